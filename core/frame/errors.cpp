@@ -1,0 +1,54 @@
+#include "core/frame/errors.h"
+
+#include <filesystem>
+#include <ios>
+#include <new>
+#include <system_error>
+
+namespace wavecart {
+
+std::string error_text(int number) {
+    switch (number) {
+        case kErrInvalidCall: return "プロシージャの呼び出し、または引数が不正です。";
+        case kErrOverflow: return "オーバーフローしました。";
+        case kErrOutOfMemory: return "メモリが不足しています。";
+        case kErrSubscript: return "インデックスが有効範囲にありません。";
+        case kErrDivisionByZero: return "0 で除算しました。";
+        case kErrTypeMismatch: return "型が一致しません。";
+        case kErrInternal: return "内部エラーです。";
+        case kErrBadFileName: return "ファイル名または番号が不正です。";
+        case kErrFileNotFound: return "ファイルが見つかりません。";
+        case kErrDeviceIo: return "デバイス I/O エラーです。";
+        case kErrDiskFull: return "ディスクの空き容量が不足しています。";
+        case kErrPastEnd: return "ファイルにこれ以上データがありません。";
+        case kErrPermission: return "書き込みできません。";
+        case kErrPathAccess: return "パス名が無効です。";
+        case kErrPathNotFound: return "パスが見つかりません。";
+        case kErrExternal: return "外部プログラムまたはライブラリの処理に失敗しました。";
+        default: return "アプリケーション定義またはオブジェクト定義のエラーです。";
+    }
+}
+
+int error_number_of(const std::exception& e) {
+    if (auto* f = dynamic_cast<const AppFault*>(&e)) return f->number();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return kErrOutOfMemory;
+    if (dynamic_cast<const std::out_of_range*>(&e)) return kErrSubscript;
+    if (dynamic_cast<const std::overflow_error*>(&e)) return kErrOverflow;
+    if (auto* fe = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
+        if (fe->code() == std::errc::no_such_file_or_directory) return kErrFileNotFound;
+        if (fe->code() == std::errc::permission_denied) return kErrPermission;
+        if (fe->code() == std::errc::no_space_on_device) return kErrDiskFull;
+        return kErrPathAccess;
+    }
+    if (dynamic_cast<const std::ios_base::failure*>(&e)) return kErrDeviceIo;
+    return kErrInternal;
+}
+
+std::string error_description_of(const std::exception& e) {
+    std::string text = error_text(error_number_of(e));
+    const std::string what = e.what();
+    if (!what.empty() && what != text) text += " (" + what + ")";
+    return text;
+}
+
+}  // namespace wavecart

@@ -1,0 +1,63 @@
+// Faults and bad input. An internal fault is an exception that the handler wrapper turns
+// into the fatal-error path; bad input is an InputError that stops only the command that met it.
+#pragma once
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace wavecart {
+
+// An internal fault with its error number (the numbers of the error table below).
+class AppFault : public std::runtime_error {
+public:
+    AppFault(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
+    int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+// Input the program cannot use: the file, the line (0 when it is not about one line) and
+// the reason, in UTF-8.
+class InputError : public std::runtime_error {
+public:
+    InputError(std::string file, long line, std::string reason)
+        : std::runtime_error(reason), file_(std::move(file)), line_(line), reason_(std::move(reason)) {}
+    const std::string& file() const { return file_; }
+    long line() const { return line_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string file_;
+    long line_;
+    std::string reason_;
+};
+
+// Error numbers of the faults the program reports.
+enum ErrorNumber : int {
+    kErrInvalidCall = 5,
+    kErrOverflow = 6,
+    kErrOutOfMemory = 7,
+    kErrSubscript = 9,
+    kErrDivisionByZero = 11,
+    kErrTypeMismatch = 13,
+    kErrInternal = 51,
+    kErrBadFileName = 52,
+    kErrFileNotFound = 53,
+    kErrDeviceIo = 57,
+    kErrDiskFull = 61,
+    kErrPastEnd = 62,
+    kErrPermission = 70,
+    kErrPathAccess = 75,
+    kErrPathNotFound = 76,
+    kErrExternal = 1001,  // an outside program or library failed
+};
+
+// The description text of an error number (UTF-8).
+std::string error_text(int number);
+
+// The error number and description of a caught exception.
+int error_number_of(const std::exception& e);
+std::string error_description_of(const std::exception& e);
+
+}  // namespace wavecart

@@ -1,0 +1,33 @@
+#include "core/frame/fatal.h"
+
+#include "core/frame/paths.h"
+
+namespace wavecart {
+
+void ErrorEnd(AppState& st, int number, const std::string& description) {
+    st.trace.line("エラー内容 ：\u3000" + description);
+    const std::string text = "エラー発生 ：\u3000" + std::to_string(number) + "\r\n\r\n" +
+                             "エラー内容 ：\u3000" + description + "\r\n\r\n" +
+                             "終了します。不具合レポートの時にはお手数でも" + "\r\n\r\n" +
+                             path_text(st.trace_log_path) + " をお送り下さい。" + "\r\n\r\n";
+    st.ui.msgbox(text, vbOKOnly, vbCritical, "\u3000\u3000エラー発生の為、\u3000終了します！");
+    ErrorEnd_msg(st);
+}
+
+void ErrorEnd_msg(AppState& st) {
+    const std::string text = std::string("エラーが多くてご迷惑をお掛けしています。") + "\r\n\r\n" +
+                             "どうにか動いている時には使用した感想等もお送りいただけると" + "\r\n\r\n" +
+                             "今後の励みになるんですが．．．．．" + "\r\n\r\n\r\n";
+    st.ui.msgbox(text, vbOKOnly, vbInformation, "\u3000\u3000\u3000\u3000\u3000\u3000お手数をお掛けしています。");
+    st.ui.end_program(1);
+}
+
+void report_input_error(AppState& st, const InputError& e) {
+    std::string where = e.file();
+    if (e.line() > 0) where += " (" + std::to_string(e.line()) + " 行目)";
+    st.trace.line("入力エラー ：\u3000" + where + " ：\u3000" + e.reason());
+    st.ui.msgbox("入力ファイルを読み込めません。\r\n\r\n" + where + "\r\n\r\n" + e.reason(), vbOKOnly,
+                 vbExclamation, kProgramTitle);
+}
+
+}  // namespace wavecart

@@ -1,0 +1,42 @@
+// The fatal-error path and the handler wrapper around every procedure that traps errors.
+#pragma once
+#include "core/frame/app_state.h"
+#include "core/frame/errors.h"
+
+#include <string>
+#include <string_view>
+
+namespace wavecart {
+
+// Writes the error description to the trace log, shows the error box and the apology box,
+// and ends the program.
+[[noreturn]] void ErrorEnd(AppState& st, int number, const std::string& description);
+
+// Shows the apology box and ends the program at once.
+[[noreturn]] void ErrorEnd_msg(AppState& st);
+
+// Shows bad input to the user (one box) and writes a trace line; the program goes on.
+void report_input_error(AppState& st, const InputError& e);
+
+// Runs a procedure: writes its trace line first, then the body. An InputError is reported
+// and ends only this procedure (returns false); any other exception takes the fatal path.
+// ProgramEnded passes through.
+template <class Body>
+bool guarded(AppState& st, std::string_view trace_line, Body&& body) {
+    st.trace.line(trace_line);
+    try {
+        body();
+        return true;
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (const InputError& e) {
+        report_input_error(st, e);
+        return false;
+    } catch (const std::exception& e) {
+        const int number = error_number_of(e);
+        st.trace.line("エラー発生 ：\u3000" + std::to_string(number));
+        ErrorEnd(st, number, error_description_of(e));
+    }
+}
+
+}  // namespace wavecart

@@ -1,0 +1,67 @@
+// File and path utilities. Paths are UTF-8 with "/" as the separator. Names the program
+// looks up are matched without regard to case, as on Windows.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wavecart {
+
+namespace fs = std::filesystem;
+
+// True when a regular file of that name exists (a folder or a pattern gives false).
+bool gfFileExists(const fs::path& path);
+
+// Deletes the file, or every file whose name matches the last component when it holds
+// "?" (one character) or "*" (any run); names compared without regard to case. Read-only
+// files go too; any failure is ignored.
+void gfDeleteFile(const fs::path& pattern);
+
+// Part 1: folder with its trailing "/"; 2: file name; 3: base name; 4: extension without
+// the dot. The path is trimmed of blanks first.
+std::string GetPathPart(std::string_view path, int part);
+
+struct FileParts {
+    std::string file_name;  // name with extension
+    std::string file_ext;   // extension without the dot, "" when none
+    std::string file_dir;   // folder ending with "/"
+    std::string file_stem;  // folder and base name ending with the dot before the extension
+    std::string dup_name;   // stem followed by "dup"
+};
+
+// The parts of an existing file's path; nothing when no file exists there.
+std::optional<FileParts> SetFileParts(const fs::path& path);
+
+// The number of line ends in the file plus one (1 for an empty file, the number of lines
+// when the last line has no end). Opens the file for reading only; a missing file throws.
+long CountLines(const fs::path& path);
+
+// The text before the first NUL byte.
+std::string_view TrimAtNull(std::string_view text);
+
+// A path fitted into a label of 40, 30 or `width` bytes of CP932: the head of the path, then
+// ".../" and the last component. ShortenPathN also turns blanks into "_" when it shortens.
+std::string ShortenPath40(std::string_view utf8_path);
+std::string ShortenPath40b(std::string_view utf8_path);
+std::string ShortenPathN(std::string_view utf8_path, long width);
+
+// DOS-style wildcard match ("?" one character, "*" any run), without regard to ASCII case.
+bool wildcard_match_nocase(std::string_view pattern, std::string_view name);
+
+// Equality of names without regard to ASCII case.
+bool equals_nocase(std::string_view a, std::string_view b);
+
+// The entry of `dir` whose name equals `name` without regard to case: the exact name when
+// it exists, else the first case-free match; nothing when none.
+std::optional<fs::path> find_nocase(const fs::path& dir, std::string_view name);
+
+// `path` with its last component looked up without regard to case in its folder; the path
+// unchanged when nothing matches.
+fs::path resolve_nocase(const fs::path& path);
+
+// A path as text (UTF-8), and a folder path as text with a trailing "/".
+std::string path_text(const fs::path& path);
+std::string dir_text(const fs::path& dir);
+
+}  // namespace wavecart

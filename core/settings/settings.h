@@ -1,0 +1,13 @@
+// Every setting of the program, each a variable named after its INI key, held as text
+// exactly as the settings files store it.
+#pragma once
+#include <string>
+
+namespace wavecart {
+
+struct Settings {
+    // The run counter (key exe_rec), counted by the work-file clean-up.
+    std::string exe_rec;
+};
+
+}  // namespace wavecart

@@ -1,0 +1,60 @@
+#include "core/frame/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using namespace wavecart;
+
+namespace {
+
+TEST(Val, ReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {" 12ab", 12}, {"", 0}, {"abc", 0}, {"-7.5x", -7.5}, {"+3", 3}, {"1 2", 12}, {"14.025", 14.025},
+        {".5", 0.5}, {"1e3", 1000}, {"1e", 1}, {"&H1F", 31}, {"599", 599}, {"0010", 10}, {"\t 42\r\n", 42},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Val, IgnoresTheLocaleDecimalSign) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        EXPECT_DOUBLE_EQ(Val("7.012"), 7.012);
+        std::setlocale(LC_NUMERIC, saved.c_str());
+    }
+    EXPECT_DOUBLE_EQ(Val("7,012"), 7);
+}
+
+TEST(RoundHalfEven, GoesToTheEvenNeighbour) {
+    EXPECT_EQ(round_half_even(2.5), 2);
+    EXPECT_EQ(round_half_even(3.5), 4);
+    EXPECT_EQ(round_half_even(-2.5), -2);
+    EXPECT_EQ(round_half_even(2.4999), 2);
+    EXPECT_EQ(round_half_even(2.5001), 3);
+    EXPECT_EQ(round_half_even(10.0), 10);
+}
+
+TEST(IsNumeric, AcceptsSignedDecimalsAndExponentsWithBlanksAround) {
+    struct Case {
+        const char* text;
+        bool numeric;
+    } cases[] = {
+        {"599", true},  {" 25 ", true}, {"-1", true},   {"+1.5", true}, {"1.", true},   {".5", true},
+        {"1e5", true},  {"1E-3", true}, {"00", true},   {"", false},    {"   ", false}, {"13M", false},
+        {"AS007", false}, {"1e", false}, {".", false},  {"-", false},   {"1 2", false}, {"0x10", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
+}
+
+TEST(NumberText, UsesAPointAndNoTrailingZeros) {
+    EXPECT_EQ(number_text(7), "7");
+    EXPECT_EQ(number_text(14.025), "14.025");
+    EXPECT_EQ(number_text(-3), "-3");
+    EXPECT_EQ(number_text(0.5), "0.5");
+}
+
+}  // namespace

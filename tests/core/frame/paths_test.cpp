@@ -1,0 +1,165 @@
+#include "core/frame/paths.h"
+#include "tests/support/files.h"
+
+#include <gtest/gtest.h>
+
+using namespace wavecart;
+using wavecart::test::TempDir;
+using wavecart::test::write_file;
+
+namespace {
+
+struct PartCase {
+    const char* path;
+    const char* dir;
+    const char* name;
+    const char* base;
+    const char* ext;
+};
+
+class GetPathPartTest : public testing::TestWithParam<PartCase> {};
+
+TEST_P(GetPathPartTest, SplitsFolderNameBaseAndExtension) {
+    const auto& c = GetParam();
+    EXPECT_EQ(GetPathPart(c.path, 1), c.dir);
+    EXPECT_EQ(GetPathPart(c.path, 2), c.name);
+    EXPECT_EQ(GetPathPart(c.path, 3), c.base);
+    EXPECT_EQ(GetPathPart(c.path, 4), c.ext);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GetPathPartTest,
+                         testing::Values(PartCase{"/logs/contest.all", "/logs/", "contest.all", "contest", "all"},
+                                         PartCase{"contest", "", "contest", "contest", ""},
+                                         PartCase{"/logs/", "/logs/", "", "", ""},
+                                         PartCase{" /a.b.c ", "/", "a.b.c", "a.b", "c"},
+                                         PartCase{"/my.logs/contest", "/my.logs/", "contest", "contest", ""}));
+
+TEST(SetFileParts, CutsOnlyTheEnds) {
+    TempDir tmp;
+    write_file(tmp / "catalog.log", "x");
+    auto fp = SetFileParts(tmp / "catalog.log");
+    ASSERT_TRUE(fp);
+    const std::string dir = dir_text(tmp.path());
+    EXPECT_EQ(fp->file_name, "catalog.log");
+    EXPECT_EQ(fp->file_ext, "log");
+    EXPECT_EQ(fp->file_dir, dir);
+    EXPECT_EQ(fp->file_stem, dir + "catalog.");
+    EXPECT_EQ(fp->dup_name, dir + "catalog.dup");
+}
+
+TEST(SetFileParts, GivesNothingForAMissingFileAndKeepsAFolderDotOutOfTheName) {
+    TempDir tmp;
+    EXPECT_FALSE(SetFileParts(tmp / "missing.all"));
+    write_file(tmp / "v1.2" / "log", "x");
+    auto fp = SetFileParts(tmp / "v1.2" / "log");
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(fp->file_ext, "");
+    EXPECT_EQ(fp->file_stem, dir_text(tmp / "v1.2") + "log");
+}
+
+TEST(CountLines, CountsLineEndsPlusOne) {
+    TempDir tmp;
+    struct Case {
+        const char* content;
+        long expected;
+    } cases[] = {{"", 1}, {"a\r\nb\r\n", 3}, {"a\r\nb", 2}, {"a\nb\n", 3}, {"a\rb\r", 3}, {"one", 1}};
+    for (const auto& c : cases) {
+        write_file(tmp / "f.txt", c.content);
+        EXPECT_EQ(CountLines(tmp / "f.txt"), c.expected) << "content: " << testing::PrintToString(c.content);
+    }
+    EXPECT_THROW(CountLines(tmp / "none.txt"), std::filesystem::filesystem_error);
+}
+
+TEST(CountLines, ReadsAReadOnlyFile) {
+    TempDir tmp;
+    write_file(tmp / "ro.txt", "a\r\n");
+    std::filesystem::permissions(tmp / "ro.txt", std::filesystem::perms::owner_read);
+    EXPECT_EQ(CountLines(tmp / "ro.txt"), 2);
+    EXPECT_EQ(wavecart::test::read_file(tmp / "ro.txt"), "a\r\n");
+}
+
+TEST(TrimAtNull, CutsAtTheFirstNul) {
+    EXPECT_EQ(TrimAtNull("JA1ABC"), "JA1ABC");
+    EXPECT_EQ(TrimAtNull(std::string("JA1\0ABC", 7)), "JA1");
+    EXPECT_EQ(TrimAtNull(std::string("\0ABC", 4)), "");
+}
+
+struct ShortenCase {
+    const char* path;
+    int width;  // 40, 30, or another for ShortenPathN
+    const char* expected;
+};
+
+class Shorten : public testing::TestWithParam<ShortenCase> {};
+
+TEST_P(Shorten, FitsTheLabel) {
+    const auto& c = GetParam();
+    std::string got = c.width == 40 ? ShortenPath40(c.path) : c.width == 30 ? ShortenPath40b(c.path) : ShortenPathN(c.path, c.width);
+    EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Shorten,
+    testing::Values(
+        // 41 bytes: 25 bytes of the path, then the 15-byte tail.
+        ShortenCase{"/Program Files/zLog/logs/2020/contest.all", 40, "/Program Files/zLog/logs/.../contest.all"},
+        ShortenCase{"/ProgramFiles/zLog/logs/2020/contest.all", 40, "/ProgramFiles/zLog/logs/2020/contest.all"},  // 40: kept
+        ShortenCase{"/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/b.all", 40, "/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.../b.all"},  // 41 bytes
+        ShortenCase{"/aaaaaaaaaaaaaaaaaaaaaaaa/b.mas", 30, "/aaaaaaaaaaaaaaaaaaaa.../b.mas"},  // 31 bytes
+        // Double-byte folders are cut before a character, never through one (one byte short).
+        ShortenCase{"/ログ/コンテスト/x二〇二〇年度/contest.all", 40, "/ログ/コンテスト/x二〇二.../contest.all"},
+        ShortenCase{"/a/a-very-long-file-name-of-the-contest-log.all", 40, ".../a-very-long-file-name-of-the-contest-log.all"},
+        ShortenCase{"/my logs/a b.all", 40, "/my logs/a b.all"},                                    // fits: blanks stay
+        ShortenCase{"/my logs/more logs/a b.all", 20, "/my_logs/.../a_b.all"}));  // N: blanks become _
+
+TEST(FileExists, IsTrueOnlyForFiles) {
+    TempDir tmp;
+    write_file(tmp / "a.all", "x");
+    EXPECT_TRUE(gfFileExists(tmp / "a.all"));
+    EXPECT_FALSE(gfFileExists(tmp.path()));
+    EXPECT_FALSE(gfFileExists(tmp / "*.all"));
+    EXPECT_FALSE(gfFileExists(tmp / "b.all"));
+}
+
+TEST(DeleteFile, DeletesMatchesWithoutRegardToCaseReadOnlyIncluded) {
+    TempDir tmp;
+    for (const char* n : {"bak_1.txt", "BAK_2.TXT", "bak_12.txt", "bak_.txt", "zlog_1.txt", "keep.txt"})
+        write_file(tmp / n, "x");
+    std::filesystem::permissions(tmp / "bak_1.txt", std::filesystem::perms::owner_read);
+    gfDeleteFile(tmp / "bak_?.txt");
+    EXPECT_FALSE(gfFileExists(tmp / "bak_1.txt"));
+    EXPECT_FALSE(gfFileExists(tmp / "BAK_2.TXT"));
+    EXPECT_TRUE(gfFileExists(tmp / "bak_12.txt"));
+    EXPECT_TRUE(gfFileExists(tmp / "bak_.txt"));
+    gfDeleteFile(tmp / "*.TXT");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+    gfDeleteFile(tmp / "nothing.txt");  // no error
+    gfDeleteFile(tmp / "no-folder" / "*.txt");
+}
+
+TEST(DeleteFile, FindsAPlainNameWithoutRegardToCase) {
+    TempDir tmp;
+    write_file(tmp / "Wavecart.INI2", "x");
+    gfDeleteFile(tmp / "Wavecart.ini2");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+TEST(FindNoCase, PrefersTheExactNameAndMatchesOthersWithoutCase) {
+    TempDir tmp;
+    write_file(tmp / "CTY.DAT", "x");
+    EXPECT_EQ(find_nocase(tmp.path(), "cty.dat"), tmp / "CTY.DAT");
+    EXPECT_EQ(find_nocase(tmp.path(), "CTY.DAT"), tmp / "CTY.DAT");
+    EXPECT_FALSE(find_nocase(tmp.path(), "cty.da"));
+    EXPECT_EQ(resolve_nocase(tmp / "Cty.Dat"), tmp / "CTY.DAT");
+    EXPECT_EQ(resolve_nocase(tmp / "none.dat"), tmp / "none.dat");
+}
+
+TEST(Wildcard, MatchesDosPatterns) {
+    EXPECT_TRUE(wildcard_match_nocase("dx_mast?.*", "DX_MAST1.hdx"));
+    EXPECT_TRUE(wildcard_match_nocase("ardx_dat.*", "ardx_dat."));
+    EXPECT_FALSE(wildcard_match_nocase("dxcc_?.txt", "dxcc_10.txt"));
+    EXPECT_TRUE(wildcard_match_nocase("*", ""));
+    EXPECT_TRUE(wildcard_match_nocase("*.hdx", "a.b.HDX"));
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Small file helpers for tests: a temporary folder that goes away, whole-file reads and
+// writes, and the places of fixtures and built programs.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace wavecart::test {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+std::string read_file(const fs::path& p);
+void write_file(const fs::path& p, const std::string& bytes);
+
+// tests/fixtures/<name>
+fs::path fixture(const std::string& name);
+// ../shared/fixtures/<name>
+fs::path shared_fixture(const std::string& name);
+// The build folder (built programs such as tools/ctestwin2zlog).
+fs::path build_dir();
+
+}  // namespace wavecart::test

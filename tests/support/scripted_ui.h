@@ -1,0 +1,49 @@
+// The test double of the Ui seam: records every message box and dialog, answers from
+// queues, and throws ProgramEnded at the program's end. A box or dialog with nothing queued
+// for it fails the test.
+#pragma once
+#include "core/frame/ui.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace wavecart::test {
+
+struct ShownBox {
+    std::string text;
+    int buttons;
+    int icon;
+    std::string title;
+};
+
+class ScriptedUi : public Ui {
+public:
+    // Queues the answer to the next message box.
+    void answer(int a) { answers.push_back(a); }
+    // Queues the next open-file dialog: the chosen files, or cancel when empty.
+    void choose_files(std::vector<std::string> files) { dialogs.push_back(std::move(files)); }
+
+    int msgbox(const std::string& text, int buttons, int icon, const std::string& title) override;
+    int open_file_dialog(OpenDialogInfo& info) override;
+    void status(const std::string& caption, int colour) override;
+    void progress_range(long max) override { progress_max = max; }
+    void progress(long value) override { progress_value = value; }
+    void do_events() override { ++yields; }
+
+    std::deque<int> answers;
+    std::deque<std::vector<std::string>> dialogs;
+    std::vector<ShownBox> boxes;
+    std::vector<OpenDialogInfo> dialogs_shown;
+    std::string status_caption;
+    int status_colour = -1;
+    long progress_max = 0;
+    long progress_value = 0;
+    long yields = 0;
+    bool ended = false;
+
+protected:
+    void do_end_program(int code) override;
+};
+
+}  // namespace wavecart::test

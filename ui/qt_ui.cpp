@@ -1,0 +1,117 @@
+#include "ui/qt_ui.h"
+
+#include "core/frame/trace.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStringList>
+#include <cstdlib>
+
+namespace wavecart {
+
+QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string u8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QColor palette_colour(int index) {
+    static const QColor colours[16] = {
+        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),     QColor(0, 128, 128),
+        QColor(128, 0, 0),     QColor(128, 0, 128),   QColor(128, 128, 0),   QColor(192, 192, 192),
+        QColor(128, 128, 128), QColor(0, 0, 255),     QColor(0, 255, 0),     QColor(0, 255, 255),
+        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(255, 255, 0),   QColor(255, 255, 255),
+    };
+    if (index < 0 || index > 15) return QColor(0, 0, 0);
+    return colours[index];
+}
+
+int QtUi::msgbox(const std::string& text, int buttons, int icon, const std::string& title) {
+    QMessageBox box;
+    box.setWindowTitle(qs(title.empty() ? kProgramTitle : title));
+    box.setText(qs(text));
+    switch (icon) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    using B = QMessageBox::StandardButton;
+    switch (buttons) {
+        case vbOKCancel: box.setStandardButtons(B::Ok | B::Cancel); break;
+        case vbAbortRetryIgnore: box.setStandardButtons(B::Abort | B::Retry | B::Ignore); break;
+        case vbYesNoCancel: box.setStandardButtons(B::Yes | B::No | B::Cancel); break;
+        case vbYesNo: box.setStandardButtons(B::Yes | B::No); break;
+        case vbRetryCancel: box.setStandardButtons(B::Retry | B::Cancel); break;
+        default: box.setStandardButtons(B::Ok); break;
+    }
+    switch (box.exec()) {
+        case B::Ok: return vbOK;
+        case B::Cancel: return vbCancel;
+        case B::Abort: return vbAbort;
+        case B::Retry: return vbRetry;
+        case B::Ignore: return vbIgnore;
+        case B::Yes: return vbYes;
+        case B::No: return vbNo;
+        default: return buttons == vbOKOnly ? vbOK : vbCancel;
+    }
+}
+
+int QtUi::open_file_dialog(OpenDialogInfo& info) {
+    QStringList filters;
+    for (const auto& f : parse_dialog_filter(info.Filter)) {
+        QStringList masks;
+        for (const auto& m : f.masks) masks << qs(m);
+        filters << qs(f.description) + " (" + masks.join(' ') + ")";
+    }
+    QFileDialog dialog(nullptr, qs(info.DialogTitle), qs(info.InitialDir));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    // Masks are matched without regard to case, as on Windows.
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        long idx = info.FilterIndex - 1;
+        if (idx >= 0 && idx < filters.size()) dialog.selectNameFilter(filters[static_cast<int>(idx)]);
+    }
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return 0;
+    info.FileNames.clear();
+    for (const auto& f : chosen) info.FileNames.push_back(u8(f));
+    return 1;
+}
+
+void QtUi::status(const std::string& caption, int colour) {
+    if (!label_) return;
+    label_->setText(qs(caption));
+    QPalette p = label_->palette();
+    p.setColor(QPalette::WindowText, palette_colour(colour));
+    label_->setPalette(p);
+}
+
+void QtUi::progress_range(long max) {
+    if (bar_) bar_->setRange(0, static_cast<int>(max));
+}
+
+void QtUi::progress(long value) {
+    if (bar_) bar_->setValue(static_cast<int>(value));
+}
+
+void QtUi::do_events() { QApplication::processEvents(); }
+
+void QtUi::do_end_program(int code) {
+    if (trace_) trace_->close();
+    std::exit(code);
+}
+
+void QtUi::attach_status(QLabel* label, QProgressBar* bar) {
+    label_ = label;
+    bar_ = bar;
+}
+
+}  // namespace wavecart
