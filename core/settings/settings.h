@@ -8,6 +8,10 @@ namespace wavecart {
 struct Settings {
     // The run counter (key exe_rec), counted by the work-file clean-up.
     std::string exe_rec;
+    // "1": read only the contacts of the operator named in the operator-name box.
+    std::string Check02;
+    // The frequency option of the zLog text readers.
+    std::string Check17;
 };
 
 }  // namespace wavecart

@@ -1,0 +1,97 @@
+#include "core/frame/records.h"
+
+namespace wavecart {
+
+void append_record(std::string& out, const std::vector<std::string>& values, QuoteRule rule) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        for (char c : values[i]) {
+            if (c == '"') {
+                if (rule == QuoteRule::Double) out += "\"\"";
+                else out += '\'';
+            } else {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    out += "\r\n";
+}
+
+std::string format_record(const std::vector<std::string>& values, QuoteRule rule) {
+    std::string out;
+    append_record(out, values, rule);
+    return out;
+}
+
+namespace {
+
+// Parses one record starting at `pos`; stops after its line end. Counts the line ends it
+// passes in `lines`.
+std::vector<std::string> parse_at(std::string_view t, size_t& pos, long& lines) {
+    std::vector<std::string> values;
+    const size_t n = t.size();
+    while (true) {
+        std::string value;
+        // Leading blanks before a value.
+        size_t p = pos;
+        while (p < n && (t[p] == ' ' || t[p] == '\t')) ++p;
+        if (p < n && t[p] == '"') {
+            pos = p + 1;
+            while (pos < n) {
+                char c = t[pos];
+                if (c == '"') {
+                    if (pos + 1 < n && t[pos + 1] == '"') {
+                        value += '"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                if (c == '\n' || (c == '\r' && !(pos + 1 < n && t[pos + 1] == '\n'))) ++lines;
+                value += c;
+                ++pos;
+            }
+            // Anything between the closing quote and the next comma or line end is dropped.
+            while (pos < n && t[pos] != ',' && t[pos] != '\r' && t[pos] != '\n') ++pos;
+        } else {
+            size_t start = pos;
+            while (pos < n && t[pos] != ',' && t[pos] != '\r' && t[pos] != '\n') ++pos;
+            std::string_view raw = t.substr(start, pos - start);
+            size_t b = 0, e = raw.size();
+            while (b < e && (raw[b] == ' ' || raw[b] == '\t')) ++b;
+            while (e > b && (raw[e - 1] == ' ' || raw[e - 1] == '\t')) --e;
+            value.assign(raw.substr(b, e - b));
+        }
+        values.push_back(std::move(value));
+        if (pos < n && t[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        if (pos < n && t[pos] == '\r') ++pos;
+        if (pos < n && t[pos] == '\n') ++pos;
+        ++lines;
+        return values;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> parse_record(std::string_view line) {
+    size_t pos = 0;
+    long lines = 0;
+    return parse_at(line, pos, lines);
+}
+
+bool RecordReader::next(std::vector<std::string>& values) {
+    if (pos_ >= text_.size()) return false;
+    line_ = next_line_;
+    long lines = 0;
+    values = parse_at(text_, pos_, lines);
+    next_line_ += lines;
+    return true;
+}
+
+}  // namespace wavecart
