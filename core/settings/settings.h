@@ -12,6 +12,8 @@ struct Settings {
     std::string Check02;
     // The frequency option of the zLog text readers.
     std::string Check17;
+    // Time zone of the input log's times: "0" UTC, "1" JST.
+    std::string Option2;
 };
 
 }  // namespace wavecart
