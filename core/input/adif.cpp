@@ -3,10 +3,13 @@
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/input/cabrillo.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
 
 namespace wavecart {
 
@@ -21,10 +24,16 @@ bool equals_upper(std::string_view name, std::string_view upper) {
     return true;
 }
 
-// A character that may stand in a field name.
-inline bool name_char(unsigned char c) {
-    return c > ' ' && c != '<' && c != '>' && c != ':' && c != ',' && c != '{' && c != '}' && c < 0x7F;
-}
+// Characters that may stand in a field name: printable ASCII but for "<", ">", ":", ",",
+// "{" and "}".
+constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> t{};
+    for (int c = '!'; c < 0x7F; ++c) t[c] = true;
+    for (char c : {'<', '>', ':', ',', '{', '}'}) t[static_cast<unsigned char>(c)] = false;
+    return t;
+}();
+
+inline bool name_char(unsigned char c) { return kNameChars[c]; }
 
 // 1-based line of a byte offset (line ends CR LF, LF or CR).
 long line_at(std::string_view text, size_t offset) {
@@ -66,8 +75,10 @@ std::string* slot(AdifRecord& r, size_t i) {
 
 // The index of a table field's name, or -1.
 int field_index(std::string_view name) {
+    if (name.size() < 3 || name.size() > 17) return -1;
+    const char first = upper_ascii(name[0]);
     for (size_t i = 0; i < std::size(kNames); ++i)
-        if (equals_upper(name, kNames[i])) return static_cast<int>(i);
+        if (kNames[i][0] == first && equals_upper(name, kNames[i])) return static_cast<int>(i);
     return -1;
 }
 
@@ -93,9 +104,12 @@ std::string left(std::string_view s, size_t n) { return std::string(s.substr(0, 
 bool AdifScanner::next(Tag& tag, std::string& error) {
     const size_t size = text_.size();
     while (pos_ < size) {
-        const void* hit = std::memchr(text_.data() + pos_, '<', size - pos_);
-        if (!hit) break;
-        const size_t lt = static_cast<const char*>(hit) - text_.data();
+        size_t lt = pos_;
+        if (text_[lt] != '<') {  // a tag mostly follows the value before at once
+            const void* hit = std::memchr(text_.data() + pos_, '<', size - pos_);
+            if (!hit) break;
+            lt = static_cast<const char*>(hit) - text_.data();
+        }
         size_t i = lt + 1;
         while (i < size && name_char(static_cast<unsigned char>(text_[i]))) ++i;
         const std::string_view name = text_.substr(lt + 1, i - lt - 1);
@@ -291,14 +305,14 @@ long count_in_name_adi(AppState& st) {
 ReadResult henkan_adi_2_t(AppState& st) {
     st.trace.line("Private sub henkan_adi_2_t()");
     const std::filesystem::path path = st.input.in_name;
-    std::string text;
+    std::optional<MappedFile> file;
     try {
-        text = read_whole_file(path);
+        file.emplace(path);
     } catch (const std::filesystem::filesystem_error&) {
         throw InputError(path_text(path), 0, "ファイルを読めません");
     }
     Zlog1Writer out(st, std::nullopt);
-    AdifRecordReader reader(text, path_text(path));
+    AdifRecordReader reader(file->text(), path_text(path));
     AdifRecord r;
     ReadResult result;
     while (reader.next(r)) {

@@ -186,3 +186,11 @@ TEST_F(Adif, AFileItCannotReadThroughStopsTheReaderAndCommitsNothing) {
     st.input.in_name = tmp / "gone.adi";
     EXPECT_THROW(henkan_adi_2_t(st), InputError);
 }
+
+TEST_F(Adif, AnEmptyFileOrAHeaderAloneGivesAnEmptyIntermediateLog) {
+    for (const char* text : {"", "header only\r\n<ADIF_VER:5>3.1.0<EOH>\r\n\r\n", "<EOH><EOR>\r\n"}) {
+        input(text);
+        EXPECT_EQ(henkan_adi_2_t(st).contacts, 0) << text;
+        EXPECT_EQ(zlog1(), "");
+    }
+}
