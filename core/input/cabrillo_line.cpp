@@ -19,6 +19,14 @@ size_t separator_at(std::string_view s, size_t i) {
     return 0;
 }
 
+// Length of the character at s[i]: two bytes for a lead byte followed by a trail byte, so
+// that a stray lead byte never swallows the blank after it.
+size_t char_at(std::string_view s, size_t i) {
+    if (!is_lead_byte(static_cast<unsigned char>(s[i])) || i + 1 >= s.size()) return 1;
+    const unsigned char t = static_cast<unsigned char>(s[i + 1]);
+    return (t >= 0x40 && t <= 0xFC && t != 0x7F) ? 2 : 1;
+}
+
 size_t skip_separators(std::string_view s, size_t i) {
     while (i < s.size()) {
         const size_t n = separator_at(s, i);
@@ -112,7 +120,7 @@ CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::s
     i = skip_separators(line, i);
     while (i < line.size()) {
         const size_t start = i;
-        while (i < line.size() && separator_at(line, i) == 0) i += char_len_at(line, i);
+        while (i < line.size() && separator_at(line, i) == 0) i += char_at(line, i);
         const std::string_view field = line.substr(start, i - start);
         if (n < f.size())
             f[n] = field;

@@ -54,6 +54,16 @@ TEST(CabrilloLine, AnyRunOfBlanksTabsAndIdeographicSpacesSeparatesFields) {
     EXPECT_TRUE(q.rest.empty());
 }
 
+TEST(CabrilloLine, AStrayLeadByteDoesNotSwallowTheBlankAfterIt) {
+    const auto q = parse_ok("QSO: 14025 CW 2020-11-28 0000 JA1ZZZ\x96 599 25 W1AW\x81 599 05");
+    EXPECT_EQ(q.sent_call, "JA1ZZZ\x96");
+    EXPECT_EQ(q.sent_rst, "599");
+    EXPECT_EQ(q.rcvd_call, "W1AW\x81");
+    EXPECT_EQ(q.rcvd_exch, "05");
+    // a whole double-byte character stays one character, whatever its trail byte
+    EXPECT_EQ(parse_ok("QSO: 14025 CW 2020-11-28 0000 A 599 1 " + SJ("ソ表") + " 599 2").rcvd_call, SJ("ソ表"));
+}
+
 TEST(CabrilloLine, OnlyLinesThatBeginWithTheTagAreContacts) {
     struct Case {
         const char* line;
