@@ -315,11 +315,15 @@ ReadResult henkan_adi_2_t(AppState& st) {
     AdifRecordReader reader(file->text(), path_text(path));
     AdifRecord r;
     ReadResult result;
+    std::string year;
     while (reader.next(r)) {
         ++result.contacts;
-        if (out.write(adif_contact(r))) ++result.written;
+        const Contact c = adif_contact(r);
+        if (!c.YYYY.empty()) year = c.YYYY;
+        if (out.write(c)) ++result.written;
     }
     out.commit();
+    if (!year.empty()) st.settings.YYYY = year;  // the contest year of the last dated record
     return result;
 }
 

@@ -123,6 +123,7 @@ ReadResult henkan_cbr_2_t(AppState& st) {
         ++st.counters.rec_cnt;
     }
     out.commit();
+    if (result.contacts > 0) st.settings.YYYY = c.YYYY;  // the contest year of the last contact
     st.ui.progress(0);
     return result;
 }

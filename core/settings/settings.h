@@ -12,6 +12,8 @@ struct Settings {
     std::string Check02;
     // The frequency option of the zLog text readers.
     std::string Check17;
+    // The contest year; readers that take the year from their log leave the last contact's.
+    std::string YYYY;
 };
 
 }  // namespace wavecart

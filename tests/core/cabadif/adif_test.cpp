@@ -59,6 +59,7 @@ TEST_F(Adif, FilesAsLoggersWriteThemGiveTheExpectedIntermediateLog) {
         EXPECT_EQ(st.counters.zlog1_rec_count, c.records);
         EXPECT_EQ(count_adif_records(c.input), c.records);
     }
+    EXPECT_EQ(st.settings.YYYY, "2021");  // the last dated record's year
 }
 
 TEST_F(Adif, TheOpenerWantsASentReportAndCountsRecords) {

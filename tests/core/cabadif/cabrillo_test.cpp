@@ -57,6 +57,7 @@ TEST_F(Cbr, LogsOfVersionsTwoAndThreeGiveTheExpectedIntermediateLog) {
         EXPECT_EQ(st.counters.zlog1_rec_count, c.contacts);
         EXPECT_EQ(ui.progress_max, c.contacts + 1);
         EXPECT_EQ(ui.progress_value, 0);
+        EXPECT_EQ(st.settings.YYYY, c.contacts == 6 ? "2020" : "2021");  // the last contact's year
     }
 }
 
@@ -117,6 +118,7 @@ TEST_F(Cbr, AContactOutsideEveryBandHasNoBandNotThePreviousOne) {
 
 TEST_F(Cbr, ALineItCannotReadStopsTheReaderAndCommitsNothing) {
     write_file(tmp / "zlog_1.txt", "earlier\r\n");
+    st.settings.YYYY = "1999";
     const fs::path p = input(kHead + "QSO: 14025 CW 2020-11-28 0000 A 599 1 B 599 2\r\n" +
                              "QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599\r\n");
     try {
@@ -127,6 +129,7 @@ TEST_F(Cbr, ALineItCannotReadStopsTheReaderAndCommitsNothing) {
         EXPECT_EQ(e.line(), 4);
     }
     EXPECT_EQ(zlog1(), "earlier\r\n");
+    EXPECT_EQ(st.settings.YYYY, "1999");
     EXPECT_FALSE(fs::exists(tmp / "zlog_1.txt.part"));
 
     st.input.in_name = tmp / "gone.cbr";
