@@ -14,6 +14,8 @@ struct Settings {
     std::string Check17;
     // Time zone of the input log's times: "0" UTC, "1" JST.
     std::string Option2;
+    // The contest year; readers that take the year from their log leave the last contact's.
+    std::string YYYY;
 };
 
 }  // namespace wavecart
