@@ -20,12 +20,16 @@ WindowPlacement placement_of(const QWidget& window) {
 
 FormRect GetFormNormalRect(const QWidget& window) { return GetFormNormalRect(placement_of(window)); }
 
-void SavePos(AppState& st, const QWidget& window) {
-    SavePos(st, window.objectName().toStdString(), placement_of(window));
+void SavePos(AppState& st, std::string_view window_name, const QWidget& window) {
+    SavePos(st, window_name, placement_of(window));
 }
 
-void LoadPos(AppState& st, QWidget& window) {
-    const RestoredPosition r = LoadPos(st, window.objectName().toStdString());
+void SavePos(AppState& st, const QWidget& window) { SavePos(st, window.objectName().toStdString(), window); }
+
+void LoadPos(AppState& st, QWidget& window) { LoadPos(st, window.objectName().toStdString(), window); }
+
+void LoadPos(AppState& st, std::string_view window_name, QWidget& window) {
+    const RestoredPosition r = LoadPos(st, window_name);
     const double dx = window.logicalDpiX() > 0 ? window.logicalDpiX() : 96;
     const double dy = window.logicalDpiY() > 0 ? window.logicalDpiY() : 96;
     QRect g = window.normalGeometry();

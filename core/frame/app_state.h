@@ -3,6 +3,7 @@
 #pragma once
 #include "core/frame/trace.h"
 #include "core/frame/ui.h"
+#include "core/frame/windows.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 
@@ -64,6 +65,7 @@ struct AppState {
 
     Ui& ui;
     TraceLog trace;
+    Windows windows;  // the windows start-up shows, filled in by the window side
 
     // Folders. strPath is the program folder; drive_path the work folder (strPath/Work/).
     fs::path strPath;
@@ -73,6 +75,14 @@ struct AppState {
     fs::path Henkan_Result_path;
     fs::path error_log_path;
     fs::path trace_log_path;
+
+    std::string windir;     // the environment variable WINDIR (empty on this platform)
+    std::string this_year;  // the year start-up ran, four digits
+
+    // Start-up's decision about the first window.
+    long old_cfg_flag = 0;         // 1: the configuration file is older than 5.27
+    long blank_setting_count = 0;  // required path settings that are empty
+    bool mng_mas_loaded = false;   // the QSL-manager list is in memory
 
     fs::path dxcc_mas_file;  // the country master (strPath/dxcc_mas.txt when present)
     fs::path prov_mas_path;  // default folder of the province masters (strPath/Prov/)
