@@ -19,6 +19,7 @@ struct ModeRow {
     std::string mode_0_txt;  // the mode text to convert from
     std::string mode_1_txt;  // the text to convert to
     std::string mode_chk;    // "1" to convert, "0" not
+    bool operator==(const ModeRow&) const = default;
 };
 
 struct Settings {
@@ -87,6 +88,8 @@ struct Settings {
 
     // ---- Wavecart_Zone_moji.ini, [Zone_moji] ----
     std::string Zone_moji_save;
+
+    bool operator==(const Settings&) const = default;
 };
 
 // What the settings module selected last and what the file read last said.

@@ -284,7 +284,7 @@ public:
     void Disp_Rmks_cfg_bas() {}
     void Set_Rmks_Len() {}
     void Form_Load_GetMng() {}
-    void LoadPos_Wavecart() {}
+    void LoadPos_Wavecart();
 
     void Op2_Chk_() {}
     void Op2_Chk() {}

@@ -11,6 +11,7 @@
 #include "core/frame/paths.h"
 #include "core/settings/ini.h"
 #include "ui/qt_ui.h"
+#include "ui/window_pos.h"
 
 #include <QAction>
 #include <QFont>
@@ -474,6 +475,8 @@ void Wavecart::set_Option5() {
         if (i != k) set_value(b, false);
     st().main.Option5_index = k;
 }
+
+void Wavecart::LoadPos_Wavecart() { LoadPos(st(), *this); }
 
 void Wavecart::disp_hdb_name() {
     AppState& s = st();
