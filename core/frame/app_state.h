@@ -71,7 +71,6 @@ struct ProvinceChoice {
     fs::path mas_dat_name_sel;  // the same, as chosen
     int mas_dat_ng_flag = 0;    // 1: a ZLO input's master picked by hand against the contest table
     int cont_name_auto_flag = 0;  // 1: the contest table found the contest
-    fs::path prov_mas_path;       // the program folder's Prov/
     int prov_same_dir_flag = 0;   // 1: prov_mas_path is the folder of the *.dat masters too
 };
 
@@ -83,7 +82,6 @@ struct MainWindowRun {
     int Option5_index = 0;      // the page applied at the last load
     std::string Check9;         // state of Check9 in this run ("" until it is clicked)
     std::string lblIn_name_caption;  // caption of the input label left by the last input choice (UTF-8)
-    std::string Rmks1_comment, Rmks2_comment;            // texts of txtRmks1 / txtRmks2 (CP932)
     std::string Rmks1_comment_edit, Rmks2_comment_edit;  // comments chosen in the phrase editor (CP932)
     int z2a_made_flag = 0;      // 1 once the ALL copy of a ZLO input has been made
     fs::path disp_name;         // the file the next viewer opens

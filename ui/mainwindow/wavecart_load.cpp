@@ -190,11 +190,11 @@ void Wavecart::Form_Load_2() {
         mnuDisp_za2t->setEnabled(viewer_file && folder_has_match(in.out_dir, "*_za2t.txt"));
         mnuDisp_zt2a->setEnabled(viewer_file && folder_has_match(in.out_dir, "*_zt2a.all"));
 
-        if (!s.main.Rmks1_comment_edit.empty()) s.main.Rmks1_comment = s.main.Rmks1_comment_edit;
-        if (!s.main.Rmks2_comment_edit.empty()) s.main.Rmks2_comment = s.main.Rmks2_comment_edit;
+        if (!s.main.Rmks1_comment_edit.empty()) s.Rmks1_comment = s.main.Rmks1_comment_edit;
+        if (!s.main.Rmks2_comment_edit.empty()) s.Rmks2_comment = s.main.Rmks2_comment_edit;
         set_text(txtOp_name, q(s.reader.op_name_filter));
-        set_text(txtRmks1, q(s.main.Rmks1_comment));
-        set_text(txtRmks2, q(s.main.Rmks2_comment));
+        set_text(txtRmks1, q(s.Rmks1_comment));
+        set_text(txtRmks2, q(s.Rmks2_comment));
         set_text(txtNo_qsl_cty, q(set.No_qsl_cty));
 
         const bool zlo = chosen && in.f_type == "zlo";
@@ -210,9 +210,9 @@ void Wavecart::Form_Load_2() {
 
         setWindowTitle(qs(start_Get_Date(s)));
 
-        if (s.prov.prov_mas_path.empty()) s.prov.prov_mas_path = s.strPath / "Prov" / "";
+        if (s.prov_mas_path.empty()) s.prov_mas_path = s.strPath / "Prov" / "";
         s.prov.prov_same_dir_flag =
-            dir_text(s.prov.prov_mas_path) == dir_text(fs::path(cp932_to_utf8(set.Prov_mas_dat_dir))) ? 1 : 0;
+            dir_text(s.prov_mas_path) == dir_text(fs::path(cp932_to_utf8(set.Prov_mas_dat_dir))) ? 1 : 0;
         if (s.prov.prov_same_dir_flag == 1) {
             cmdSetMas_mas->setText(QString::fromUtf8("Master ファイルの指定"));
             cmdSetMas_mas->setToolTip(QString::fromUtf8("Master ファイル *.mas 及び *.dat の指定をします。"));
