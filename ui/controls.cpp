@@ -1,6 +1,9 @@
 #include "ui/controls.h"
 
+#include "ui/qt_ui.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QSignalBlocker>
 
 namespace wavecart {
@@ -79,6 +82,30 @@ void set_text(QComboBox* box, const QString& text) {
         throw AppFault(kErrInvalidCall, "no item \"" + text.toStdString() + "\" in " + box->objectName().toStdString());
     box->setCurrentIndex(i);
 }
+
+void set_fore(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
+QColor fore(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+void set_fore_qb(QWidget* w, int index) { set_fore(w, palette_colour(index)); }
+
+void set_back(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QColor back(const QWidget* w) { return w->palette().color(QPalette::Window); }
+
+QColor button_face() { return QApplication::palette().color(QPalette::Button); }
 
 void on_click(QCheckBox* box, std::function<void()> handler) {
     QObject::connect(box, &QCheckBox::stateChanged, box, [box, h = std::move(handler)](int state) {

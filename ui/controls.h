@@ -16,6 +16,7 @@
 #include "core/frame/errors.h"
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -108,6 +109,18 @@ void set_text(QLineEdit* box, const QString& text);
 // Puts a text into a combo box: its edit text when it is editable, else the item of that
 // text is selected (a text that no item holds is a fault).
 void set_text(QComboBox* box, const QString& text);
+
+// --- colours ---
+
+// The text colour of a label, check box, option button, button or text box.
+void set_fore(QWidget* w, const QColor& colour);
+QColor fore(const QWidget* w);
+// The same with an entry of the classic 16-colour palette.
+void set_fore_qb(QWidget* w, int index);
+// The background of a label or button; button_face() is the system's button colour.
+void set_back(QWidget* w, const QColor& colour);
+QColor back(const QWidget* w);
+QColor button_face();
 
 // --- handlers ---
 
