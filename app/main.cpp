@@ -1,10 +1,15 @@
 // Wavecart: turns a finished contest log into the logbook's import files.
 #include "core/frame/app_state.h"
+#include "core/frame/errors.h"
+#include "core/frame/startup.h"
+#include "ui/form.h"
+#include "ui/frame/startup_windows.h"
 #include "ui/qt_ui.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QTimer>
+#include <cstdlib>
+#include <exception>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,13 +18,23 @@ int main(int argc, char** argv) {
     wavecart::QtUi ui;
     wavecart::AppState state(ui);
     ui.attach_trace(&state.trace);
+    wavecart::Forms forms(state);
+    wavecart::connect_windows(forms);
+    // The program ends when its last window is unloaded (the main window's close box).
+    forms.on_last_unloaded = [] { QApplication::quit(); };
 
-    QMainWindow window;
-    window.setObjectName("Wavecart");
-    window.setWindowTitle("Wavecart 5.44");
-    window.setCentralWidget(new QLabel(QStringLiteral("Wavecart")));
-    window.resize(800, 600);
-    window.show();
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    const std::filesystem::path program_folder = QCoreApplication::applicationDirPath().toStdString();
+    QTimer::singleShot(0, &app, [&] {
+        try {
+            wavecart::Main(state, program_folder);
+        } catch (const wavecart::ProgramEnded& e) {
+            std::exit(e.code);
+        } catch (const std::exception& e) {
+            // Before the trace log stands nothing traps errors: report and stop.
+            ui.msgbox(std::string("実行時エラー ：\u3000") + wavecart::error_description_of(e), wavecart::vbOKOnly,
+                      wavecart::vbCritical, wavecart::kProgramTitle);
+            std::exit(1);
+        }
+    });
     return app.exec();
 }

@@ -4,6 +4,9 @@
 #include "core/frame/ui.h"
 
 #include <QColor>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 #include <functional>
 #include <string>
@@ -39,8 +42,9 @@ protected:
     void do_end_program(int code) override;
 
 private:
-    QLabel* label_ = nullptr;
-    QProgressBar* bar_ = nullptr;
+    // Guarded: the main window that owns them may be unloaded and destroyed.
+    QPointer<QLabel> label_;
+    QPointer<QProgressBar> bar_;
     TraceLog* trace_ = nullptr;
 };
 

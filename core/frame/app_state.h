@@ -3,9 +3,12 @@
 #pragma once
 #include "core/frame/trace.h"
 #include "core/frame/ui.h"
+#include "core/frame/windows.h"
+#include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace wavecart {
@@ -53,6 +56,38 @@ struct ReaderOptions {
 struct RunCounters {
     long zlog1_rec_count = 0;  // lines written to zlog_1.txt
     long rec_cnt = 0;          // the reader's line counter
+    // The result counters of the last conversion, shown in the main window's result grid.
+    long shori_kazu = 0;     // lines of the sorted contact file
+    long fuku_kazu = 0;      // contacts of stations on two or more lines
+    long tan_kazu = 0;       // stations on one line
+    long tan_fuku_kazu = 0;  // their sum
+    long no_qsl_kazu = 0;    // records marked N
+    long mng_kazu = 0;       // records marked M
+    long name_kazu = 0;      // records with a name
+};
+
+// The province master chosen for the current input.
+struct ProvinceChoice {
+    fs::path mas_dat_name;      // full path of the chosen master
+    fs::path mas_dat_name_sel;  // the same, as chosen
+    int mas_dat_ng_flag = 0;    // 1: a ZLO input's master picked by hand against the contest table
+    int cont_name_auto_flag = 0;  // 1: the contest table found the contest
+    int prov_same_dir_flag = 0;   // 1: prov_mas_path is the folder of the *.dat masters too
+};
+
+// What the main window keeps for the whole run, across its unloads and loads.
+struct MainWindowRun {
+    int main_loaded_flag = 0;   // 1 once the main window has been loaded in this run
+    int disp_return_flag = 0;   // 0: the text viewer shows the main window again when it closes
+    int Option5_saved = 0;      // the SSTab2 start page chosen in this run
+    int Option5_index = 0;      // the page applied at the last load
+    std::string Check9;         // state of Check9 in this run ("" until it is clicked)
+    std::string lblIn_name_caption;  // caption of the input label left by the last input choice (UTF-8)
+    std::string Rmks1_comment_edit, Rmks2_comment_edit;  // comments chosen in the phrase editor (CP932)
+    int z2a_made_flag = 0;      // 1 once the ALL copy of a ZLO input has been made
+    fs::path disp_name;         // the file the next viewer opens
+    std::string hdb_short_name;   // short name of the logbook database shown on Option01(0)
+    std::string today_yyyymmdd;   // today, set by the main window's load
 };
 
 struct AppState {
@@ -62,6 +97,7 @@ struct AppState {
 
     Ui& ui;
     TraceLog trace;
+    Windows windows;  // the windows start-up shows, filled in by the window side
 
     // Folders. strPath is the program folder; drive_path the work folder (strPath/Work/).
     fs::path strPath;
@@ -72,11 +108,32 @@ struct AppState {
     fs::path error_log_path;
     fs::path trace_log_path;
 
+    std::string windir;     // the environment variable WINDIR (empty on this platform)
+    std::string this_year;  // the year start-up ran, four digits
+
+    // Start-up's decision about the first window.
+    long old_cfg_flag = 0;         // 1: the configuration file is older than 5.27
+    long blank_setting_count = 0;  // required path settings that are empty
+    bool mng_mas_loaded = false;   // the QSL-manager list is in memory
+
+    fs::path dxcc_mas_file;  // the country master (strPath/dxcc_mas.txt when present)
+    fs::path prov_mas_path;  // default folder of the province masters (strPath/Prov/)
+
     Settings settings;
+    IniState ini_state;  // the settings file selected last and what the file read last said
+    // The window-position file as start-up loaded it; each position save or restore puts a
+    // fresh instance here.
+    std::unique_ptr<CIniFile> m_ini;
+
+    // The texts of the main window's remarks boxes txtRmks1 and txtRmks2 (CP932).
+    std::string Rmks1_comment;
+    std::string Rmks2_comment;
     InputDescription input;
     ReceivedAnalysis rcvd;
     ReaderOptions reader;
     RunCounters counters;
+    ProvinceChoice prov;
+    MainWindowRun main;
 };
 
 }  // namespace wavecart

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace wavecart {
 
@@ -19,10 +20,10 @@ namespace wavecart {
 void report_input_error(AppState& st, const InputError& e);
 
 // Runs a procedure: writes its trace line first, then the body. An InputError is reported
-// and ends only this procedure (returns false); any other exception takes the fatal path.
-// ProgramEnded passes through.
+// and ends only this procedure (returns false); any other exception writes `error_line`
+// followed by the error number and takes the fatal path. ProgramEnded passes through.
 template <class Body>
-bool guarded(AppState& st, std::string_view trace_line, Body&& body) {
+bool guarded_as(AppState& st, std::string_view trace_line, std::string_view error_line, Body&& body) {
     st.trace.line(trace_line);
     try {
         body();
@@ -34,9 +35,15 @@ bool guarded(AppState& st, std::string_view trace_line, Body&& body) {
         return false;
     } catch (const std::exception& e) {
         const int number = error_number_of(e);
-        st.trace.line("エラー発生 ：\u3000" + std::to_string(number));
+        st.trace.line(std::string(error_line) + std::to_string(number));
         ErrorEnd(st, number, error_description_of(e));
     }
+}
+
+// The usual handler: its error line is "エラー発生 ：　" and the number.
+template <class Body>
+bool guarded(AppState& st, std::string_view trace_line, Body&& body) {
+    return guarded_as(st, trace_line, "エラー発生 ：\u3000", std::forward<Body>(body));
 }
 
 }  // namespace wavecart

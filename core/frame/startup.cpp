@@ -1,0 +1,318 @@
+#include "core/frame/startup.h"
+
+#include "core/frame/bytes.h"
+#include "core/frame/clock.h"
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/fatal.h"
+#include "core/frame/numbers.h"
+#include "core/frame/paths.h"
+#include "core/settings/ini.h"
+#include "core/settings/window_pos.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace wavecart {
+
+namespace {
+
+// The program version as the start-up gates compare it.
+constexpr long kConfigGate = 527;      // configuration files older than this open the settings window
+constexpr long kStripGate = 325;       // saved sets older than this lose their time-stamp lines
+constexpr long kPositionGate = 530;    // saved sets older than this recreate the position file
+constexpr long kMainPathGate = 537;    // saved sets older than this open the settings window
+constexpr long kWorkFilesGate = 3180;  // versions older than this (x1000) clear Temp_Files
+
+std::vector<std::string> read_lines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AppFault(kErrFileNotFound, path_text(path));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.push_back(bytes.substr(start, i - start));
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// Writes the lines to `tmp` and renames it over `path`.
+void replace_by(const fs::path& path, const fs::path& tmp, const std::vector<std::string>& lines) {
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw AppFault(kErrPathAccess, path_text(tmp));
+        for (const auto& l : lines) {
+            out.write(l.data(), static_cast<std::streamsize>(l.size()));
+            out.write("\r\n", 2);
+        }
+        out.flush();
+        if (!out) throw AppFault(kErrDeviceIo, path_text(tmp));
+    }
+    fs::rename(tmp, path);
+    gfDeleteFile(tmp);
+}
+
+std::string without_chars(std::string s, std::string_view chars) {
+    std::erase_if(s, [&](char c) { return chars.find(c) != std::string_view::npos; });
+    return s;
+}
+
+// The numeric value of the leading number times `scale`, below `gate` (a value that only
+// float noise puts under the gate is not below it).
+bool below(std::string_view version, double scale, long gate) { return Val(version) * scale < gate - 1e-6; }
+
+long rounded_times_100(std::string_view version) { return static_cast<long>(round_half_even(Val(version) * 100)); }
+
+void copy_into_trace(AppState& st, const char* name) {
+    const fs::path path = st.strPath / name;
+    if (gfFileExists(path))
+        for (const auto& line : read_lines(path)) st.trace.raw_line(line);
+    st.trace.line(std::string(32, '='));
+}
+
+void write_position_file(const AppState& st) {
+    std::ofstream out(position_file(st), std::ios::binary | std::ios::trunc);
+    if (!out) throw AppFault(kErrPathAccess, path_text(position_file(st)));
+    out << "[Config]\r\nversion=" << kProgramVersion << "\r\n\r\n";
+    out.flush();
+    if (!out) throw AppFault(kErrDeviceIo, path_text(position_file(st)));
+}
+
+bool exists_in_program_folder(const AppState& st, const char* name) { return gfFileExists(st.strPath / name); }
+
+}  // namespace
+
+std::string start_stamp(const DateTime& t) {
+    std::string s;
+    for (char c : format_datetime(t)) {
+        if (c == '/' || c == '-' || c == ':') continue;
+        s += c == ' ' ? '_' : c;
+    }
+    return s;
+}
+
+fs::path position_file(const AppState& st) { return st.strPath / kPositionFile; }
+
+void make_folder_if_missing(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) fs::create_directories(folder);
+}
+
+void make_work_folders(AppState& st) {
+    for (const char* name : {"Temp_Files", "Error_Log", "Henkan_Result"}) make_folder_if_missing(st.strPath / name);
+    make_folder_if_missing(st.drive_path);
+}
+
+void write_Wavecart_cfg_ini(AppState& st) { copy_into_trace(st, "Wavecart_cfg.ini"); }
+void write_Wavecart_new_ini(AppState& st) { copy_into_trace(st, "Wavecart_new.ini"); }
+void write_Wavecart_ini(AppState& st) { copy_into_trace(st, "Wavecart.ini"); }
+
+long GetThdllVersion() { return 1; }
+
+void Main2_bas_1(AppState& st) {
+    guarded_as(st, "Public Sub Main2_bas_1()", "エラー発生  Public Sub Main2_bas() ：\u3000", [] {});
+}
+
+void Main2_bas_2(AppState& st) {
+    guarded_as(st, "Public Sub Main2_bas_2()", "エラー発生  Public Sub Main2_bas() ：\u3000", [&] {
+        if (st.windows.show_Wavecart) st.windows.show_Wavecart();
+    });
+}
+
+void strip_sansyou_lines(AppState& st, const std::string& file_name) {
+    const fs::path path = st.strPath / file_name;
+    std::vector<std::string> kept;
+    for (auto& line : read_lines(path))
+        if (!contains_cp932(line, "[Sansyou_files]") && !contains_cp932(line, "_FileDateTime=")) kept.push_back(line);
+    fs::path tmp = path;
+    tmp += "_2";
+    replace_by(path, tmp, kept);
+}
+
+void Check_ver(AppState& st) {
+    guarded_as(st, "Public Sub Check_ver()", "エラー発生  Public Sub Check_ver() ：\u3000", [&] {
+        auto mark = [&](const char* text) { st.trace.line(text); };
+        if (!exists_in_program_folder(st, ini::kCfgFile)) {
+            mark("1: make_Wavecart_cfg_ini");
+            ini::make_Wavecart_cfg_ini(st);
+            mark("2: ini_read_new");
+            ini::ini_read_new(st);
+            mark("3: make_Wavecart_new_ini");
+            ini::make_Wavecart_new_ini(st);
+            mark("4: Public Sub Check_ver()");
+            ini::ini_write_new(st);
+        } else {
+            if (exists_in_program_folder(st, ini::kNewFile)) {
+                mark("5: ini_read_new");
+                ini::ini_read_new(st);
+            } else {
+                mark("6: make_Wavecart_new_ini");
+                ini::make_Wavecart_new_ini(st);
+                mark("7: ini_read_new");
+                ini::ini_read_new(st);
+                mark("8: ini_write_new");
+                ini::ini_write_new(st);
+            }
+            mark("9: ini_read_cfg");
+            ini::ini_read_cfg(st);
+            if (exists_in_program_folder(st, ini::kFdtFile)) {
+                mark("13: ini_read_fdt");
+                ini::ini_read_fdt(st);
+            } else {
+                // The time stamps still live in the saved set: move them out.
+                mark("14: ini_read_new");
+                ini::ini_read_new(st);
+                const fs::path saved = st.strPath / ini::kNewFile;
+                fs::path copy = saved;
+                copy += "_2";
+                mark("15: Open strPath Wavecart_new.ini for Input");
+                const std::vector<std::string> lines = read_lines(saved);
+                mark("16: Open strPath Wavecart_new.ini_2 for Output");
+                std::vector<std::string> kept;
+                const std::string mng_stamp_key = "mng_z_full_txt_dir_FileDateTime=";
+                for (const auto& line : lines) {
+                    if (contains_cp932(line, "[Sansyou_files]") || contains_cp932(line, "hamlog_hdb_dir_FileDateTime="))
+                        continue;
+                    if (contains_cp932(line, mng_stamp_key)) {
+                        st.settings.mng_z_full_txt_dir_FileDateTime = replace_cp932(line, mng_stamp_key, "");
+                        continue;
+                    }
+                    kept.push_back(contains_cp932(line, "version=") ? std::string("version=") + kProgramVersion : line);
+                }
+                mark("17: ini_write_fdt");
+                ini::ini_write_fdt(st);
+                mark("18: Open strPath Wavecart_new.ini_2 for Input");
+                mark("19: Open strPath Wavecart_new.ini for Output");
+                replace_by(saved, copy, kept);
+                mark("20: kill strPath Wavecart_new.ini_2");
+                gfDeleteFile(copy);
+            }
+        }
+        if (st.ini_state.ini_version.empty()) st.ini_state.ini_version = "1";
+
+        // Work files of versions before 3.18 are cleared.
+        std::string v = st.ini_state.ini_version;
+        for (char& c : v)
+            if (c == 't') c = '0';
+        v = v.substr(0, 4);
+        const fs::path temp_files = st.strPath / "Temp_Files";
+        bool any = false;
+        std::error_code ec;
+        for (fs::directory_iterator it(temp_files, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) any = true;
+        if (below(v, 1000, kWorkFilesGate) && any) {
+            mark("21: kill strPath Temp_Files\\*.*");
+            gfDeleteFile(temp_files / "*");  // every file, with or without an extension
+        }
+    });
+}
+
+void Main(AppState& st, const fs::path& program_folder) {
+    // Folders and names.
+    st.strPath = program_folder / "";
+    st.data_path = st.strPath;
+    st.drive_path = st.strPath / "Work" / "";
+    const char* windir = std::getenv("WINDIR");
+    st.windir = windir ? windir : "";
+    st.dxcc_mas_file = st.strPath / "dxcc_mas.txt";
+    st.prov_mas_path = st.strPath / "Prov" / "";
+    const std::string stamp = start_stamp(now());
+    make_work_folders(st);
+    st.temp_path = st.strPath / "Temp_Files" / "";
+    st.error_log_path = st.strPath / "Error_Log" / "";
+    st.Henkan_Result_path = st.strPath / "Henkan_Result" / "";
+    st.trace_log_path = st.error_log_path / (stamp + ".txt");
+
+    // The trace log, with copies of the settings files as they were at start.
+    if (!st.trace.open(st.trace_log_path))
+        throw AppFault(kErrPathAccess, "cannot create the trace log " + path_text(st.trace_log_path));
+    st.trace.line("strPath : " + dir_text(st.strPath));
+    if (exists_in_program_folder(st, ini::kCfgFile)) {
+        st.trace.line("=========  Wavecart_cfg.ini  ==== 起動時 =======");
+        write_Wavecart_cfg_ini(st);
+    }
+    if (exists_in_program_folder(st, ini::kNewFile)) {
+        st.trace.line("=========  Wavecart_new.ini  ==== 起動時 =======");
+        write_Wavecart_new_ini(st);
+    }
+    if (exists_in_program_folder(st, ini::kWorkFile)) {
+        st.trace.line("=========  Wavecart.ini  ==== 起動時 =======");
+        write_Wavecart_ini(st);
+    }
+
+    guarded(st, "Public Sub Main()", [&] {
+        st.ui.do_events();
+        if (st.windows.show_read_master) st.windows.show_read_master();
+        st.this_year = std::to_string(now().year);
+
+        if (exists_in_program_folder(st, "Wavecart.ini2")) gfDeleteFile(st.strPath / "Wavecart.ini2");
+        st.mng_mas_loaded = false;
+
+        // Settings files and the version gates.
+        Check_ver(st);
+        if (exists_in_program_folder(st, ini::kCfgFile)) ini::ini_read_cfg(st);
+        if (below(st.ini_state.ini_version, 100, kConfigGate)) {
+            st.old_cfg_flag = 1;
+            if (gfFileExists(position_file(st))) gfDeleteFile(position_file(st));
+        }
+        if (exists_in_program_folder(st, ini::kNewFile)) {
+            ini::ini_read_new(st);
+            st.ini_state.ini_version = without_chars(st.ini_state.ini_version, "tk");
+            if (rounded_times_100(st.ini_state.ini_version) < kStripGate) {
+                strip_sansyou_lines(st, ini::kNewFile);
+                ini::ini_write_new(st);
+                if (exists_in_program_folder(st, ini::kWorkFile)) strip_sansyou_lines(st, ini::kWorkFile);
+                if (exists_in_program_folder(st, ini::kFdtFile)) {
+                    gfDeleteFile(st.strPath / ini::kFdtFile);
+                    ini::ini_write_fdt(st);
+                }
+            }
+        }
+        if (gfFileExists(position_file(st))) {
+            st.ini_state.ini_version = without_chars(st.ini_state.ini_version, "tk");
+            if (rounded_times_100(st.ini_state.ini_version) < kPositionGate) gfDeleteFile(position_file(st));
+        }
+        if (!gfFileExists(position_file(st))) {
+            write_position_file(st);
+        } else {
+            st.m_ini = std::make_unique<CIniFile>();
+            st.m_ini->Load(position_file(st));
+            for (const auto& name : st.m_ini->DroppedSections())
+                st.trace.line("     " + std::string(kPositionFile) + " : [" + name + "] が重複しているため使いません");
+        }
+
+        // Required path settings that are empty.
+        const Settings& s = st.settings;
+        st.blank_setting_count = 0;
+        for (const std::string* p : {&s.zlog_dat_dir, &s.name_mas_dir, &s.mng_z_full_txt_dir, &s.hamlog_hdb_dir,
+                                     &s.hamlog_hdb_2_dir, &s.zlo_dir, &s.all_dir, &s.log_dir, &s.Prov_mas_dat_dir})
+            if (p->empty()) ++st.blank_setting_count;
+
+        const double number = Val(without_chars(st.ini_state.ini_version, "."));
+        const long version_number =
+            (number > -32768.5 && number < 32767.5) ? static_cast<long>(round_half_even(number)) : 0;
+
+        (void)GetThdllVersion();
+
+        if (exists_in_program_folder(st, ini::kZoneFile)) ini::ini_read_Zone_moji(st);
+
+        // The first window.
+        if (st.ini_state.restart_flag != 0 && st.blank_setting_count <= 0 && st.old_cfg_flag <= 0 &&
+            version_number >= kMainPathGate) {
+            ini::ini_write_cfg(st);
+            ini::ini_read_new(st);
+            Main2_bas_1(st);
+            Main2_bas_2(st);
+        } else {
+            if (st.windows.show_frmConfig) st.windows.show_frmConfig();
+        }
+    });
+}
+
+}  // namespace wavecart

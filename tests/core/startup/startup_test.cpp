@@ -1,0 +1,304 @@
+#include "core/frame/clock.h"
+#include "core/frame/codepage.h"
+#include "core/frame/fatal.h"
+#include "core/frame/startup.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using namespace wavecart;
+using wavecart::test::fixture;
+using wavecart::test::read_file;
+using wavecart::test::ScriptedUi;
+using wavecart::test::TempDir;
+using wavecart::test::write_file;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFreshPosition = "[Config]\r\nversion=5.44\r\n\r\n";
+
+// A program folder, a fixed clock, an empty home folder and windows that record being shown.
+struct Env {
+    TempDir tmp;
+    TempDir home;
+    ScriptedUi ui;
+    AppState st{ui};
+    std::vector<std::string> shown;
+    std::string saved_home;
+    fs::path P;
+    Env() {
+        P = tmp / "prog";
+        fs::create_directory(P);
+        set_now(DateTime{2021, 3, 7, 10, 20, 30});
+        if (const char* h = std::getenv("HOME")) saved_home = h;
+        setenv("HOME", home.path().c_str(), 1);
+        st.windows.show_read_master = [this] { shown.push_back("read_master"); };
+        st.windows.show_frmConfig = [this] { shown.push_back("frmConfig"); };
+        st.windows.show_Wavecart = [this] { shown.push_back("Wavecart"); };
+    }
+    ~Env() {
+        set_now(std::nullopt);
+        setenv("HOME", saved_home.c_str(), 1);
+    }
+    void put(const std::string& name, const std::string& text) { write_file(P / name, text); }
+    std::string file(const std::string& name) { return read_file(P / name); }
+    bool has(const std::string& name) { return fs::exists(P / name); }
+    fs::path log_path() { return P / "Error_Log" / "20210307_102030.txt"; }
+    std::vector<std::string> log_lines() {
+        std::vector<std::string> out;
+        std::istringstream in(cp932_to_utf8(read_file(log_path())));
+        std::string l;
+        while (std::getline(in, l)) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            out.push_back(l);
+        }
+        return out;
+    }
+    std::string first_window() { return shown.size() > 1 ? shown.back() : ""; }
+};
+
+// A configuration with every required path set.
+std::string config(const std::string& version, bool qth_empty = false, const std::string& zlog = "/z/") {
+    return "[Wavecart_cfg.ini]\r\nversion=" + version + "\r\nzlog_dat_dir=" + zlog + "\r\nname_mas_dir=/n/\r\nqth_mas_dir=" +
+           (qth_empty ? "" : "/q/") +
+           "\r\nmng_z_full_txt_dir=/m/MNG_Wavecart_full.txt\r\nhamlog_hdb_dir=/h/Hamlog.hdb\r\n"
+           "hamlog_hdb_2_dir=/h/Hamlog.hdb\r\nzlo_dir=/z/\r\nall_dir=/z/\r\nlog_dir=" +
+           SJ("使用しない") + "\r\nProv_mas_dat_dir=/z/\r\nNo_QSL_moji=N\r\nNo_QSL_moji_set_flag=1\r\n";
+}
+
+std::string saved_set(const std::string& version, bool restart = true, const std::string& extra = "") {
+    return "[Wavecart_new.ini]\r\nversion=" + version + "\r\n" + (restart ? "restart=restart\r\n" : "") +
+           "QSL_Q=J\r\n" + extra + "[Main]\r\nexe_rec=4\r\n";
+}
+
+const std::string kOldStamps =
+    "[Sansyou_files]\r\nhamlog_hdb_dir_FileDateTime=2019/01/01 1:00:00\r\n"
+    "mng_z_full_txt_dir_FileDateTime=2018/05/06 7:08:09\r\n";
+
+const std::string kPositions = "[Config]\r\nversion=5.44\r\n[Position_frmDate]\r\nLeft=150\r\n";
+
+TEST(Startup, AnEmptyFolderGetsItsFoldersDefaultsAndTheSettingsWindow) {
+    Env e;
+    Main(e.st, e.P);
+    for (const char* dir : {"Temp_Files", "Error_Log", "Henkan_Result", "Work"}) EXPECT_TRUE(fs::is_directory(e.P / dir)) << dir;
+    EXPECT_EQ(e.st.drive_path, e.P / "Work" / "");
+    EXPECT_EQ(e.st.trace_log_path, e.log_path());
+    const auto lines = e.log_lines();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+              (std::vector<std::string>{"strPath : " + e.P.string() + "/", "Public Sub Main()", "Public Sub Check_ver()",
+                                        "1: make_Wavecart_cfg_ini", "2: ini_read_new", "3: make_Wavecart_new_ini",
+                                        "4: Public Sub Check_ver()"}));
+    EXPECT_EQ(e.file("Wavecart_new.ini"), read_file(fixture("settings/Wavecart_new_defaults.ini")));
+    EXPECT_EQ(e.file("Wavecart_posi.ini"), kFreshPosition);
+    EXPECT_FALSE(e.has("Wavecart_cfg.ini"));
+    EXPECT_FALSE(e.has("Wavecart_fdt.ini"));
+    EXPECT_EQ(e.shown, (std::vector<std::string>{"read_master", "frmConfig"}));
+    EXPECT_EQ(e.st.old_cfg_flag, 1);
+    EXPECT_EQ(e.st.this_year, "2021");
+    EXPECT_TRUE(e.ui.boxes.empty());
+}
+
+TEST(Startup, TheSettingsFilesAreCopiedIntoTheTraceLog) {
+    Env e;
+    e.put("Wavecart_cfg.ini", config("5.44"));
+    e.put("Wavecart_new.ini", "");
+    e.put("Wavecart.ini", "[Wavecart.ini]\nversion=5.44");
+    Main(e.st, e.P);
+    const auto lines = e.log_lines();
+    std::vector<std::string> expected = {"strPath : " + e.P.string() + "/",
+                                         "=========  Wavecart_cfg.ini  ==== 起動時 ======="};
+    std::istringstream cfg(cp932_to_utf8(config("5.44")));
+    for (std::string l; std::getline(cfg, l);) expected.push_back(l.substr(0, l.size() - 1));
+    for (const std::string& l : {std::string(32, '='), std::string("=========  Wavecart_new.ini  ==== 起動時 ======="),
+                                 std::string(32, '='), std::string("=========  Wavecart.ini  ==== 起動時 ======="),
+                                 std::string("[Wavecart.ini]"), std::string("version=5.44"), std::string(32, '='),
+                                 std::string("Public Sub Main()")})
+        expected.push_back(l);
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
+    // The empty saved set is read as no keys: its defaults, no restart mark, the settings window.
+    EXPECT_EQ(e.first_window(), "frmConfig");
+    EXPECT_EQ(e.st.settings.QSL_Q, "J");
+}
+
+struct MigrationCase {
+    const char* name;
+    std::string cfg;          // "" = no file
+    std::string saved;        // "" = no file
+    std::string working;      // "" = no file
+    std::string fdt;          // "" = no file
+    std::string window;       // the first window
+    bool position_recreated;  // else the old position file stays
+    long old_cfg_flag;
+};
+
+class Migration : public testing::TestWithParam<MigrationCase> {};
+
+TEST_P(Migration, GivesTheFilesAndTheFirstWindow) {
+    const MigrationCase& c = GetParam();
+    Env e;
+    if (!c.cfg.empty()) e.put("Wavecart_cfg.ini", c.cfg);
+    if (!c.saved.empty()) e.put("Wavecart_new.ini", c.saved);
+    if (!c.working.empty()) e.put("Wavecart.ini", c.working);
+    if (!c.fdt.empty()) e.put("Wavecart_fdt.ini", c.fdt);
+    e.put("Wavecart_posi.ini", kPositions);
+    Main(e.st, e.P);
+    EXPECT_EQ(e.shown.front(), "read_master");
+    EXPECT_EQ(e.first_window(), c.window);
+    EXPECT_EQ(e.file("Wavecart_posi.ini"), c.position_recreated ? kFreshPosition : kPositions);
+    EXPECT_EQ(e.st.old_cfg_flag, c.old_cfg_flag);
+    EXPECT_TRUE(e.ui.boxes.empty());
+    EXPECT_FALSE(e.has("Wavecart_new.ini_2"));
+    if (c.window == "frmConfig") {
+        EXPECT_EQ(e.st.m_ini != nullptr, !c.position_recreated);
+    }
+}
+
+const std::string kFdt = "[Wavecart_fdt.ini]\r\nversion=5.44\r\n[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=2020/02/02 2:02:02\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, Migration,
+    testing::Values(
+        MigrationCase{"configuration_5_26", config("5.26"), saved_set("5.44"), "", kFdt, "frmConfig", true, 1},
+        MigrationCase{"saved_set_3_24", config("5.44"), saved_set("3.24", true, kOldStamps), "", kFdt, "frmConfig", true, 0},
+        MigrationCase{"saved_set_3_24t", config("5.44"), saved_set("3.24t", true, kOldStamps), "", kFdt, "frmConfig", true, 0},
+        MigrationCase{"saved_set_3_25", config("5.44"), saved_set("3.25", true, kOldStamps), "", kFdt, "frmConfig", true, 0},
+        MigrationCase{"saved_set_5_3", config("5.44"), saved_set("5.3"), "", kFdt, "frmConfig", false, 0},
+        MigrationCase{"no_restart_mark", config("5.44"), saved_set("5.44", false), "", kFdt, "frmConfig", false, 0},
+        MigrationCase{"only_qth_mas_dir_empty", config("5.44", true), saved_set("5.44"), "", kFdt, "Wavecart", false, 0},
+        MigrationCase{"everything_in_place", config("5.44"), saved_set("5.37"), "", kFdt, "Wavecart", false, 0},
+        MigrationCase{"a_required_path_empty", config("5.44", false, ""), saved_set("5.44"), "", kFdt, "frmConfig", false, 0},
+        MigrationCase{"empty_configuration", "\r\n", saved_set("5.44"), "", kFdt, "frmConfig", true, 1}),
+    [](const testing::TestParamInfo<MigrationCase>& i) { return std::string(i.param.name); });
+
+TEST(Startup, ASavedSetOlderThan325LosesItsTimeStampLinesInBothSets) {
+    for (const std::string version : {"3.24", "3.24t"}) {
+        Env e;
+        e.put("Wavecart_cfg.ini", config("5.44"));
+        e.put("Wavecart_new.ini", saved_set(version, true, kOldStamps));
+        e.put("Wavecart.ini", "[Wavecart.ini]\r\nversion=3.24\r\n" + kOldStamps + "[Other]\r\nkeep=1\r\n");
+        e.put("Wavecart_fdt.ini", kFdt);
+        Main(e.st, e.P);
+        const std::string saved = e.file("Wavecart_new.ini");
+        EXPECT_EQ(saved.find("Sansyou_files]"), std::string::npos) << version;
+        EXPECT_EQ(saved.find("_FileDateTime="), std::string::npos);
+        EXPECT_EQ(saved.rfind("[Wavecart_new.ini]\r\nversion=5.44\r\nrestart=restart\r\nQSL_Q=J\r\n", 0), 0u);
+        EXPECT_EQ(e.file("Wavecart.ini"), "[Wavecart.ini]\r\nversion=3.24\r\n[Other]\r\nkeep=1\r\n");
+        // The time-stamp file is written anew from the stamps read at start.
+        EXPECT_EQ(e.file("Wavecart_fdt.ini"),
+                  "[Wavecart_fdt.ini]\r\nversion=5.44\r\n[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=2020/02/02 2:02:02\r\n"
+                  "[Sansyou_files QSL_sent]\r\nhamlog_hdb_dir_FileDateTime_QSL_sent=\r\n"
+                  "[Sansyou_files QSL_rcvd]\r\nhamlog_hdb_dir_FileDateTime_QSL_rcvd=\r\n"
+                  "[Sansyou_files_MNG]\r\nmng_z_full_txt_dir_FileDateTime=\r\n");
+    }
+    Env e;
+    e.put("Wavecart_cfg.ini", config("5.44"));
+    e.put("Wavecart_new.ini", saved_set("3.25", true, kOldStamps));
+    e.put("Wavecart_fdt.ini", kFdt);
+    Main(e.st, e.P);
+    EXPECT_EQ(e.file("Wavecart_new.ini"), saved_set("3.25", true, kOldStamps));
+}
+
+TEST(CheckVer, TimeStampsMoveOutOfAnOlderSavedSet) {
+    Env e;
+    e.put("Wavecart_cfg.ini", config("5.44"));
+    e.put("Wavecart_new.ini",
+          "[Wavecart_new.ini]\r\nversion=3.17t\r\nold_version=x\r\nrestart=restart\r\n" + kOldStamps + "[Main]\r\nexe_rec=4\r\n");
+    e.put("Temp_Files/bak_qso.mas1_p", "x");
+    e.st.strPath = e.P / "";
+    e.st.trace.open(e.P / "trace.txt");
+    Check_ver(e.st);
+    EXPECT_EQ(e.file("Wavecart_new.ini"),
+              "[Wavecart_new.ini]\r\nversion=5.44\r\nversion=5.44\r\nrestart=restart\r\n[Main]\r\nexe_rec=4\r\n");
+    EXPECT_EQ(e.file("Wavecart_fdt.ini"),
+              "[Wavecart_fdt.ini]\r\nversion=5.44\r\n[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=\r\n"
+              "[Sansyou_files QSL_sent]\r\nhamlog_hdb_dir_FileDateTime_QSL_sent=\r\n"
+              "[Sansyou_files QSL_rcvd]\r\nhamlog_hdb_dir_FileDateTime_QSL_rcvd=\r\n"
+              "[Sansyou_files_MNG]\r\nmng_z_full_txt_dir_FileDateTime=2018/05/06 7:08:09\r\n");
+    EXPECT_FALSE(e.has("Wavecart_new.ini_2"));
+    EXPECT_FALSE(e.has("Temp_Files/bak_qso.mas1_p"));
+    EXPECT_EQ(cp932_to_utf8(read_file(e.P / "trace.txt")),
+              "Public Sub Check_ver()\r\n5: ini_read_new\r\n9: ini_read_cfg\r\n14: ini_read_new\r\n"
+              "15: Open strPath Wavecart_new.ini for Input\r\n16: Open strPath Wavecart_new.ini_2 for Output\r\n"
+              "17: ini_write_fdt\r\n18: Open strPath Wavecart_new.ini_2 for Input\r\n"
+              "19: Open strPath Wavecart_new.ini for Output\r\n20: kill strPath Wavecart_new.ini_2\r\n"
+              "21: kill strPath Temp_Files\\*.*\r\n");
+}
+
+TEST(CheckVer, ConfigurationWithoutSavedSetMakesOneAndTheTimeStampFile) {
+    Env e;
+    e.put("Wavecart_cfg.ini", config("5.44"));
+    e.put("Temp_Files/keep.mas", "x");
+    e.st.strPath = e.P / "";
+    e.st.trace.open(e.P / "trace.txt");
+    Check_ver(e.st);
+    const std::string t = cp932_to_utf8(read_file(e.P / "trace.txt"));
+    EXPECT_EQ(t.rfind("Public Sub Check_ver()\r\n6: make_Wavecart_new_ini\r\n7: ini_read_new\r\n8: ini_write_new\r\n"
+                      "9: ini_read_cfg\r\n14: ini_read_new\r\n",
+                      0),
+              0u);
+    EXPECT_NE(e.file("Wavecart_new.ini").find("restart=restart"), std::string::npos);
+    EXPECT_NE(e.file("Wavecart_fdt.ini").find("mng_z_full_txt_dir_FileDateTime=\r\n"), std::string::npos);
+    EXPECT_TRUE(e.has("Temp_Files/keep.mas"));  // 5.44 clears nothing
+    EXPECT_EQ(e.st.ini_state.ini_version, "5.44");
+}
+
+TEST(CheckVer, DeletingOnlyTheConfigurationResetsTheSavedSet) {
+    Env e;
+    e.put("Wavecart_new.ini", saved_set("5.44", true, "Option4=0\r\nCheck16=1\r\n"));
+    e.st.strPath = e.P / "";
+    Check_ver(e.st);
+    const std::string f = e.file("Wavecart_new.ini");
+    EXPECT_NE(f.find("Option4=2\r\n"), std::string::npos);
+    EXPECT_NE(f.find("Check16=1\r\n"), std::string::npos);
+    EXPECT_NE(f.find("exe_rec=0\r\n"), std::string::npos);
+    EXPECT_FALSE(e.has("Wavecart_cfg.ini"));
+}
+
+TEST(Startup, AFaultEndsTheRunThroughTheErrorPath) {
+    Env e;
+    e.st.windows.show_read_master = [] { throw std::out_of_range("splash"); };
+    e.ui.answer(vbOK);
+    e.ui.answer(vbOK);
+    EXPECT_THROW(Main(e.st, e.P), ProgramEnded);
+    EXPECT_TRUE(e.shown.empty());  // nothing after the end runs
+    ASSERT_EQ(e.ui.boxes.size(), 2u);
+    EXPECT_EQ(e.ui.boxes[0].title, "　　エラー発生の為、　終了します！");
+    EXPECT_EQ(e.ui.boxes[0].text, "エラー発生 ：　9\r\n\r\nエラー内容 ：　" + error_description_of(std::out_of_range("splash")) +
+                                      "\r\n\r\n終了します。不具合レポートの時にはお手数でも\r\n\r\n" + e.log_path().string() +
+                                      " をお送り下さい。\r\n\r\n");
+    EXPECT_EQ(e.ui.boxes[1].title, "　　　　　　お手数をお掛けしています。");
+    e.st.trace.close();
+    const auto lines = e.log_lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "エラー発生 ：　9");
+    EXPECT_EQ(lines.back(), "エラー内容 ：　" + error_description_of(std::out_of_range("splash")));
+    EXPECT_FALSE(e.has("Wavecart_new.ini"));
+}
+
+TEST(Startup, ProceduresWithTheirOwnErrorLine) {
+    Env e;
+    e.st.trace.open(e.P / "trace.txt");
+    e.ui.answer(vbOK);
+    e.ui.answer(vbOK);
+    EXPECT_THROW(guarded_as(e.st, "Public Sub Check_ver()", "エラー発生  Public Sub Check_ver() ：\u3000",
+                            [] { throw AppFault(kErrFileNotFound, "x"); }),
+                 ProgramEnded);
+    EXPECT_NE(cp932_to_utf8(read_file(e.P / "trace.txt")).find("エラー発生  Public Sub Check_ver() ：　53\r\n"),
+              std::string::npos);
+}
+
+TEST(Startup, StartStampAndVersionNumbers) {
+    EXPECT_EQ(start_stamp(DateTime{2020, 11, 12, 15, 30, 45}), "20201112_153045");
+    EXPECT_EQ(start_stamp(DateTime{2021, 1, 2, 3, 4, 5}), "20210102_030405");
+    EXPECT_EQ(GetThdllVersion() > 0, true);
+}
+
+}  // namespace

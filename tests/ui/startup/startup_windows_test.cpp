@@ -1,0 +1,77 @@
+#include "core/frame/startup.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
+#include "ui/dialogs/frm_config.h"
+#include "ui/dialogs/read_master.h"
+#include "ui/frame/startup_windows.h"
+#include "ui/mainwindow/wavecart.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace wavecart;
+using wavecart::test::read_file;
+using wavecart::test::ScriptedUi;
+using wavecart::test::TempDir;
+using wavecart::test::write_file;
+
+namespace {
+
+TEST(StartupWindows, AnEmptyFolderShowsTheSettingsWindow) {
+    TempDir tmp;
+    ScriptedUi ui;
+    AppState st(ui);
+    Forms forms(st);
+    connect_windows(forms);
+    Main(st, tmp.path());
+    frmConfig* config = forms.find<frmConfig>();
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->isVisible());
+    EXPECT_EQ(config->objectName(), "frmConfig");
+    EXPECT_FALSE(forms.is_loaded<read_master>());
+    EXPECT_FALSE(forms.is_loaded<Wavecart>());
+    // Its unload stores its position.
+    config->unload();
+    EXPECT_NE(read_file(tmp / "Wavecart_posi.ini").find("[Position_frmConfig]\r\nWindowState=0\r\n"), std::string::npos);
+}
+
+TEST(StartupWindows, ACompleteConfigurationShowsTheMainWindow) {
+    TempDir tmp;
+    write_file(tmp / "Wavecart_cfg.ini",
+               "[Wavecart_cfg.ini]\r\nversion=5.44\r\nzlog_dat_dir=/z/\r\nname_mas_dir=/n/\r\n"
+               "mng_z_full_txt_dir=/m/x.txt\r\nhamlog_hdb_dir=/h/a.hdb\r\nhamlog_hdb_2_dir=/h/a.hdb\r\nzlo_dir=/z/\r\n"
+               "all_dir=/z/\r\nlog_dir=/r/\r\nProv_mas_dat_dir=/z/\r\n");
+    write_file(tmp / "Wavecart_new.ini", "[Wavecart_new.ini]\r\nversion=5.44\r\nrestart=restart\r\n");
+    write_file(tmp / "Wavecart_fdt.ini", "[Wavecart_fdt.ini]\r\nversion=5.44\r\n");
+    ScriptedUi ui;
+    AppState st(ui);
+    Forms forms(st);
+    connect_windows(forms);
+    Main(st, tmp.path());
+    Wavecart* main = forms.find<Wavecart>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(forms.is_loaded<frmConfig>());
+    EXPECT_FALSE(forms.is_loaded<read_master>());
+}
+
+TEST(StartupWindows, TheSettingsWindowComesBackWhereItWasLeft) {
+    TempDir tmp;
+    write_file(tmp / "Wavecart_posi.ini",
+               "[Config]\r\nversion=5.44\r\n[Position_frmConfig]\r\nWindowState=0\r\nLeft=1500\r\nTop=750\r\nWidth=6000\r\nHeight=4500\r\n");
+    write_file(tmp / "Wavecart_cfg.ini", "[Wavecart_cfg.ini]\r\nversion=5.44\r\n");
+    write_file(tmp / "Wavecart_new.ini", "[Wavecart_new.ini]\r\nversion=5.44\r\nrestart=restart\r\n");
+    write_file(tmp / "Wavecart_fdt.ini", "[Wavecart_fdt.ini]\r\nversion=5.44\r\n");
+    ScriptedUi ui;
+    AppState st(ui);
+    Forms forms(st);
+    connect_windows(forms);
+    Main(st, tmp.path());
+    frmConfig* config = forms.find<frmConfig>();
+    ASSERT_NE(config, nullptr);
+    const double dpi = config->logicalDpiX();
+    EXPECT_EQ(config->geometry().width(), static_cast<int>(std::lround(6000 * dpi / 1440)));
+    EXPECT_EQ(config->geometry().left(), static_cast<int>(std::lround(1500 * dpi / 1440)));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The window side of the position store: reads a real window's state and normal rectangle
+// and applies a restored one. A window's section is "Position_" followed by its name.
+#pragma once
+#include "core/settings/window_pos.h"
+
+#include <string_view>
+
+class QWidget;
+
+namespace wavecart {
+
+// The window's state and normal (restored) rectangle in pixels, with the screen's logical DPI.
+WindowPlacement placement_of(const QWidget& window);
+
+// The window's normal rectangle in twips.
+FormRect GetFormNormalRect(const QWidget& window);
+
+// Saves the window's position into the section of `window_name` (its objectName when not given).
+void SavePos(AppState& st, std::string_view window_name, const QWidget& window);
+void SavePos(AppState& st, const QWidget& window);
+
+// Restores the window's size, place and state from its section. The normal rectangle is
+// applied first, then a stored state, so that a window restored maximised comes back to
+// its normal place when the user restores it.
+void LoadPos(AppState& st, std::string_view window_name, QWidget& window);
+void LoadPos(AppState& st, QWidget& window);
+
+namespace ini {
+
+// The save and restore pair of each window with a position section.
+#define WAVECART_POSITION_PAIR(name)                              \
+    inline void SavePos_##name(AppState& st, const QWidget& w) {  \
+        ::wavecart::SavePos(st, #name, w);                        \
+    }                                                             \
+    inline void LoadPos_##name(AppState& st, QWidget& w) { ::wavecart::LoadPos(st, #name, w); }
+
+WAVECART_POSITION_PAIR(Wavecart)
+WAVECART_POSITION_PAIR(frmConfig)
+WAVECART_POSITION_PAIR(frmDate)
+WAVECART_POSITION_PAIR(frmDisp)
+WAVECART_POSITION_PAIR(frmDownLoad)
+WAVECART_POSITION_PAIR(frmKetasu)
+WAVECART_POSITION_PAIR(frmRmk_Rireki_sel)
+WAVECART_POSITION_PAIR(frmRmks_sel)
+WAVECART_POSITION_PAIR(Grid4frm)
+WAVECART_POSITION_PAIR(Grid5frm)
+WAVECART_POSITION_PAIR(frmGet_MNG)
+WAVECART_POSITION_PAIR(frmCheck_bak_qso_mas)
+WAVECART_POSITION_PAIR(frmRTCL_v4)
+WAVECART_POSITION_PAIR(frmDisp2)
+WAVECART_POSITION_PAIR(frmDisp3)
+WAVECART_POSITION_PAIR(frmDisp4)
+WAVECART_POSITION_PAIR(frmMode)
+
+#undef WAVECART_POSITION_PAIR
+
+}  // namespace ini
+
+}  // namespace wavecart
