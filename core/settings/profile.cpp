@@ -132,11 +132,21 @@ std::optional<std::string> Profile::get(std::string_view section, std::string_vi
     return std::nullopt;
 }
 
+namespace {
+// "[name]", built step by step (a one-expression concatenation trips a false GCC 12 warning).
+std::string section_header(std::string_view section) {
+    std::string h(1, '[');
+    h += one_line(section);
+    h += ']';
+    return h;
+}
+}  // namespace
+
 void Profile::set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string v = one_line(value);
     auto s = find_section(section);
     if (!s) {
-        lines_.push_back("[" + one_line(section) + "]");
+        lines_.push_back(section_header(section));
         lines_.push_back(one_line(key) + "=" + v);
         return;
     }
@@ -194,7 +204,7 @@ void Profile::replace_section(std::string_view section, const std::vector<std::s
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(it->header),
                      lines_.begin() + static_cast<std::ptrdiff_t>(it->end));
     if (!first) {
-        lines_.push_back("[" + one_line(section) + "]");
+        lines_.push_back(section_header(section));
         lines_.insert(lines_.end(), body.begin(), body.end());
         return;
     }
