@@ -70,8 +70,9 @@ int QtUi::open_file_dialog(OpenDialogInfo& info) {
     QFileDialog dialog(nullptr, qs(info.DialogTitle), qs(info.InitialDir));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
-    // Masks are matched without regard to case, as on Windows.
+    // Qt's own dialog on every platform: its list matches the masks without regard to case
+    // (no QDir::CaseSensitive in its filter), as on Windows.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

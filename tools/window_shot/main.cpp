@@ -2,11 +2,15 @@
 // grab. Message boxes are not shown: their texts go to the standard error and the first
 // button answers. Usage: window_shot <program folder> <out.png>
 #include "core/frame/app_state.h"
+#include "core/settings/ini.h"
 #include "ui/form.h"
 #include "ui/mainwindow/wavecart.h"
 
 #include <QApplication>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -47,16 +51,36 @@ int main(int argc, char** argv) {
     wavecart::AppState st(ui);
     st.strPath = std::filesystem::path(argv[1]) / "";
     st.drive_path = st.strPath / "Work" / "";
+    // As start-up does: a missing saved set is made with its defaults, then the saved set and
+    // the configuration are read.
+    if (!std::filesystem::exists(st.strPath / wavecart::ini::kNewFile)) {
+        wavecart::ini::make_Wavecart_cfg_ini(st);
+        wavecart::ini::ini_write_cfg(st);
+        wavecart::ini::make_Wavecart_new_ini(st);
+    }
+    wavecart::ini::ini_read_new(st);
+    wavecart::ini::ini_read_cfg(st);
+
     wavecart::Forms forms(st);
     auto* w = forms.get<wavecart::Wavecart>();
     w->show();
     w->resize(w->sizeHint());
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    const QPixmap shot = w->grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
-        return 1;
+    // The first picture shows the start-up pages; the others the remaining tab pages.
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0) {
+            w->SSTab1->setCurrentIndex(std::min(page, 2));
+            w->SSTab2->setCurrentIndex(page);
+        }
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        const QPixmap shot = w->grab();
+        QString name = out;
+        if (page > 0) name.replace(QRegularExpression("\\.png$"), QString("-%1.png").arg(page));
+        if (!shot.save(name, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", name.toLocal8Bit().constData());
+            return 1;
+        }
+        std::printf("%s %dx%d\n", name.toLocal8Bit().constData(), shot.width(), shot.height());
     }
-    std::printf("%s %dx%d\n", argv[2], shot.width(), shot.height());
     return 0;
 }

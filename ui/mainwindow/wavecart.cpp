@@ -748,7 +748,7 @@ QWidget* Wavecart::build_remarks() {
         palette->addWidget(b);
     }
     palette->addStretch(1);
-    g->addLayout(palette, 0, 0, 1, 14);
+    g->addLayout(palette, 0, 0, 1, 15);
 
     // The two rows of 12 positions.
     g->addWidget(note(box, "Rmks1"), 1, 0);
@@ -787,7 +787,7 @@ QWidget* Wavecart::build_remarks() {
     cmds->addWidget(lblDX1);
     cmds->addWidget(lblDX2);
     cmds->addStretch(1);
-    g->addLayout(cmds, 3, 0, 1, 14);
+    g->addLayout(cmds, 3, 0, 1, 15);
 
     auto* texts = new QGridLayout;
     texts->addWidget(note(box, "Rmks1 :"), 0, 0);
@@ -802,12 +802,12 @@ QWidget* Wavecart::build_remarks() {
     texts->addWidget(cmdCl_rmk2, 0, 5);
     texts->setColumnStretch(1, 1);
     texts->setColumnStretch(4, 1);
-    g->addLayout(texts, 4, 0, 1, 14);
+    g->addLayout(texts, 4, 0, 1, 15);
 
     lblMsg1 = label(box, "lblMsg1");
     lblMsg2 = label(box, "lblMsg2");
     g->addWidget(lblMsg1, 5, 0, 1, 7);
-    g->addWidget(lblMsg2, 5, 7, 1, 7);
+    g->addWidget(lblMsg2, 5, 7, 1, 8);
     g->setColumnStretch(14, 1);
     return box;
 }
