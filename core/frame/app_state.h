@@ -6,6 +6,7 @@
 #include "core/settings/settings.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace wavecart {
@@ -55,6 +56,9 @@ struct ReceivedAnalysis {
 // What the readers read that is not a setting; the main window copies it here.
 struct ReaderOptions {
     std::string op_name_filter;  // trimmed operator-name box
+    // Captions (UTF-8) of the remarks items placed in the Rmks1/Rmks2 layout, such as
+    // "memo", "memo=", "OP", "OP %", "IOTA".
+    std::set<std::string> placed_items;
 };
 
 // Counters of a run.
