@@ -1,6 +1,7 @@
 #include "core/input/input_open.h"
 
 #include "core/frame/bytes.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/input/output_names.h"
@@ -15,7 +16,8 @@ namespace {
 
 // Contact lines of a log without a first line to skip.
 long count_all_lines(const fs::path& path, bool skip_first) {
-    TextLines lines(path);
+    const MappedFile file(path);
+    TextLines lines(file.text());
     std::string_view line;
     long n = 0;
     if (skip_first && !lines.next(line)) return 0;

@@ -1,36 +1,34 @@
-// Reads a text file line by line in large blocks, accepting CR LF, LF and CR line ends. The
-// file is opened for reading only.
+// Lines of a whole text read one after another; a line ends at CR LF, LF or CR.
 #pragma once
-#include <cstdio>
-#include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace wavecart {
 
 class TextLines {
 public:
-    // Opens the file; throws a filesystem_error when it cannot be opened.
-    explicit TextLines(const std::filesystem::path& path);
-    ~TextLines();
-    TextLines(const TextLines&) = delete;
-    TextLines& operator=(const TextLines&) = delete;
-
-    // The next line without its line end, valid until the next call; false at the end. A
-    // last line without a line end is still a line; an empty file has no line.
-    bool next(std::string_view& line);
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // The next line without its end; false at the end of the text (a text that ends with a
+    // line end has no empty line after it).
+    bool next(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        size_t end = text_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end;
+        if (pos_ < text_.size()) {
+            if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+            ++pos_;
+        }
+        ++number_;
+        return true;
+    }
     // 1-based number of the line `next` gave last.
-    long line_number() const { return line_no_; }
+    long number() const { return number_; }
 
 private:
-    bool fill();  // reads more of the file after the unread rest; false at its end
-
-    std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
-    std::string buf_;
+    std::string_view text_;
     size_t pos_ = 0;
-    bool eof_ = false;
-    long line_no_ = 0;
+    long number_ = 0;
 };
 
 }  // namespace wavecart

@@ -3,6 +3,7 @@
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/input/output_names.h"
 #include "core/input/text_lines.h"
@@ -24,12 +25,13 @@ ConvertResult convert_file(AppState& st, const fs::path& in, const fs::path& out
                            Convert convert) {
     ConvertResult r;
     r.output = out;
-    std::optional<TextLines> lines;
+    std::optional<MappedFile> mapped;
     try {
-        lines.emplace(in);
+        mapped.emplace(in);
     } catch (const std::exception&) {
         throw InputError(path_text(in), 0, "入力ファイルを読み込めません");
     }
+    TextLines lines(mapped->text());
     AtomicFile file(out);
     std::string buf;
     buf.append(first_line);
@@ -37,12 +39,7 @@ ConvertResult convert_file(AppState& st, const fs::path& in, const fs::path& out
     std::string_view line;
     bool first = true;
     while (true) {
-        bool more;
-        try {
-            more = lines->next(line);
-        } catch (const std::exception&) {
-            throw InputError(path_text(in), lines->line_number() + 1, "入力ファイルを読み込めません");
-        }
+        const bool more = lines.next(line);
         if (!more) break;
         if (first) {  // the input's own banner or header
             first = false;

@@ -3,6 +3,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
+#include "core/frame/mapped_file.h"
 #include "core/input/text_lines.h"
 #include "core/input/zlog_layout.h"
 
@@ -114,26 +115,19 @@ ZlogReadResult read_log(AppState& st, const fs::path& path, ReadLine read_line) 
     st.ui.progress_range(count + 2);
     st.counters.rec_cnt = 0;
 
-    std::optional<TextLines> lines;
+    std::optional<MappedFile> file;
     try {
-        lines.emplace(path);
+        file.emplace(path);
     } catch (const std::exception&) {
         unreadable(path, 0);
     }
-    auto next = [&](std::string_view& line) {
-        try {
-            return lines->next(line);
-        } catch (const std::exception&) {
-            unreadable(path, lines->line_number() + 1);
-        }
-    };
-
+    TextLines lines(file->text());
     ZlogReadResult result;
     Zlog1Writer writer(st, operator_filter(st));
     Contact c;
     std::string_view line;
-    next(line);  // the banner or header
-    while (next(line)) {
+    lines.next(line);  // the banner or header
+    while (lines.next(line)) {
         if (!read_line(line, c)) continue;
         ++result.contacts;
         if (writer.write(c)) ++result.written;

@@ -1,8 +1,11 @@
 #include "core/input/zlog_text_open.h"
 
-#include "core/input/text_lines.h"
 #include "core/input/zlog_layout.h"
 #include "core/input/zlog_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
 namespace wavecart {
 
@@ -10,9 +13,16 @@ std::string check_zlog_text(const fs::path& path) {
     const std::string name = path.filename().string();
     const size_t dot = name.rfind('.');
     const char letter = dot == std::string::npos || dot + 1 >= name.size() ? '\0' : name[dot + 1];
-    TextLines lines(path);
-    std::string_view first;
-    if (!lines.next(first)) first = {};
+    // Only the start of the first line matters.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw fs::filesystem_error("cannot open file", path, std::error_code(errno, std::generic_category()));
+    char buf[64];
+    const size_t got = std::fread(buf, 1, sizeof buf, f);
+    const bool bad = std::ferror(f);
+    std::fclose(f);
+    if (bad) throw fs::filesystem_error("cannot read file", path, std::make_error_code(std::errc::io_error));
+    std::string_view first(buf, got);
+    first = first.substr(0, first.find_first_of("\r\n"));
     if (letter == 'a' || letter == 'A') return first.substr(0, kAllBannerStart.size()) == kAllBannerStart ? "all" : "";
     if (letter == 't' || letter == 'T') return first.substr(0, kTxtHeaderStart.size()) == kTxtHeaderStart ? "txt" : "";
     return {};
@@ -25,7 +35,7 @@ ZlogTextOpenResult open_zlog_text(AppState& st, const fs::path& chosen) {
         type = check_zlog_text(chosen);
     } catch (const std::exception&) {
         r.outcome = OpenOutcome::Unreadable;
-        r.label = kChooseInput;
+        r.label = kAskForInputFile;
         return r;
     }
     if (type.empty()) {
@@ -45,7 +55,7 @@ ZlogTextOpenResult open_zlog_text(AppState& st, const fs::path& chosen) {
         st.input = previous;
         r = ZlogTextOpenResult{};
         r.outcome = OpenOutcome::Unreadable;
-        r.label = kChooseInput;
+        r.label = kAskForInputFile;
         return r;
     }
     r.outcome = OpenOutcome::Opened;

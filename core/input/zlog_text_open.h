@@ -3,6 +3,7 @@
 #pragma once
 #include "core/frame/app_state.h"
 #include "core/input/input_open.h"
+#include "core/input/open_check.h"
 
 #include <string>
 
@@ -10,7 +11,6 @@ namespace wavecart {
 
 // Failure texts for the input label (UTF-8).
 inline constexpr const char* kNotZlogText = "zlogのﾃｷｽﾄﾌｧｲﾙではありません！";
-inline constexpr const char* kChooseInput = "入力ファイルを指定して下さい";
 
 // The type of a zLog text log: "all" or "txt" when its first line passes the check of the
 // type its extension names, "" otherwise. Reads only the first line; an unreadable file
@@ -20,7 +20,7 @@ std::string check_zlog_text(const fs::path& path);
 enum class OpenOutcome {
     Opened,       // the input is taken
     WrongFormat,  // the check failed: the label shows kNotZlogText
-    Unreadable,   // the file cannot be read: the label shows kChooseInput
+    Unreadable,   // the file cannot be read: the label shows kAskForInputFile
 };
 
 struct ZlogTextOpenResult {

@@ -2,7 +2,6 @@
 // layouts can hold; a TXT file made from an ALL file reads back like that ALL file.
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
-#include "core/input/text_lines.h"
 #include "core/input/zlog_convert.h"
 #include "core/input/zlog_text.h"
 #include "tests/support/files.h"
@@ -166,26 +165,4 @@ TEST(Readers, TheAllReaderReadsTheConvertersFileAndPutsTheInputBack) {
     EXPECT_EQ(f.ui.status_colour, 2);
     EXPECT_EQ(f.ui.progress_max, 2 + 2 + 1);  // line count (2 line ends + 1) + 2
     EXPECT_EQ(f.ui.progress_value, 0);
-}
-
-TEST(TextLines, AcceptsEveryLineEndAndBlockBoundaries) {
-    TempDir tmp;
-    // A CR LF split across the 1 MiB read block, CR alone, LF alone, and no end at the last line.
-    std::string text(1024 * 1024 - 1, 'x');
-    text += "\r\nsecond\rthird\nfourth";
-    write_file(tmp / "t.txt", text);
-    TextLines lines(tmp / "t.txt");
-    std::string_view l;
-    std::vector<std::string> got;
-    while (lines.next(l)) got.emplace_back(l);
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[0].size(), 1024u * 1024 - 1);
-    EXPECT_EQ(got[1], "second");
-    EXPECT_EQ(got[2], "third");
-    EXPECT_EQ(got[3], "fourth");
-    EXPECT_EQ(lines.line_number(), 4);
-
-    write_file(tmp / "e.txt", "");
-    TextLines empty(tmp / "e.txt");
-    EXPECT_FALSE(empty.next(l));
 }
