@@ -5,6 +5,7 @@
 #include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
+#include "core/input/cabrillo_line.h"
 #include "core/input/output_names.h"
 #include "core/input/text_lines.h"
 #include "core/input/zlog_text.h"
@@ -19,10 +20,12 @@ std::string cut(std::string_view line, long start, long len) { return std::strin
 
 std::string rest(std::string_view line, long start) { return std::string(Trim(MidB_ansi(line, start))); }
 
-// Copies the contact lines of `in` to `out` under a first line, each through `convert`.
+// Writes `out`: `first_line`, then each line of `in` that `convert` turns into a line
+// (convert(line, line number, out) appends the line and returns true, or returns false for a
+// line that holds no contact). With `skip_first` the input's own first line is dropped.
 template <class Convert>
 ConvertResult convert_file(AppState& st, const fs::path& in, const fs::path& out, std::string_view first_line,
-                           Convert convert) {
+                           bool skip_first, Convert convert) {
     ConvertResult r;
     r.output = out;
     std::optional<MappedFile> mapped;
@@ -37,16 +40,9 @@ ConvertResult convert_file(AppState& st, const fs::path& in, const fs::path& out
     buf.append(first_line);
     buf += "\r\n";
     std::string_view line;
-    bool first = true;
-    while (true) {
-        const bool more = lines.next(line);
-        if (!more) break;
-        if (first) {  // the input's own banner or header
-            first = false;
-            continue;
-        }
-        if (is_blank_line(line)) continue;
-        buf += convert(line);
+    if (skip_first) lines.next(line);  // the input's own banner or header
+    while (lines.next(line)) {
+        if (is_blank_line(line) || !convert(line, lines.number(), buf)) continue;
         buf += "\r\n";
         ++r.contacts;
         if (buf.size() > (1 << 16)) {
@@ -108,16 +104,56 @@ ConvertResult zlog_txt_2_zlog_all(AppState& st) {
     const fs::path in = st.input.in_name;
     st.input.out_name_zt2a = replace_extension_with(in, "_zt2a.all");
     const std::string year(Trim(st.settings.YYYY));
-    return convert_file(st, in, st.input.out_name_zt2a, kAllBanner,
-                        [&](std::string_view line) { return format_all_line(txt_line_to_all(line, year)); });
+    return convert_file(st, in, st.input.out_name_zt2a, kAllBanner, true,
+                        [&](std::string_view line, long, std::string& out) {
+                            out += format_all_line(txt_line_to_all(line, year));
+                            return true;
+                        });
 }
 
 ConvertResult zlog_all_2_zlog_txt(AppState& st) {
     st.trace.line("Private sub zlog_all_2_zlog_txt()");
     const fs::path in = st.input.in_name;
     st.input.out_name_za2t = replace_extension_with(in, "_za2t.txt");
-    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader,
-                        [](std::string_view line) { return format_txt_line(all_line_to_txt(line)); });
+    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, true,
+                        [](std::string_view line, long, std::string& out) {
+                            out += format_txt_line(all_line_to_txt(line));
+                            return true;
+                        });
+}
+
+TxtRecord cabrillo_to_txt(const CabrilloQso& q) {
+    TxtRecord t;
+    t.month = two_digits(Trim(q.month));
+    t.day = two_digits(Trim(q.day));
+    t.time = q.time;
+    t.call = q.rcvd_call;
+    t.rst_sent = q.sent_rst;
+    t.sent = q.sent_exch;
+    t.rst_rcvd = q.rcvd_rst;
+    t.rcvd = q.rcvd_exch;
+    t.mult = q.rcvd_exch;  // the multiplier column holds the received exchange
+    t.band = q.band;
+    t.mode = cabrillo_mode(q.mode);
+    return t;
+}
+
+ConvertResult cabrillo_2_zlog_txt(AppState& st) {
+    st.trace.line("Private sub cabrillo_2_zlog_txt()");
+    const fs::path in = st.input.in_name;
+    st.input.out_name_za2t = replace_extension_with(in, "_cbr2zlogt.txt");
+    CabrilloQso q;
+    std::string reason;
+    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, false,
+                        [&](std::string_view line, long number, std::string& out) {
+                            switch (parse_cabrillo_line(line, q, reason)) {
+                                case CabrilloLine::NotContact: return false;
+                                case CabrilloLine::Broken: throw InputError(path_text(in), number, reason);
+                                case CabrilloLine::Contact: break;
+                            }
+                            out += format_txt_line(cabrillo_to_txt(q));
+                            return true;
+                        });
 }
 
 }  // namespace wavecart

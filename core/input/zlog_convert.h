@@ -3,6 +3,7 @@
 // its file next to the input, whole or not at all.
 #pragma once
 #include "core/frame/app_state.h"
+#include "core/input/cabrillo_line.h"
 #include "core/input/zlog_layout.h"
 
 #include <string>
@@ -28,5 +29,15 @@ TxtRecord all_line_to_txt(std::string_view line);
 ConvertResult zlog_txt_2_zlog_all(AppState& st);
 // The ALL input st.input.in_name to the TXT file out_name_za2t.
 ConvertResult zlog_all_2_zlog_txt(AppState& st);
+
+// One Cabrillo contact as a TXT record: the worked station's call, both reports and
+// exchanges, the received exchange again in the multiplier column, the band of the
+// frequency; no points, no memo.
+TxtRecord cabrillo_to_txt(const CabrilloQso& q);
+
+// The contact lines ("QSO:" and "X-QSO:") of the Cabrillo input st.input.in_name to the TXT
+// file "_cbr2zlogt.txt" (out_name_za2t). A contact line that cannot be read is an InputError
+// and no file is written.
+ConvertResult cabrillo_2_zlog_txt(AppState& st);
 
 }  // namespace wavecart

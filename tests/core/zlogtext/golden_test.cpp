@@ -1,5 +1,6 @@
 // The ALL and TXT readers and the two zLog converters on hand-written logs, compared byte
 // for byte with hand-written expected files.
+#include "core/frame/errors.h"
 #include "core/input/zlog_convert.h"
 #include "core/input/zlog_text.h"
 #include "tests/support/files.h"
@@ -103,4 +104,32 @@ TEST(ZlogTextGolden, AllToTxtConverter) {
     EXPECT_EQ(res.output, r.tmp / "cq_za2t.txt");
     EXPECT_EQ(read_file(res.output), read_file(fixture("zlogtext/cq_all.expected_za2t.txt")));
     EXPECT_EQ(res.contacts, 17);
+}
+
+TEST(ZlogTextGolden, CabrilloToTxtConverter) {
+    LogRun r("cq.cbr", "cbr");
+    const ConvertResult res = cabrillo_2_zlog_txt(r.st);
+    EXPECT_EQ(res.output, r.tmp / "cq_cbr2zlogt.txt");
+    EXPECT_EQ(r.st.input.out_name_za2t, res.output);
+    EXPECT_EQ(read_file(res.output), read_file(fixture("zlogtext/cq_cbr.expected_cbr2zlogt.txt")));
+    EXPECT_EQ(res.contacts, 9);
+    EXPECT_EQ(r.ui.status_caption, "　変換終了");
+}
+
+TEST(ZlogTextGolden, ABrokenCabrilloContactLineWritesNoFile) {
+    TempDir tmp;
+    ScriptedUi ui;
+    AppState st{ui};
+    write_file(tmp / "bad.log",
+               "START-OF-LOG: 3.0\r\nQSO:  7012 CW 2020-11-28 0905 JA1ABC 599 13M JH1XYZ 599 25H 0\r\n"
+               "QSO:  7012 CW 2020-11-28 0906 JA1ABC 599 13M\r\n");
+    st.input.in_name = st.input.in_name_save = tmp / "bad.log";
+    st.input.f_type = "cbr";
+    try {
+        cabrillo_2_zlog_txt(st);
+        ADD_FAILURE() << "no error";
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.line(), 3);
+    }
+    EXPECT_FALSE(fs::exists(tmp / "bad_cbr2zlogt.txt"));
 }
