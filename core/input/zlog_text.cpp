@@ -20,6 +20,40 @@ constexpr long kTxtMemoColumn = 72;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Search for a needle whose first byte is below 0x40 ("(", ")", "%", "-"): such a byte is
+// neither a lead nor a trail byte of CP932, so every plain match starts on a character
+// boundary and a plain byte search is exact.
+size_t find_low(std::string_view s, std::string_view needle, size_t from = 0) {
+    return s.find(needle, from);
+}
+bool has_low(std::string_view s, std::string_view needle) { return s.find(needle) != std::string_view::npos; }
+
+// The number of lines of a text as the line counter gives it: its line ends (CR LF, LF or
+// CR) plus one.
+long line_count(std::string_view t) {
+    long n = 1;
+    for (size_t p = t.find('\n'); p != std::string_view::npos; p = t.find('\n', p + 1)) ++n;
+    for (size_t p = t.find('\r'); p != std::string_view::npos; p = t.find('\r', p + 1))
+        if (p + 1 >= t.size() || t[p + 1] != '\n') ++n;
+    return n;
+}
+
+// The memo of a memo part: see get_memo.
+std::string memo_of(std::string_view memo_part) {
+    std::string part(memo_part);
+    if (has_low(part, "-DUPE-")) part = replace_cp932(part, "-DUPE-", "");
+    // Only the text after the last "%%" mark remains.
+    size_t last = std::string::npos;
+    for (size_t p = find_low(part, "%%"); p != std::string::npos; p = find_low(part, "%%", p + 2)) last = p;
+    if (last != std::string::npos) part = std::string(Trim(std::string_view(part).substr(last + 2)));
+    const size_t open = find_low(part, "(");
+    if (open != std::string::npos) {
+        const size_t close = find_low(part, ")", open + 1);
+        if (close != std::string::npos) part = part.substr(0, open) + " " + part.substr(close + 1);
+    }
+    return std::string(Trim(part));
+}
+
 // Byte-column cuts of one line. Lines are mostly single-byte text, so the cut is a plain
 // substring up to the first double-byte character and the character-aware cut after it.
 class Columns {
@@ -72,13 +106,14 @@ std::string mode_of(std::string_view three, std::string_view wider) {
     return mode;
 }
 
-// Frequency, operator and memo of a contact, as the options ask.
-void take_extras(std::string_view line, long memo_column, const ZlogTextOptions& opt, Contact& c) {
-    if ((opt.op_ticked && contains_cp932(line, "%")) || opt.want_op) c.qso_op = get_op_name(line);
+// Frequency, operator and memo of a contact, as the options ask; `memo_part` is the line
+// from its memo column on.
+void take_extras(std::string_view line, std::string_view memo_part, const ZlogTextOptions& opt, Contact& c) {
+    if ((opt.op_ticked && has_low(line, "%")) || opt.want_op) c.qso_op = get_op_name(line);
     else c.qso_op.clear();
-    if (opt.freq && contains_cp932(line, "(")) c.qso_freq = get_freq_paren(line, c.qso_band);
+    if (opt.freq && has_low(line, "(")) c.qso_freq = get_freq_paren(line, c.qso_band);
     else c.qso_freq.clear();
-    if (opt.want_memo) c.qso_memo = get_memo(line, memo_column);
+    if (opt.want_memo) c.qso_memo = memo_of(memo_part);
     else c.qso_memo.clear();
 }
 
@@ -106,21 +141,14 @@ std::string iota_of(std::string_view rcvd) {
 template <class ReadLine>
 ZlogReadResult read_log(AppState& st, const fs::path& path, ReadLine read_line) {
     st.ui.status("  入力ファイル読み込み中", 2);
-    long count = 0;
-    try {
-        count = CountLines(path);
-    } catch (const std::exception&) {
-        unreadable(path, 0);
-    }
-    st.ui.progress_range(count + 2);
-    st.counters.rec_cnt = 0;
-
     std::optional<MappedFile> file;
     try {
         file.emplace(path);
     } catch (const std::exception&) {
         unreadable(path, 0);
     }
+    st.ui.progress_range(line_count(file->text()) + 2);
+    st.counters.rec_cnt = 0;
     TextLines lines(file->text());
     ZlogReadResult result;
     Zlog1Writer writer(st, operator_filter(st));
@@ -162,10 +190,10 @@ ZlogTextOptions zlog_text_options(const AppState& st) {
 }
 
 std::string get_freq_paren(std::string_view line, std::string_view band) {
-    if (contains_cp932(line, "(0)")) return std::string(Trim(band));
-    const size_t open = find_cp932(line, "(");
+    if (has_low(line, "(0)")) return std::string(Trim(band));
+    const size_t open = find_low(line, "(");
     if (open == std::string_view::npos) return {};
-    const size_t close = find_cp932(line, ")", open + 1);
+    const size_t close = find_low(line, ")", open + 1);
     if (close == std::string_view::npos) return {};
     const std::string_view s = Trim(line.substr(open + 1, close - open - 1));
     size_t digits = 0, points = 0;
@@ -186,28 +214,15 @@ std::string get_freq_paren(std::string_view line, std::string_view band) {
 
 std::string get_op_name(std::string_view line) {
     const std::string_view l = TrimAtNull(line);
-    const size_t first = find_cp932(l, "%");
+    const size_t first = find_low(l, "%");
     if (first == std::string_view::npos) return {};
     const std::string_view rest = Trim(first + 2 <= l.size() ? l.substr(first + 2) : std::string_view{});
-    const size_t close = find_cp932(rest, "%");
+    const size_t close = find_low(rest, "%");
     if (close == std::string_view::npos) return {};
     return std::string(Trim(rest.substr(0, close)));
 }
 
-std::string get_memo(std::string_view line, long memo_column) {
-    std::string part = MidB_ansi(line, memo_column);
-    if (contains_cp932(part, "-DUPE-")) part = replace_cp932(part, "-DUPE-", "");
-    // Only the text after the last "%%" mark remains.
-    size_t last = std::string::npos;
-    for (size_t p = find_cp932(part, "%%"); p != std::string::npos; p = find_cp932(part, "%%", p + 2)) last = p;
-    if (last != std::string::npos) part = std::string(Trim(std::string_view(part).substr(last + 2)));
-    const size_t open = find_cp932(part, "(");
-    if (open != std::string::npos) {
-        const size_t close = find_cp932(part, ")", open + 1);
-        if (close != std::string::npos) part = part.substr(0, open) + " " + part.substr(close + 1);
-    }
-    return std::string(Trim(part));
-}
+std::string get_memo(std::string_view line, long memo_column) { return memo_of(MidB_ansi(line, memo_column)); }
 
 bool is_blank_line(std::string_view line) {
     for (char ch : line)
@@ -236,7 +251,7 @@ bool read_all_line(std::string_view line, const ZlogTextOptions& opt, Contact& c
         std::string three(col.cut(72, 3));
         c.qso_mode = mode_of(three, col.cut(72, 5));
     }
-    take_extras(line, kAllMemoColumn, opt, c);
+    take_extras(line, col.rest(kAllMemoColumn), opt, c);
     return true;
 }
 
@@ -267,7 +282,7 @@ bool read_txt_line(std::string_view line, const ZlogTextOptions& opt, Contact& c
         std::string three(col.cut(64, 3));
         c.qso_mode = mode_of(three, col.cut(64, 4));
     }
-    take_extras(wk, kTxtMemoColumn, opt, c);
+    take_extras(wk, col.rest(kTxtMemoColumn), opt, c);
     if (opt.want_iota) {
         c.qso_rcvd = iota_of(c.qso_rcvd);
         c.qso_memo = std::string(Trim(c.qso_rcvd + " " + c.qso_memo));
