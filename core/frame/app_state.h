@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace wavecart {
@@ -24,11 +25,20 @@ struct InputDescription {
     std::string cont_name_h;  // contest name
     fs::path out_dir;         // the input's whole folder
     long in_rec_count = 0;    // record count
+    int in_name_set_flag = 0; // 1 once an input has been shown
     fs::path out_name_con, out_name_ham;
     fs::path out_name_ham0, out_name_con0, out_name_ham_n, out_name_con_n;
     fs::path out_name_z2a;
     fs::path Get_Mng_result_name;
     fs::path dup_name;
+    std::string file_name;  // the input's file name with extension
+    std::string file_ext;   // its extension without the dot
+    // Log-to-log outputs named after the input.
+    fs::path out_name_zt2a;       // TXT to ALL
+    fs::path out_name_za2t;       // ALL to TXT, or Cabrillo to TXT for Cabrillo input
+    fs::path out_name_l2z_txt, out_name_l2z_all;      // RTCL text log to TXT / ALL
+    fs::path out_name_log2z_txt, out_name_log2z_all;  // RTCL version 4 log to TXT / ALL
+    fs::path ctestwin_out_name;   // the CTESTWIN converter's ALL output
     std::string rtcl_layout_choice;  // "old" or "new"
     int rtcl_layout_mismatch = 0;
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
@@ -50,6 +60,9 @@ struct ReceivedAnalysis {
 // What the readers read that is not a setting; the main window copies it here.
 struct ReaderOptions {
     std::string op_name_filter;  // trimmed operator-name box
+    // Captions (UTF-8) of the remarks items placed in the Rmks1/Rmks2 layout, such as
+    // "memo", "memo=", "OP", "OP %", "IOTA".
+    std::set<std::string> placed_items;
 };
 
 // Counters of a run.
