@@ -28,6 +28,11 @@ struct InputDescription {
     fs::path dup_name;
     std::string rtcl_layout_choice;  // "old" or "new"
     int rtcl_layout_mismatch = 0;
+    fs::path rtcl_tmp_name;       // the RTCL work file decoded from a version 4 log
+    fs::path out_name_l2z_txt;    // zLog files made from an RTCL text log
+    fs::path out_name_l2z_all;
+    fs::path out_name_log2z_txt;  // zLog files made from an RTCL version 4 log
+    fs::path out_name_log2z_all;
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
 };
 
