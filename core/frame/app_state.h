@@ -5,6 +5,7 @@
 #include "core/frame/ui.h"
 #include "core/settings/settings.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,7 @@ struct InputDescription {
     fs::path out_name_log2z_txt;  // zLog files made from an RTCL version 4 log
     fs::path out_name_log2z_all;
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
+    int no_name_skip_flag = 0;  // 1 after Retry on a zLog binary log without contest name
 };
 
 // Results of the received-exchange analysis.
@@ -53,13 +55,17 @@ struct ReceivedAnalysis {
     int rcvd_zone_flag = 0;
     int rcvd_state_flag = 0;
     int rcvd_iota_flag = 0;
-    std::string exch_item_name;
-    std::string rcvd_missing_items;
+    std::string exch_item_name;      // the remarks item the exchange fills (CP932), or ""
+    std::string rcvd_missing_items;  // placed items the exchange cannot fill (UTF-8)
 };
 
 // What the readers read that is not a setting; the main window copies it here.
 struct ReaderOptions {
     std::string op_name_filter;  // trimmed operator-name box
+    // 1 for each remarks item placed in a row, by palette position (0 "MNG", 1 "$DX",
+    // 2 "Calls", 3 contest, 4 "memo", 5 "memo=", 6 "OP", 7 "OP %", 8 "IOTA", 9 "Zone",
+    // 10 state, 11 "Rcvd", 12 "Rmks1", 13 "Rmks2").
+    std::array<int, 21> rmks_item_used{};
 };
 
 // Counters of a run.
