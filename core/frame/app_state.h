@@ -37,11 +37,7 @@ struct InputDescription {
     fs::path ctestwin_out_name;   // the CTESTWIN converter's ALL output
     std::string rtcl_layout_choice;  // "old" or "new"
     int rtcl_layout_mismatch = 0;
-    fs::path rtcl_tmp_name;       // the RTCL work file decoded from a version 4 log
-    fs::path out_name_l2z_txt;    // zLog files made from an RTCL text log
-    fs::path out_name_l2z_all;
-    fs::path out_name_log2z_txt;  // zLog files made from an RTCL version 4 log
-    fs::path out_name_log2z_all;
+    fs::path rtcl_tmp_name;  // the RTCL work file decoded from a version 4 log
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
     int no_name_skip_flag = 0;  // 1 after Retry on a zLog binary log without contest name
 };

@@ -55,6 +55,10 @@ std::string khz_digits_as_mhz(const std::string& f, bool lead_blank) {
     return (lead_blank ? " " : "") + left_chars(f, 2) + "." + right_chars(f, 3);
 }
 
+// The received exchange of "zlog_1.txt" from a report "RST-exchange": every "599-" removed,
+// then every "-".
+std::string zlog1_exchange(std::string_view report) { return remove_all(remove_all(report, "599-"), "-"); }
+
 }  // namespace
 
 std::string left_chars(std::string_view text, size_t n) {
@@ -88,8 +92,6 @@ std::string rtcl_new_mode(std::string_view mode_item) {
     return std::string(mode_item);
 }
 
-std::string rtcl_exchange(std::string_view report) { return remove_all(remove_all(report, "599-"), "-"); }
-
 Contact rtcl_contact(const std::vector<std::string>& it, RtclGeneration g, bool with_freq) {
     Contact c;
     const std::string& date = it.at(1);
@@ -104,7 +106,7 @@ Contact rtcl_contact(const std::vector<std::string>& it, RtclGeneration g, bool 
         c.qso_band = it.at(6);
         c.qso_mode = "RTY";
         c.qso_freq = with_freq ? rtcl_old_frequency(it.at(11)) : "";
-        c.qso_rcvd = rtcl_exchange(it.at(5));
+        c.qso_rcvd = zlog1_exchange(it.at(5));
     } else {
         c.qso_time = remove_all(Trim(MidB_ansi(date, 12, 5)), ":");
         c.qso_call = left_chars(it.at(2) + std::string(12, ' '), 12);
@@ -113,7 +115,7 @@ Contact rtcl_contact(const std::vector<std::string>& it, RtclGeneration g, bool 
         c.qso_band = it.at(5);
         c.qso_mode = rtcl_new_mode(it.at(11));
         c.qso_freq = with_freq ? rtcl_new_frequency(it.at(12)) : "";
-        c.qso_rcvd = rtcl_exchange(it.at(4));
+        c.qso_rcvd = zlog1_exchange(it.at(4));
     }
     return c;
 }

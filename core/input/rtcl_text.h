@@ -45,9 +45,6 @@ std::string rtcl_new_frequency(std::string_view freq_item);
 // other mode text is taken as written.
 std::string rtcl_new_mode(std::string_view mode_item);
 
-// The received exchange of a report "RST-exchange": every "599-" removed, then every "-".
-std::string rtcl_exchange(std::string_view report);
-
 // The 13 fields of one contact; `with_freq` is the frequency option (Check17).
 Contact rtcl_contact(const std::vector<std::string>& items, RtclGeneration g, bool with_freq);
 
