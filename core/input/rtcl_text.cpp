@@ -5,6 +5,7 @@
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/rcvd_analysis.h"
 
 namespace wavecart {
 
@@ -159,5 +160,39 @@ RtclReadResult henkan_log_2_t_new(AppState& st) {
 }
 
 long rtcl_text_record_count(const std::filesystem::path& path) { return CountLines(path) - 1; }
+
+RtclTextOpen rtcl_text_open(AppState& st, const std::filesystem::path& chosen, RtclGeneration g) {
+    InputDescription& in = st.input;
+    const fs::path before_name = in.in_name;
+    const fs::path before_save = in.in_name_save;
+    const std::string before_type = in.f_type;
+    auto restore = [&] {
+        in.in_name = before_name;
+        in.in_name_save = before_save;
+        in.f_type = before_type;
+    };
+
+    RtclTextOpen r;
+    in.rtcl_layout_choice = rtcl_generation_text(g);
+    in.in_name = chosen;
+    in.in_name_save = chosen;
+    st.trace.line("入力ファイル ：" + path_text(chosen));
+    try {
+        check_rcvd_log(st);
+        if (in.rtcl_layout_mismatch == 1) {
+            restore();
+            return r;
+        }
+        in.f_type = "log";
+        r.record_count = rtcl_text_record_count(chosen);
+        in.in_rec_count = r.record_count;
+        r.labels = g == RtclGeneration::Old ? check_rcvd_log_old(st) : check_rcvd_log_new(st);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    r.taken = true;
+    return r;
+}
 
 }  // namespace wavecart

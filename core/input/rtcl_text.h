@@ -3,6 +3,7 @@
 // version 3.00 on (13 items a contact). The readers turn such a log into "zlog_1.txt".
 #pragma once
 #include "core/frame/app_state.h"
+#include "core/input/exchange_items.h"
 #include "core/input/zlog1.h"
 
 #include <filesystem>
@@ -64,5 +65,20 @@ RtclReadResult henkan_log_2_t_new(AppState& st);
 
 // The record count shown for an RTCL text log: its line count less 1.
 long rtcl_text_record_count(const std::filesystem::path& path);
+
+// What the opener of an RTCL text log did with the chosen file.
+struct RtclTextOpen {
+    bool taken = false;
+    long record_count = 0;  // when taken
+    ExchangeLabels labels;  // of the exchange analysis, when taken
+};
+
+// The opener's work after its dialog, for the file `chosen` and the generation chosen by
+// menu: records the choice in rtcl_layout_choice, takes the file into in_name and
+// in_name_save, runs the generation test (which shows its box and sets rtcl_layout_mismatch
+// on a file of the other generation) and sets f_type "log". A refused file leaves in_name,
+// in_name_save and f_type as they were before. A taken file gets its record count and the
+// exchange analysis of its generation.
+RtclTextOpen rtcl_text_open(AppState& st, const std::filesystem::path& chosen, RtclGeneration g);
 
 }  // namespace wavecart

@@ -40,4 +40,11 @@ uint32_t rtcl_packed(unsigned exponent, uint64_t hz);
 // The same for the three top rows: E * 2^28 + hz / scale * divisor.
 uint32_t rtcl_packed_scaled(unsigned exponent, uint64_t hz, uint64_t scale, uint64_t divisor);
 
+// The records of the golden 4.0 log: a 7.012345 MHz contact with 3 points, a QTC record, and
+// a duplicate on 50.150 MHz with 10 points, an operator and a comment.
+std::vector<RtclV4Fields> golden_log_v4_records();
+// The records of the golden 4.30 log: 1296.1 MHz on the 1200 band with the wide
+// multipliers, a QTC record, a record without a packed frequency, and a mode no writer knows.
+std::vector<RtclV4Fields> golden_log_v430_records();
+
 }  // namespace wavecart::test

@@ -14,100 +14,6 @@ using namespace wavecart::test;
 
 namespace {
 
-constexpr double kNoon = 44177.5;  // 2020/12/12 12:00:00
-
-// The records of the 4.0 log of the golden test: a 7 MHz contact, a QTC record and a
-// duplicate on 50 MHz.
-std::vector<RtclV4Fields> log_v4_records() {
-    RtclV4Fields a;
-    a.lead = "00001";
-    a.band = "7";
-    a.packed = rtcl_packed(4, 7'012'345);
-    a.mode = "RTTY";
-    a.text22 = "A1";
-    a.when = kNoon;
-    a.call = "JA1ABC";
-    a.rst_sent = "599";
-    a.sent = "001";
-    a.rst_rcvd = "599";
-    a.rcvd = "14";
-    a.points = 3;
-    a.mult1 = "14";
-    a.text146 = "X";
-
-    RtclV4Fields qtc = a;
-    qtc.lead = "QTC01";
-
-    RtclV4Fields b;
-    b.lead = "00003";
-    b.band = "50";
-    b.packed = rtcl_packed(7, 50'150'000);
-    b.mode = "USB";
-    b.dupe = 1;
-    b.when = 44177.75;
-    b.call = "W1AW/7";
-    b.rst_sent = "59";
-    b.sent = "002";
-    b.sent_extra = "A";
-    b.rst_rcvd = "57";
-    b.rcvd = "25";
-    b.rcvd_extra = "B";
-    b.points = 10;
-    b.op = "AB";
-    b.comment = "QRP";
-    return {a, qtc, b};
-}
-
-// The records of the 4.30 log: 1296.1 MHz on the 1200 band with the wide multipliers, a QTC
-// record, a record without a packed frequency, and a mode no writer knows.
-std::vector<RtclV4Fields> log_v430_records() {
-    RtclV4Fields a;
-    a.lead = "00001";
-    a.band = "1200";
-    a.packed = rtcl_packed_scaled(12, 1'296'100'000, 100, 25);
-    a.mode = "PSK31";
-    a.when = 44178.25;
-    a.call = "JA1ZZZ";
-    a.rst_sent = "599";
-    a.sent = "100";
-    a.rst_rcvd = "599";
-    a.rcvd = "1234";
-    a.points = 1;
-    a.mult1 = "ABCDEFGHIJ";
-    a.mult2 = "12345678";
-    a.text146 = "T";
-    a.op = "OP1";
-    a.comment = "test";
-
-    RtclV4Fields qtc;
-    qtc.lead = "QTC02";
-
-    RtclV4Fields b;
-    b.lead = "00003";
-    b.band = "7";
-    b.mode = "CW";
-    b.when = 44178.5;
-    b.call = "K1ABC";
-    b.rst_sent = "599";
-    b.sent = "101";
-    b.rst_rcvd = "599";
-    b.rcvd = "5";
-
-    RtclV4Fields c;
-    c.lead = "00004";
-    c.band = "14";
-    c.packed = rtcl_packed(5, 14'074'500);
-    c.mode = "FT8";
-    c.when = 44178.75;
-    c.call = "VK2AAA";
-    c.rst_sent = "599";
-    c.sent = "102";
-    c.rst_rcvd = "599";
-    c.rcvd = "30";
-    c.points = 2;
-    return {a, qtc, b, c};
-}
-
 struct Fixture {
     TempDir tmp;
     ScriptedUi ui;
@@ -122,14 +28,14 @@ struct Fixture {
 TEST(RtclV4, GoldenWorkFilesOfBothForms) {
     Fixture f;
     const fs::path log4 = f.tmp / "cq4.log";
-    write_rtcl_v4_log(log4, log_v4_records(), false);
+    write_rtcl_v4_log(log4, golden_log_v4_records(), false);
     f.st.input.in_name = log4;
     EXPECT_EQ(rtcl_to_tmp_430mae(f.st), 2);
     EXPECT_EQ(f.st.input.rtcl_tmp_name, f.st.strPath / "rtcl_tmp.txt");
     EXPECT_EQ(read_file(f.st.input.rtcl_tmp_name), read_file(fixture("rtcl/v4_rtcl_tmp.txt")));
 
     const fs::path log430 = f.tmp / "cq430.log";
-    write_rtcl_v4_log(log430, log_v430_records(), true);
+    write_rtcl_v4_log(log430, golden_log_v430_records(), true);
     f.st.input.in_name = log430;
     EXPECT_EQ(rtcl_to_tmp_430ato(f.st), 3);
     EXPECT_EQ(read_file(f.st.input.rtcl_tmp_name), read_file(fixture("rtcl/v430_rtcl_tmp.txt")));
@@ -174,7 +80,7 @@ TEST(RtclV4, ARefusedFileIsNotTakenAndConvertsNothing) {
     f.st.input.in_name_save = f.tmp / "before.all";
     f.st.input.f_type = "all";
     const fs::path log = f.tmp / "cq.log";
-    write_rtcl_v4_log(log, log_v4_records(), false);  // 3 records of 203 bytes: 609 bytes
+    write_rtcl_v4_log(log, golden_log_v4_records(), false);  // 3 records of 203 bytes: 609 bytes
 
     f.ui.answer(vbOK);
     EXPECT_FALSE(rtcl_v4_take(f.st, log, RtclV4Form::From430));
@@ -270,7 +176,7 @@ TEST(RtclV4, DatesAndPoints) {
 
 TEST(RtclV4, ARecordWithoutADateIsReportedWithItsNumber) {
     Fixture f;
-    auto records = log_v4_records();
+    auto records = golden_log_v4_records();
     records[2].when = std::numeric_limits<double>::quiet_NaN();
     const fs::path log = f.tmp / "cq.log";
     write_rtcl_v4_log(log, records, false);
