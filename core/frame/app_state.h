@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace wavecart {
@@ -62,6 +63,9 @@ struct ReaderOptions {
     // 2 "Calls", 3 contest, 4 "memo", 5 "memo=", 6 "OP", 7 "OP %", 8 "IOTA", 9 "Zone",
     // 10 state, 11 "Rcvd", 12 "Rmks1", 13 "Rmks2").
     std::array<int, 21> rmks_item_used{};
+    // Captions (UTF-8) of the remarks items placed in the Rmks1/Rmks2 layout, such as
+    // "memo", "memo=", "OP", "OP %", "IOTA".
+    std::set<std::string> placed_items;
 };
 
 // Counters of a run.

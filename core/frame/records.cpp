@@ -2,21 +2,25 @@
 
 namespace wavecart {
 
-void append_record(std::string& out, const std::vector<std::string>& values, QuoteRule rule) {
-    for (size_t i = 0; i < values.size(); ++i) {
+void append_record_views(std::string& out, const std::string_view* values, size_t count, QuoteRule rule) {
+    for (size_t i = 0; i < count; ++i) {
         if (i) out += ',';
         out += '"';
-        for (char c : values[i]) {
-            if (c == '"') {
-                if (rule == QuoteRule::Double) out += "\"\"";
-                else out += '\'';
-            } else {
-                out += c;
-            }
+        std::string_view v = values[i];
+        for (size_t q; (q = v.find('"')) != std::string_view::npos; v.remove_prefix(q + 1)) {
+            out.append(v.substr(0, q));
+            if (rule == QuoteRule::Double) out += "\"\"";
+            else out += '\'';
         }
+        out.append(v);
         out += '"';
     }
     out += "\r\n";
+}
+
+void append_record(std::string& out, const std::vector<std::string>& values, QuoteRule rule) {
+    std::vector<std::string_view> views(values.begin(), values.end());
+    append_record_views(out, views.data(), views.size(), rule);
 }
 
 std::string format_record(const std::vector<std::string>& values, QuoteRule rule) {
