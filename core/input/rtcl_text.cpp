@@ -159,17 +159,21 @@ RtclReadResult henkan_log_2_t_new(AppState& st) {
     return read_rtcl_to_zlog1(st, RtclGeneration::New);
 }
 
-long rtcl_text_record_count(const std::filesystem::path& path) { return CountLines(path) - 1; }
+const char* rtcl_text_dialog_title_tail(RtclGeneration g) {
+    return g == RtclGeneration::Old ? "　のＲＴＣＬ 旧 ＊．ｌｏｇ ファイルを  開く ...."
+                                    : "　のＲＴＣＬ 新 ＊．ｌｏｇ ファイルを  開く ....";
+}
 
 RtclTextOpen rtcl_text_open(AppState& st, const std::filesystem::path& chosen, RtclGeneration g) {
     InputDescription& in = st.input;
-    const fs::path before_name = in.in_name;
-    const fs::path before_save = in.in_name_save;
-    const std::string before_type = in.f_type;
+    const InputDescription before = in;
+    // The input as it was, keeping what the generation test recorded.
     auto restore = [&] {
-        in.in_name = before_name;
-        in.in_name_save = before_save;
-        in.f_type = before_type;
+        const std::string choice = in.rtcl_layout_choice;
+        const int mismatch = in.rtcl_layout_mismatch;
+        in = before;
+        in.rtcl_layout_choice = choice;
+        in.rtcl_layout_mismatch = mismatch;
     };
 
     RtclTextOpen r;
@@ -184,8 +188,7 @@ RtclTextOpen rtcl_text_open(AppState& st, const std::filesystem::path& chosen, R
             return r;
         }
         in.f_type = "log";
-        r.record_count = rtcl_text_record_count(chosen);
-        in.in_rec_count = r.record_count;
+        r.shown = Disp_in_name(st);
         r.labels = g == RtclGeneration::Old ? check_rcvd_log_old(st) : check_rcvd_log_new(st);
     } catch (...) {
         restore();

@@ -4,6 +4,7 @@
 #pragma once
 #include "core/frame/app_state.h"
 #include "core/input/exchange_items.h"
+#include "core/input/input_open.h"
 #include "core/input/zlog1.h"
 
 #include <filesystem>
@@ -63,22 +64,24 @@ struct RtclReadResult {
 RtclReadResult henkan_log_2_t_old(AppState& st);
 RtclReadResult henkan_log_2_t_new(AppState& st);
 
-// The record count shown for an RTCL text log: its line count less 1.
-long rtcl_text_record_count(const std::filesystem::path& path);
+// The open-file dialog of the RTCL openers (UTF-8): its filter, and the title that follows a
+// full-width blank and the upper-cased folder setting log_dir.
+inline constexpr const char* kRtclDialogFilter = "RTCL テキストファイル( *.log )|*.log|";
+const char* rtcl_text_dialog_title_tail(RtclGeneration g);
 
 // What the opener of an RTCL text log did with the chosen file.
 struct RtclTextOpen {
     bool taken = false;
-    long record_count = 0;  // when taken
-    ExchangeLabels labels;  // of the exchange analysis, when taken
+    InputShown shown;       // when taken: what the main window shows for the input
+    ExchangeLabels labels;  // when taken: the labels of the exchange analysis
 };
 
 // The opener's work after its dialog, for the file `chosen` and the generation chosen by
 // menu: records the choice in rtcl_layout_choice, takes the file into in_name and
 // in_name_save, runs the generation test (which shows its box and sets rtcl_layout_mismatch
 // on a file of the other generation) and sets f_type "log". A refused file leaves in_name,
-// in_name_save and f_type as they were before. A taken file gets its record count and the
-// exchange analysis of its generation.
+// in_name_save and f_type as they were before. A taken file is shown (Disp_in_name: derived
+// names, record count) and gets the exchange analysis of its generation.
 RtclTextOpen rtcl_text_open(AppState& st, const std::filesystem::path& chosen, RtclGeneration g);
 
 }  // namespace wavecart

@@ -41,17 +41,32 @@ RtclV4Check FileOpen_rtcl_log_set_new4_chk(const std::filesystem::path& path, Rt
     return r;
 }
 
-bool rtcl_v4_take(AppState& st, const std::filesystem::path& path, RtclV4Form form) {
+const char* rtcl_v4_dialog_title_tail(RtclV4Form form) {
+    return form == RtclV4Form::Before430 ? "　のＲＴＣＬ ｖｅｒ　４＊．ｌｏｇ ファイルを  開く ...."
+                                         : "　のＲＴＣＬ ｖｅｒ　４３０．ｌｏｇ ファイルを  開く ....";
+}
+
+RtclV4Open rtcl_v4_open(AppState& st, const std::filesystem::path& path, RtclV4Form form) {
+    st.trace.line("入力ファイル ：" + path_text(path));
+    RtclV4Open r;
     const RtclV4Check check = FileOpen_rtcl_log_set_new4_chk(path, form);
     if (!check.ok) {
         st.ui.msgbox(check.message, vbOKOnly, vbNoIcon, kProgramTitle);
-        return false;
+        return r;
     }
-    st.input.in_name = path;
-    st.input.in_name_save = path;
-    st.input.f_type = rtcl_v4_type(form);
-    st.input.in_rec_count = check.record_count;
-    return true;
+    InputDescription& in = st.input;
+    const InputDescription before = in;
+    in.in_name = path;
+    in.in_name_save = path;
+    in.f_type = rtcl_v4_type(form);
+    try {
+        r.shown = Disp_in_name(st);
+    } catch (...) {
+        in = before;
+        throw;
+    }
+    r.taken = true;
+    return r;
 }
 
 namespace {

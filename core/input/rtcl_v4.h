@@ -3,6 +3,7 @@
 // its records into the 23 texts of the RTCL work file and writes that work file.
 #pragma once
 #include "core/frame/app_state.h"
+#include "core/input/input_open.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,10 +33,20 @@ struct RtclV4Check {
 };
 RtclV4Check FileOpen_rtcl_log_set_new4_chk(const std::filesystem::path& path, RtclV4Form form);
 
-// Takes the file as the input when it passes the test (in_name, in_name_save, f_type,
-// in_rec_count); otherwise shows the refusal (OK only, no icon, the program's title) and
-// leaves the input description as it was. True when taken.
-bool rtcl_v4_take(AppState& st, const std::filesystem::path& path, RtclV4Form form);
+// The title of the openers' dialog after a full-width blank and the upper-cased log_dir
+// (UTF-8); the filter is the one of the RTCL text openers.
+const char* rtcl_v4_dialog_title_tail(RtclV4Form form);
+
+struct RtclV4Open {
+    bool taken = false;
+    InputShown shown;  // when taken: what the main window shows for the input
+};
+
+// The opener's work after its dialog: writes the chosen path to the trace log and runs the
+// file test. A file that passes becomes the input (in_name, in_name_save, f_type, then
+// Disp_in_name: derived names and record count). A refused file gets the refusal box (OK
+// only, no icon, the program's title) and leaves the input description as it was.
+RtclV4Open rtcl_v4_open(AppState& st, const std::filesystem::path& path, RtclV4Form form);
 
 // The frequency items of a record: item 6 (hertz, no decimal point when whole) and item 7
 // (kilohertz rounded half up). Both empty when the packed value and the band text name no

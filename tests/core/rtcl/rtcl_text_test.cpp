@@ -142,8 +142,4 @@ TEST(RtclTextReader, ModesOfTheNewGeneration) {
     EXPECT_EQ(rtcl_new_mode(""), "");
 }
 
-TEST(RtclTextReader, RecordCountIsTheLineCountLessOne) {
-    EXPECT_EQ(rtcl_text_record_count(fixture("rtcl/old.log")), 5);
-}
-
 }  // namespace

@@ -83,7 +83,7 @@ TEST(RtclV4, ARefusedFileIsNotTakenAndConvertsNothing) {
     write_rtcl_v4_log(log, golden_log_v4_records(), false);  // 3 records of 203 bytes: 609 bytes
 
     f.ui.answer(vbOK);
-    EXPECT_FALSE(rtcl_v4_take(f.st, log, RtclV4Form::From430));
+    EXPECT_FALSE(rtcl_v4_open(f.st, log, RtclV4Form::From430).taken);
     ASSERT_EQ(f.ui.boxes.size(), 1u);
     EXPECT_EQ(f.ui.boxes[0].text, log.string() + "　は RTCL ver 4.30 以降のｌｏｇ ファイルではありません");
     EXPECT_EQ(f.ui.boxes[0].buttons, vbOKOnly);
@@ -97,7 +97,9 @@ TEST(RtclV4, ARefusedFileIsNotTakenAndConvertsNothing) {
     EXPECT_THROW(rtcl_to_tmp_430ato(f.st), InputError);
     EXPECT_FALSE(fs::exists(f.st.strPath / "rtcl_tmp.txt"));
 
-    EXPECT_TRUE(rtcl_v4_take(f.st, log, RtclV4Form::Before430));
+    const RtclV4Open opened = rtcl_v4_open(f.st, log, RtclV4Form::Before430);
+    EXPECT_TRUE(opened.taken);
+    EXPECT_EQ(opened.shown.count_label, "   3\u3000件");
     EXPECT_EQ(f.st.input.in_name, log);
     EXPECT_EQ(f.st.input.in_name_save, log);
     EXPECT_EQ(f.st.input.f_type, "log_v4");
