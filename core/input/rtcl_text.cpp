@@ -3,6 +3,7 @@
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/input/rcvd_analysis.h"
@@ -51,9 +52,18 @@ std::string remove_all(std::string_view s, std::string_view what) { return repla
 // A five-digit kHz text as MHz: "07025" gives " 7.025". `lead_blank` puts a blank before a
 // two-digit MHz part as well.
 std::string khz_digits_as_mhz(const std::string& f, bool lead_blank) {
-    if (f.empty()) return "";
-    if (f[0] == '0') return " " + mid_chars(f, 2, 1) + "." + right_chars(f, 3);
-    return (lead_blank ? " " : "") + left_chars(f, 2) + "." + right_chars(f, 3);
+    std::string out;
+    if (f.empty()) return out;
+    if (f[0] == '0') {
+        out += ' ';
+        out += mid_chars(f, 2, 1);
+    } else {
+        if (lead_blank) out += ' ';
+        out += left_chars(f, 2);
+    }
+    out += '.';
+    out += right_chars(f, 3);
+    return out;
 }
 
 // The received exchange of "zlog_1.txt" from a report "RST-exchange": every "599-" removed,
@@ -127,7 +137,8 @@ RtclReadResult read_rtcl_to_zlog1(AppState& st, RtclGeneration g) {
     st.ui.status("  入力ファイル読み込み中", 2);
     const fs::path& in = st.input.in_name;
     st.ui.progress_range(CountLines(in) + 2);
-    const std::string text = read_whole_file(in);
+    const MappedFile file(in);
+    const std::string_view text = file.text();
     const bool with_freq = st.settings.Check17 == "1";
 
     RtclReadResult r;
