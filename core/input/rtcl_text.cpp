@@ -12,6 +12,14 @@ namespace wavecart {
 
 const char* rtcl_generation_text(RtclGeneration g) { return g == RtclGeneration::Old ? "old" : "new"; }
 
+void map_log_file(std::optional<MappedFile>& file, const std::filesystem::path& path) {
+    try {
+        file.emplace(path);
+    } catch (const std::exception&) {
+        throw InputError(path_text(path), 0, "ファイルを読み込めません。");
+    }
+}
+
 void read_rtcl_items(std::string_view text, RtclGeneration g, const std::string& file,
                      const std::function<void(const std::vector<std::string>& items, long line)>& each) {
     const size_t want = static_cast<size_t>(rtcl_item_count(g));
@@ -136,9 +144,13 @@ namespace {
 RtclReadResult read_rtcl_to_zlog1(AppState& st, RtclGeneration g) {
     st.ui.status("  入力ファイル読み込み中", 2);
     const fs::path& in = st.input.in_name;
-    st.ui.progress_range(CountLines(in) + 2);
-    const MappedFile file(in);
-    const std::string_view text = file.text();
+    std::optional<MappedFile> file;
+    map_log_file(file, in);
+    const std::string_view text = file->text();
+    long lines = 1;  // the line count: line ends (CR LF, LF or CR) + 1
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+    st.ui.progress_range(lines + 2);
     const bool with_freq = st.settings.Check17 == "1";
 
     RtclReadResult r;

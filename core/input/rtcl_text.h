@@ -3,12 +3,14 @@
 // version 3.00 on (13 items a contact). The readers turn such a log into "zlog_1.txt".
 #pragma once
 #include "core/frame/app_state.h"
+#include "core/frame/mapped_file.h"
 #include "core/input/exchange_items.h"
 #include "core/input/input_open.h"
 #include "core/input/zlog1.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,9 @@ inline int rtcl_item_count(RtclGeneration g) { return g == RtclGeneration::Old ?
 
 // "old" or "new", the texts kept in rtcl_layout_choice.
 const char* rtcl_generation_text(RtclGeneration g);
+
+// Maps the file `path` into `file`; a file that cannot be read is an InputError.
+void map_log_file(std::optional<MappedFile>& file, const std::filesystem::path& path);
 
 // Calls `each` with the items of every contact of the log text and the 1-based line the
 // contact stands on. Lines holding nothing (or only blanks) are passed over. A line with

@@ -18,14 +18,12 @@ const char* rtcl_v4_type(RtclV4Form f) { return f == RtclV4Form::Before430 ? "lo
 
 RtclV4Check FileOpen_rtcl_log_set_new4_chk(const std::filesystem::path& path, RtclV4Form form) {
     RtclV4Check r;
-    const uintmax_t n = std::filesystem::file_size(path);
+    std::error_code ec;
+    const uintmax_t n = std::filesystem::file_size(path, ec);
     char first = 0;
-    if (n > 0) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in.read(&first, 1))
-            throw std::filesystem::filesystem_error("cannot read", path,
-                                                    std::make_error_code(std::errc::io_error));
-    }
+    std::ifstream in;
+    if (!ec && n > 0) in.open(path, std::ios::binary);
+    if (ec || (n > 0 && !in.read(&first, 1))) throw InputError(path_text(path), 0, "ファイルを読み込めません。");
     const std::string shown = path_text(path);
     if (n == 0 || first != '0') {
         r.message = shown + "\u3000は RTCL ver 4.0 のｌｏｇ ファイルではありません";
@@ -252,7 +250,7 @@ long write_rtcl_work_file(const std::filesystem::path& log, RtclV4Form form, con
     if (!check.ok) throw InputError(path_text(log), 0, check.message);
 
     std::ifstream in(log, std::ios::binary);
-    if (!in) throw std::filesystem::filesystem_error("cannot open", log, std::make_error_code(std::errc::io_error));
+    if (!in) throw InputError(path_text(log), 0, "ファイルを読み込めません。");
     const size_t size = rtcl_v4_record_size(form);
     const std::string shown = path_text(log);
     AtomicFile out(work);

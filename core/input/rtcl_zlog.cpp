@@ -74,8 +74,9 @@ TextContact text_contact(const std::vector<std::string>& it, RtclGeneration g) {
 
 // Reads the items of every line of a work file, 23 a line.
 void read_work_file(const fs::path& work, const std::function<void(const std::vector<std::string>&)>& each) {
-    const MappedFile file(work);
-    const std::string_view text = file.text();
+    std::optional<MappedFile> file;
+    map_log_file(file, work);
+    const std::string_view text = file->text();
     RecordReader reader(text);
     std::vector<std::string> items;
     while (reader.next(items)) {
@@ -155,8 +156,9 @@ long rtcl_text_to_zlog(AppState& st, RtclGeneration g, ZlogFileKind kind) {
     out_name = replace_extension_with(in, txt ? "_l2z.txt" : "_l2z.all");
     st.ui.status(txt ? "  zLog の txt 形式に変換中" : "  zLog の all 形式に変換中", 2);
 
-    const MappedFile file(in);
-    const std::string_view text = file.text();
+    std::optional<MappedFile> file;
+    map_log_file(file, in);
+    const std::string_view text = file->text();
     AtomicFile out(out_name);
     write_line(out, txt ? kTxtHeader : kAllBannerRtcl);
     long lines = 0;

@@ -182,4 +182,26 @@ TEST(RtclV4ToZlog, ABrokenWorkFileIsAnErrorAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(f.tmp / "logs" / "cq_log2z.txt"));
 }
 
+TEST(RtclV4ToZlog, TxtLineStartsWithTheMonthWithoutItsLeadingZero) {
+    std::vector<std::string> it(23);
+    it[1] = "7   ";
+    it[2] = "2020/05/07";
+    it[3] = "093000";
+    it[7] = "USB  ";
+    EXPECT_EQ(format_txt_line(rtcl_v4_txt_record(it)).substr(0, 13), "  5  07 0930 ");
+    EXPECT_EQ(format_txt_line(rtcl_v4_txt_record(it)).substr(62, 7), "  SSB  ");  // mode at column 65
+    EXPECT_EQ(format_all_line(rtcl_v4_convert_all_record(it)).substr(71, 5), "SSB  ");  // column 72
+}
+
+TEST(RtclReaders, AMissingFileIsReportedAsBadInput) {
+    Fixture f;
+    const fs::path missing = f.tmp / "logs" / "gone.log";
+    f.st.input.in_name = missing;
+    EXPECT_THROW(henkan_log_2_t_new(f.st), InputError);
+    EXPECT_THROW(FileOpen_rtcl_log_set_new4_chk(missing, RtclV4Form::Before430), InputError);
+    EXPECT_THROW(rtcl_to_tmp_430mae(f.st), InputError);
+    EXPECT_THROW(make_rtcl_log_to_zlog_txt(f.st, missing, f.tmp / "logs" / "tmp_log.csv"), InputError);
+    EXPECT_FALSE(fs::exists(f.st.drive_path / "zlog_1.txt"));
+}
+
 }  // namespace
