@@ -7,6 +7,7 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -41,7 +42,9 @@ struct InputDescription {
     fs::path ctestwin_out_name;   // the CTESTWIN converter's ALL output
     std::string rtcl_layout_choice;  // "old" or "new"
     int rtcl_layout_mismatch = 0;
+    fs::path rtcl_tmp_name;  // the RTCL work file decoded from a version 4 log
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
+    int no_name_skip_flag = 0;  // 1 after Retry on a zLog binary log without contest name
 };
 
 // Results of the received-exchange analysis.
@@ -53,13 +56,17 @@ struct ReceivedAnalysis {
     int rcvd_zone_flag = 0;
     int rcvd_state_flag = 0;
     int rcvd_iota_flag = 0;
-    std::string exch_item_name;
-    std::string rcvd_missing_items;
+    std::string exch_item_name;      // the remarks item the exchange fills (CP932), or ""
+    std::string rcvd_missing_items;  // placed items the exchange cannot fill (UTF-8)
 };
 
 // What the readers read that is not a setting; the main window copies it here.
 struct ReaderOptions {
     std::string op_name_filter;  // trimmed operator-name box
+    // 1 for each remarks item placed in a row, by palette position (0 "MNG", 1 "$DX",
+    // 2 "Calls", 3 contest, 4 "memo", 5 "memo=", 6 "OP", 7 "OP %", 8 "IOTA", 9 "Zone",
+    // 10 state, 11 "Rcvd", 12 "Rmks1", 13 "Rmks2").
+    std::array<int, 21> rmks_item_used{};
     // Captions (UTF-8) of the remarks items placed in the Rmks1/Rmks2 layout, such as
     // "memo", "memo=", "OP", "OP %", "IOTA".
     std::set<std::string> placed_items;

@@ -1,0 +1,329 @@
+#include "core/input/zlo.h"
+
+#include "core/frame/bytes.h"
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/paths.h"
+#include "core/input/rcvd_analysis.h"
+#include "core/input/zlog1.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace wavecart {
+
+namespace {
+
+// Offsets of a contact record.
+constexpr size_t kWhen = 0;
+constexpr size_t kCallLen = 8, kCall = 9, kCallWidth = 12;
+constexpr size_t kSentLen = 21, kSent = 22, kSentRead = 9;
+constexpr size_t kRcvdLen = 52, kRcvd = 53, kRcvdRead = 9;
+constexpr size_t kRstSent = 84, kRstRcvd = 86;
+constexpr size_t kMode = 92, kBand = 93, kPower = 94;
+constexpr size_t kMult1Len = 95, kMult1 = 96, kMultWidth = 30;
+constexpr size_t kMult2Len = 126, kMult2 = 127;
+constexpr size_t kMult1Flag = 157, kMult2Flag = 158, kPoints = 159;
+constexpr size_t kOpLen = 160, kOp = 161, kOpWidth = 14;
+constexpr size_t kMemoLen = 175, kMemo = 176, kMemoWidth = 67;
+// Offsets of the header record.
+constexpr size_t kNameLen = 175, kName = 176, kNameWidth = 60;
+
+// A length-prefixed text: the first n bytes of the area, n never beyond `width`, a
+// double-byte character that would cross the n-th byte left out.
+void cut_text(const unsigned char* rec, size_t len_at, size_t at, size_t width, std::string& out) {
+    const size_t n = std::min<size_t>(rec[len_at], width);
+    std::string_view area(reinterpret_cast<const char*>(rec + at), width);
+    out = MidB_ansi(area, 1, static_cast<long>(n));
+}
+
+unsigned word_at(const unsigned char* rec, size_t at) {
+    return static_cast<unsigned>(rec[at]) | (static_cast<unsigned>(rec[at + 1]) << 8);
+}
+
+double double_at(const unsigned char* rec, size_t at) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | rec[at + static_cast<size_t>(i)];
+    return std::bit_cast<double>(bits);
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void civil_from_days(long long z, long long& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<long long>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2) ++y;
+}
+
+void two_digits(std::string& out, unsigned v) {
+    out.push_back(static_cast<char>('0' + v / 10 % 10));
+    out.push_back(static_cast<char>('0' + v % 10));
+}
+
+constexpr const char* kModes[] = {"CW", "SSB", "FM", "AM", "RTY", "Other"};
+constexpr const char* kBands[] = {"1.9", "3.5", "7",   "10",   "14",   "18",   "21",   "24",
+                                  "28",  "50",  "144", "430", "1200", "2400", "5600", "10G"};
+
+}  // namespace
+
+const char* zlo_mode_text(int code) {
+    return code >= 0 && code < static_cast<int>(std::size(kModes)) ? kModes[code] : nullptr;
+}
+
+const char* zlo_band_text(int code) {
+    return code >= 0 && code < static_cast<int>(std::size(kBands)) ? kBands[code] : nullptr;
+}
+
+std::optional<ZloWhen> ole_date_text(double when) {
+    // 100-01-01 and 10000-01-01 as OLE dates.
+    if (!(when >= -657434.0 && when < 2958466.0)) return std::nullopt;
+    const double whole = std::trunc(when);
+    long long days = static_cast<long long>(whole);
+    long long secs = std::llround(std::fabs(when - whole) * 86400.0);
+    if (secs >= 86400) {
+        secs -= 86400;
+        ++days;
+    }
+    long long y;
+    unsigned m, d;
+    civil_from_days(days - 25569, y, m, d);  // 1899-12-30 is day -25569 of 1970-01-01
+    if (y < 100 || y > 9999) return std::nullopt;
+    ZloWhen out;
+    out.date.reserve(10);
+    two_digits(out.date, static_cast<unsigned>(y / 100));
+    two_digits(out.date, static_cast<unsigned>(y % 100));
+    out.date.push_back('/');
+    two_digits(out.date, m);
+    out.date.push_back('/');
+    two_digits(out.date, d);
+    out.time.reserve(5);
+    two_digits(out.time, static_cast<unsigned>(secs / 3600));
+    out.time.push_back(':');
+    two_digits(out.time, static_cast<unsigned>(secs / 60 % 60));
+    return out;
+}
+
+void parse_zlo_qso(const unsigned char* rec, ZloQso& q) {
+    q.when = double_at(rec, kWhen);
+    cut_text(rec, kCallLen, kCall, kCallWidth, q.call);
+    cut_text(rec, kSentLen, kSent, kSentRead, q.sent);
+    cut_text(rec, kRcvdLen, kRcvd, kRcvdRead, q.rcvd);
+    q.rst_sent = word_at(rec, kRstSent);
+    q.rst_rcvd = word_at(rec, kRstRcvd);
+    q.mode = rec[kMode];
+    q.band = rec[kBand];
+    q.power = rec[kPower];
+    cut_text(rec, kMult1Len, kMult1, kMultWidth, q.mult1);
+    cut_text(rec, kMult2Len, kMult2, kMultWidth, q.mult2);
+    q.mult1_flag = rec[kMult1Flag];
+    q.mult2_flag = rec[kMult2Flag];
+    q.points = rec[kPoints];
+    cut_text(rec, kOpLen, kOp, kOpWidth, q.op);
+    cut_text(rec, kMemoLen, kMemo, kMemoWidth, q.memo);
+}
+
+std::string zlo_header_name(const unsigned char* rec) {
+    std::string_view area(reinterpret_cast<const char*>(rec + kName), kNameWidth);
+    return std::string(TrimAtNull(area));
+}
+
+bool zlo_header_has_name(const unsigned char* rec) { return rec[kNameLen] != 0; }
+
+ZloSize zlo_size(std::uintmax_t file_length) {
+    ZloSize s;
+    s.records = static_cast<long>(file_length / kZloRecordLen);
+    s.partial_bytes = static_cast<long>(file_length % kZloRecordLen);
+    return s;
+}
+
+long zlo_contact_count(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto length = std::filesystem::file_size(path, ec);
+    if (ec) return 0;
+    return zlo_size(length).contacts();
+}
+
+std::string zlo_partial_record_text(const std::filesystem::path& path, long partial_bytes) {
+    return "[ " + path_text(path) + " ] の最後のレコードは " + std::to_string(partial_bytes) +
+           " バイトしかなく、256 バイトに足りないため読み込みませんでした。";
+}
+
+ZloFile::ZloFile(const std::filesystem::path& path) : path_(path) {
+    std::error_code ec;
+    const auto length = std::filesystem::file_size(path, ec);
+    if (ec) throw InputError(path_text(path), 0, "ファイルを開けません。");
+    size_ = zlo_size(length);
+    if (size_.records < 1)
+        throw InputError(path_text(path), 0, "zLog のバイナリーファイルではありません（ヘッダーがありません）。");
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) throw InputError(path_text(path), 0, "ファイルを開けません。");
+    buffer_.resize(1 << 20);
+    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    if (std::fread(header_, 1, kZloRecordLen, file_) != kZloRecordLen)
+        throw InputError(path_text(path), 1, "ファイルを読み込めません。");
+}
+
+ZloFile::~ZloFile() {
+    if (file_) std::fclose(file_);
+}
+
+bool ZloFile::next(ZloQso& q) {
+    if (number_ >= size_.records) return false;
+    if (std::fread(rec_, 1, kZloRecordLen, file_) != kZloRecordLen)
+        throw InputError(path_text(path_), number_ + 1, "ファイルを読み込めません。");
+    ++number_;
+    parse_zlo_qso(rec_, q);
+    return true;
+}
+
+void no_name_in_header(AppState& st) {
+    st.trace.line("Private sub no_name_in_header()");
+    const std::string lines[] = {
+        "ＴＸＴ形式のファイルを zListw に読み込みしてから",
+        "",
+        "ZLO に変換した ファイルでは コンテスト名の取得が出来ません。",
+        "",
+        "ｚＬｏｇ for Windows にて直接作成したファイル、 ",
+        "",
+        "または　zLog for windows にて　[ " + path_text(st.input.in_name) + " ]",
+        "",
+        "起動画面の　[ User Defined Contest ]  [ Select ]  にて",
+        "",
+        "コンテストに対応した CFG ファイルを指定した後、",
+        "",
+        "* ．ZLO を作成し直して下さい。",
+        "",
+        "",
+        "［ 再 試 行 ］　再度入力ファイルの指定を行います。",
+        "",
+        "［キャンセル］　プログラムを終了します。 ",
+    };
+    std::string text;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        if (i > 0) text += "\r\n";
+        text += lines[i];
+    }
+    const int answer = st.ui.msgbox(text, vbRetryCancel, vbCritical, "　　DAT ﾌｧｲﾙ よりcode、QTHの取得は不可能！");
+    if (answer == vbRetry) {
+        st.input.no_name_skip_flag = 1;
+        return;
+    }
+    st.ui.end_program(0);
+}
+
+ZloHeadResult read_zlo_head(AppState& st) {
+    st.trace.line("Private sub read_zlo_head()");
+    ZloHeadResult result;
+    if (st.input.in_name.empty()) {
+        result.no_input = true;
+        result.lblIn_name = "入力ﾌｧｲﾙをﾒﾆｭｰより指定して下さい。";
+        return result;
+    }
+    bool has_name;
+    {
+        ZloFile f(st.input.in_name);
+        std::string name = zlo_header_name(f.header());
+        if (contains_cp932(name, "CQWW160")) name = "CQWW160 Contest";
+        st.input.cont_name_h = name;
+        has_name = zlo_header_has_name(f.header());
+        if (f.size().partial_bytes > 0) {
+            std::string text = zlo_partial_record_text(st.input.in_name, f.size().partial_bytes);
+            st.trace.line(text);
+            result.warnings.push_back(std::move(text));
+        }
+    }
+    if (st.input.f_type == "zlo") st.ui.status(cp932_to_utf8(st.input.cont_name_h), 2);
+    if (!has_name && st.input.no_name_skip_flag == 0) {
+        st.ui.status("　ｺﾝﾃｽﾄ名　取得不可能", kColourLightRed);
+        no_name_in_header(st);
+    }
+    result.labels = Check_Use_Item(st);
+    result.labels.then(check_rcvd_zlo(st));
+    return result;
+}
+
+ZloReadResult read_zlo(AppState& st) {
+    st.trace.line("Private sub read_zlo()");
+    st.ui.status("  入力ファイルを読み込み中", 2);
+    ZloReadResult result;
+    st.counters.rec_cnt = 0;
+
+    ZloFile f(st.input.in_name);
+    Zlog1Writer out(st, operator_filter(st));
+    const bool keep_op = st.settings.Check02 == "1" || st.reader.rmks_item_used[6] == 1;
+    const bool memo_item = st.reader.rmks_item_used[4] == 1 || st.reader.rmks_item_used[5] == 1;
+
+    ZloQso q;
+    Contact c;
+    std::string last_year;
+    st.counters.rec_cnt = 1;
+    while (f.next(q)) {
+        ++st.counters.rec_cnt;
+        const long number = f.record_number();
+        const auto when = ole_date_text(q.when);
+        if (!when) throw InputError(path_text(f.path()), number, "日付と時刻が読めません。");
+        c.YYYY.assign(when->date, 0, 4);
+        c.qso_month.assign(when->date, 5, 2);
+        c.qso_day.assign(when->date, 8, 2);
+        c.qso_time = when->time;
+        last_year = c.YYYY;
+        c.qso_call = q.call;
+        c.qso_his = std::to_string(q.rst_sent);
+        c.qso_my = std::to_string(q.rst_rcvd);
+
+        const char* band = zlo_band_text(q.band);
+        if (!band)
+            st.trace.line("ZLO レコード " + std::to_string(number) + " ：\u3000バンド番号 " +
+                          std::to_string(q.band) + " は表にありません。");
+        c.qso_band = band ? band : "";
+        const char* mode = zlo_mode_text(q.mode);
+        if (!mode)
+            st.trace.line("ZLO レコード " + std::to_string(number) + " ：\u3000モード番号 " +
+                          std::to_string(q.mode) + " は表にありません。");
+        c.qso_mode = mode ? mode : "";
+
+        // Received exchange: the text before its first blank.
+        const size_t blank = q.rcvd.find(' ');
+        if (blank == std::string::npos) c.qso_rcvd = q.rcvd;
+        else c.qso_rcvd = std::string(Trim(std::string_view(q.rcvd).substr(0, blank)));
+
+        if (keep_op) c.qso_op = std::string(TrimAtNull(q.op));
+        else c.qso_op.clear();
+
+        std::string memo(TrimAtNull(q.memo));
+        // P: the memo from its first "(" to its first ")", both included.
+        std::string paren;
+        const size_t open = find_cp932(memo, "(");
+        const size_t close = find_cp932(memo, ")");
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            paren = memo.substr(open, close - open + 1);
+
+        c.qso_freq = c.qso_band;
+        if (memo_item) {
+            if (!paren.empty()) memo = replace_cp932(memo, paren, "");
+            memo = replace_cp932(memo, "()", " ");
+        }
+        c.qso_freq = std::string(Trim(c.qso_freq));
+        c.qso_memo = std::move(memo);
+        if (out.write(c)) ++result.written;
+    }
+    result.records = st.counters.rec_cnt;
+    if (f.size().partial_bytes > 0) {
+        std::string text = zlo_partial_record_text(st.input.in_name, f.size().partial_bytes);
+        st.trace.line(text);
+        result.warnings.push_back(std::move(text));
+    }
+    out.commit();
+    if (!last_year.empty()) st.settings.YYYY = last_year;
+    return result;
+}
+
+}  // namespace wavecart

@@ -1,0 +1,145 @@
+// The RTCL text readers: both generations to "zlog_1.txt".
+#include "core/frame/errors.h"
+#include "core/input/rtcl_text.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+using namespace wavecart;
+using namespace wavecart::test;
+
+namespace {
+
+struct Fixture {
+    TempDir tmp;
+    ScriptedUi ui;
+    AppState st{ui};
+    explicit Fixture(const fs::path& log) {
+        st.drive_path = tmp.path();
+        st.input.in_name = tmp / log.filename().string();
+        fs::copy_file(log, st.input.in_name);
+        st.settings.Check17 = "1";
+    }
+    Fixture(const std::string& name, const std::string& text) {
+        st.drive_path = tmp.path();
+        st.input.in_name = tmp / name;
+        write_file(st.input.in_name, text);
+        st.settings.Check17 = "1";
+    }
+    std::string zlog1() const { return read_file(tmp / "zlog_1.txt"); }
+};
+
+TEST(RtclTextReader, OldGenerationLogGivesTheExpectedIntermediateLog) {
+    Fixture f(fixture("rtcl/old.log"));
+    const RtclReadResult r = henkan_log_2_t_old(f.st);
+    EXPECT_EQ(f.zlog1(), read_file(fixture("rtcl/old_zlog_1.txt")));
+    EXPECT_EQ(r.contacts, 5);
+    EXPECT_EQ(r.qtc, 1);  // "QTC" is skipped, "qtc" is not
+    EXPECT_EQ(r.written, 4);
+    EXPECT_EQ(f.st.counters.zlog1_rec_count, 4);
+    EXPECT_EQ(f.ui.status_caption, "  入力ファイル読み込み中");
+    EXPECT_EQ(f.ui.status_colour, 2);
+    EXPECT_EQ(f.ui.progress_max, 5 + 1 + 2);  // the line count (five line ends + 1) plus 2
+    EXPECT_EQ(f.ui.progress_value, 0);
+}
+
+TEST(RtclTextReader, NewGenerationLogGivesTheExpectedIntermediateLog) {
+    Fixture f(fixture("rtcl/new.log"));
+    const RtclReadResult r = henkan_log_2_t_new(f.st);
+    // The fourth contact's mode "CW" is its own, not the PSK31 of the contact before it.
+    EXPECT_EQ(f.zlog1(), read_file(fixture("rtcl/new_zlog_1.txt")));
+    EXPECT_EQ(r.written, 4);
+    EXPECT_EQ(f.st.counters.zlog1_rec_count, 4);
+}
+
+TEST(RtclTextReader, FrequencyOptionAndOperatorFilter) {
+    {
+        Fixture f(fixture("rtcl/new.log"));
+        f.st.settings.Check17 = "0";
+        henkan_log_2_t_new(f.st);
+        for (const Contact& c : read_zlog1(f.tmp / "zlog_1.txt")) EXPECT_EQ(c.qso_freq, "") << c.qso_call;
+    }
+    {
+        // Every RTCL contact has an empty operator, so an active filter keeps none.
+        Fixture f(fixture("rtcl/old.log"));
+        f.st.settings.Check02 = "1";
+        f.st.reader.op_name_filter = "JH1XYZ";
+        const RtclReadResult r = henkan_log_2_t_old(f.st);
+        EXPECT_EQ(r.written, 0);
+        EXPECT_EQ(f.st.counters.zlog1_rec_count, 0);
+        EXPECT_EQ(f.zlog1(), "");
+    }
+}
+
+TEST(RtclTextReader, ALogOfTheOtherGenerationOrABrokenLineConvertsNothing) {
+    struct Case {
+        const char* name;
+        RtclGeneration read_as;
+        std::string text;
+        long bad_line;
+    } cases[] = {
+        {"new read as old", RtclGeneration::Old, read_file(fixture("rtcl/new.log")), 1},
+        {"old read as new", RtclGeneration::New, read_file(fixture("rtcl/old.log")), 1},
+        {"short last line", RtclGeneration::Old,
+         "\"\",2020/11/28,09:05,JA1ABC,599-001,599-14,14,1,,,,\"\"\r\n\"\",2020/11/28,09:06,W1AW,599-002\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        Fixture f("cq.log", c.text);
+        write_file(f.tmp / "zlog_1.txt", "earlier\r\n");
+        try {
+            c.read_as == RtclGeneration::Old ? henkan_log_2_t_old(f.st) : henkan_log_2_t_new(f.st);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.line(), c.bad_line) << c.name;
+            EXPECT_NE(e.file().find("cq.log"), std::string::npos) << c.name;
+        }
+        EXPECT_EQ(f.zlog1(), "earlier\r\n") << c.name;
+    }
+}
+
+TEST(RtclTextReader, LineEndsBlankLinesAndQuotedCommas) {
+    // LF line ends, a blank line between contacts and none after the last.
+    Fixture f("cq.log",
+              "\"\",\"2021/03/20 12:34\",\"JA1ABC\",\"599-001\",\"599-14\",\"14\",\"1\",\"\",\"\",\"\",\"\",\"RTTY\","
+              "\"14080\"\n\n"
+              "  \"\", \"2021/03/20 12:35\" ,W1AW,599-002,\"599-1,2\",7,1,,,,,RTTY,07025");
+    henkan_log_2_t_new(f.st);
+    const auto back = read_zlog1(f.tmp / "zlog_1.txt");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].qso_time, "1235");
+    EXPECT_EQ(back[1].qso_call, "W1AW        ");
+    EXPECT_EQ(back[1].qso_rcvd, "1,2");  // the comma inside the quotes belongs to the item
+    EXPECT_EQ(back[1].qso_freq, " 7.025");
+}
+
+TEST(RtclTextReader, FrequencyTexts) {
+    // The memo of the old generation.
+    const std::pair<const char*, const char*> old_cases[] = {
+        {"[FRQ 07025", " 7.025"},
+        {"[FRQ14080]", "14.080"},  // the bracket after the five digits is not part of them
+        {"[FRQ", ""},              // nothing after the mark
+        {"[FRQ   ", ""},
+        {"QRP", ""},
+        {"", ""},
+    };
+    for (const auto& [memo, freq] : old_cases) EXPECT_EQ(rtcl_old_frequency(memo), freq) << memo;
+    // The frequency item of the new generation.
+    const std::pair<const char*, const char*> new_cases[] = {
+        {"07025", " 7.025"},
+        {"14080", " 14.080"},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& [item, freq] : new_cases) EXPECT_EQ(rtcl_new_frequency(item), freq) << item;
+}
+
+TEST(RtclTextReader, ModesOfTheNewGeneration) {
+    EXPECT_EQ(rtcl_new_mode("RTTY"), "RTY");
+    EXPECT_EQ(rtcl_new_mode("PSK31"), "PSK31");
+    EXPECT_EQ(rtcl_new_mode("PSK63"), "PSK63");
+    EXPECT_EQ(rtcl_new_mode("BPSK"), "BPSK");
+    EXPECT_EQ(rtcl_new_mode(""), "");
+}
+
+}  // namespace
