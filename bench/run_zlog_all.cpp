@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     st.input.kind = "A";
     st.drive_path = argv[3];
     st.settings.Check17 = "1";
-    st.reader.placed_items = {"OP", "memo"};
+    st.rmks.mark_placed("OP");
+    st.rmks.mark_placed("memo");
     try {
         const auto r = wavecart::a_2_t(st);
         std::printf("%ld contacts\n", r.written);

@@ -83,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.settings.Check17 = opt.freq ? "1" : "0";
     st.settings.Check02 = opt.op_ticked ? "1" : "0";
     st.reader.op_name_filter = flags & 64 ? "OP1" : "";
-    if (opt.want_op) st.reader.placed_items.insert("OP");
-    if (opt.want_memo) st.reader.placed_items.insert("memo");
-    if (opt.want_iota) st.reader.placed_items.insert("IOTA");
+    if (opt.want_op) st.rmks.mark_placed("OP");
+    if (opt.want_memo) st.rmks.mark_placed("memo");
+    if (opt.want_iota) st.rmks.mark_placed("IOTA");
     const std::filesystem::path log = folder() / "in.log";
     write_file_atomic(log, text);
     st.input.in_name = st.input.in_name_save = log;

@@ -258,8 +258,8 @@ ZloReadResult read_zlo(AppState& st) {
 
     ZloFile f(st.input.in_name);
     Zlog1Writer out(st, operator_filter(st));
-    const bool keep_op = st.settings.Check02 == "1" || st.reader.rmks_item_used[6] == 1;
-    const bool memo_item = st.reader.rmks_item_used[4] == 1 || st.reader.rmks_item_used[5] == 1;
+    const bool keep_op = st.settings.Check02 == "1" || st.rmks.placed("OP");
+    const bool memo_item = st.rmks.placed("memo") || st.rmks.placed("memo=");
 
     ZloQso q;
     Contact c;

@@ -179,12 +179,12 @@ struct RestoreInName {
 
 ZlogTextOptions zlog_text_options(const AppState& st) {
     ZlogTextOptions o;
-    const auto& placed = st.reader.placed_items;
+    const RemarksLayout& r = st.rmks;
     o.freq = st.settings.Check17 == "1";
     o.op_ticked = st.settings.Check02 == "1";
-    o.want_op = placed.count("OP") || placed.count("OP %");
-    o.want_memo = placed.count("memo") || placed.count("memo=");
-    o.want_iota = placed.count("IOTA") > 0;
+    o.want_op = r.placed("OP") || r.placed("OP %");
+    o.want_memo = r.placed("memo") || r.placed("memo=");
+    o.want_iota = r.placed("IOTA");
     o.year = std::string(Trim(st.settings.YYYY));
     return o;
 }

@@ -214,3 +214,9 @@ bool RemarksLayout::placed(const std::string& caption) const {
 }
 
 }  // namespace wavecart
+
+namespace wavecart {
+void RemarksLayout::mark_placed(const std::string& caption) {
+    if (auto j = rmks_item_index(caption)) rmks_item_placed[*j] = 1;
+}
+}  // namespace wavecart

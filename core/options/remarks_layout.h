@@ -84,8 +84,10 @@ public:
     // Restore of both rows from the snapshots.
     void redo();
 
-    // True when the item of this caption is placed (in the hand-over flags).
+    // True when the item of this caption (CP932) is placed (in the hand-over flags).
     bool placed(const std::string& caption) const;
+    // Marks the item of this caption (CP932) placed, as a compaction that found it would.
+    void mark_placed(const std::string& caption);
 
 private:
     void remove_duplicates(int r, int pos);

@@ -48,7 +48,7 @@ void apply(AppState& st, const OptionSet& o) {
     st.settings.Check17 = o.check17;
     st.settings.Check02 = o.check02;
     st.reader.op_name_filter = o.op_filter;
-    st.reader.placed_items = o.placed;
+    for (const auto& caption : o.placed) st.rmks.mark_placed(caption);
 }
 
 }  // namespace
