@@ -12,6 +12,8 @@ struct Settings {
     std::string Check02;
     // The frequency option of the zLog text readers.
     std::string Check17;
+    // The contest year (the year box); the year of logs whose lines carry none.
+    std::string YYYY;
 };
 
 }  // namespace wavecart
