@@ -39,10 +39,9 @@ struct InputDescription {
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
     fs::path mdb_csv_path;      // the contest-logger database's last table export
     // CTESTWIN input: the path handed to the converter and the count it left (CP932, as
-    // the converter's settings file holds them), and the converter's output (zLog ALL).
+    // the converter's settings file holds them).
     std::string ctestwin2zlog_in_name;
     std::string qso_su_str;
-    fs::path ctestwin_out_name;
 };
 
 // Results of the received-exchange analysis.
