@@ -3,9 +3,11 @@
 #pragma once
 #include "core/frame/trace.h"
 #include "core/frame/ui.h"
+#include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace wavecart {
@@ -85,7 +87,18 @@ struct AppState {
     fs::path error_log_path;
     fs::path trace_log_path;
 
+    fs::path dxcc_mas_file;  // the country master (strPath/dxcc_mas.txt when present)
+    fs::path prov_mas_path;  // default folder of the province masters (strPath/Prov/)
+
     Settings settings;
+    IniState ini_state;  // the settings file selected last and what the file read last said
+    // The window-position file as start-up loaded it; each position save or restore puts a
+    // fresh instance here.
+    std::unique_ptr<CIniFile> m_ini;
+
+    // The texts of the main window's remarks boxes txtRmks1 and txtRmks2 (CP932).
+    std::string Rmks1_comment;
+    std::string Rmks2_comment;
     InputDescription input;
     ReceivedAnalysis rcvd;
     ReaderOptions reader;

@@ -1,0 +1,68 @@
+// The settings module: moves every setting between its INI file in the program folder and
+// its variable in AppState::settings.
+//
+// Files (all in st.strPath), each with a main section named after the file itself:
+//   Wavecart_cfg.ini        configuration (folders, marks, internet flag)
+//   Wavecart.ini            working copy of the main settings
+//   Wavecart_new.ini        saved set of the main settings: what the next run starts from
+//   Wavecart_fdt.ini        time stamps of the reference files
+//   Wavecart_Zone_moji.ini  the saved zone-prefix text
+//
+// A selector chooses a file (st.ini_state) and runs a key list; a key list acts on the file
+// the latest selector chose. A missing key reads as an empty value; values are written
+// trimmed of blanks and read back whole. A file that exists but is empty, unreadable or
+// lacks its main section is read as its defaults, with a trace line. A write that fails is
+// shown to the user in a message box.
+#pragma once
+#include "core/frame/app_state.h"
+
+#include <string>
+
+namespace wavecart::ini {
+
+// File and section names.
+inline constexpr const char* kCfgFile = "Wavecart_cfg.ini";
+inline constexpr const char* kNewFile = "Wavecart_new.ini";
+inline constexpr const char* kWorkFile = "Wavecart.ini";
+inline constexpr const char* kFdtFile = "Wavecart_fdt.ini";
+inline constexpr const char* kZoneFile = "Wavecart_Zone_moji.ini";
+
+// Selectors.
+void ini_read_cfg(AppState& st);   // only when the file exists; otherwise nothing changes but ini_path
+void ini_write_cfg(AppState& st);
+void ini_read_new(AppState& st);
+void ini_write_new(AppState& st);
+void ini_read(AppState& st);
+void ini_write(AppState& st);
+void ini_read_fdt(AppState& st);
+void ini_write_fdt(AppState& st);
+void ini_read_Zone_moji(AppState& st);
+void ini_write_Zone_moji(AppState& st);
+
+// The mode-table window loads and saves its table through these: always the working copy
+// Wavecart.ini (as ini_read / ini_write), whichever file was selected before.
+void ini_read_mode(AppState& st);
+void ini_write_mode(AppState& st);
+
+// Key lists (act on st.ini_state.ini_path).
+void read_cfg_keys(AppState& st);
+void write_cfg_keys(AppState& st);
+void read_setting_keys(AppState& st);
+void write_setting_keys(AppState& st);
+
+// Default makers. make_Wavecart_cfg_ini sets the configuration defaults in memory only;
+// make_Wavecart_new_ini sets the main defaults and writes the saved set.
+void make_Wavecart_cfg_ini(AppState& st);
+void make_Wavecart_new_ini(AppState& st);
+
+// The main defaults of the saved set (everything make_Wavecart_new_ini sets), in memory.
+void set_setting_defaults(AppState& st);
+
+// A width list normalised: "0" before a leading ",", then every ",," replaced by ",0,"
+// in one left-to-right pass over non-overlapping occurrences.
+std::string normalise_width_list(const std::string& list);
+
+// The 59 keys of the main section in the order they are written (mode keys follow them).
+const std::vector<std::string>& main_section_keys();
+
+}  // namespace wavecart::ini

@@ -1,0 +1,112 @@
+#include "core/settings/remarks_history.h"
+
+#include "core/frame/bytes.h"
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/fatal.h"
+#include "core/frame/paths.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace wavecart {
+
+namespace {
+
+std::vector<std::string> read_lines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AppFault(kErrFileNotFound, path_text(path));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.push_back(bytes.substr(start, i - start));
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// Writes the lines under a temporary name beside the file and renames it over the file.
+void write_lines(const fs::path& path, const std::vector<std::string>& lines) {
+    fs::path tmp = path;
+    tmp += ".~tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw AppFault(kErrPathAccess, path_text(tmp));
+        for (const auto& l : lines) {
+            out.write(l.data(), static_cast<std::streamsize>(l.size()));
+            out.write("\r\n", 2);
+        }
+        out.flush();
+        if (!out) throw AppFault(kErrDeviceIo, path_text(tmp));
+    }
+    fs::rename(tmp, path);
+}
+
+// Stops the program when a history file is missing.
+void require(AppState& st, const char* name) {
+    if (gfFileExists(st.strPath / name)) return;
+    const std::string folder = dir_text(st.strPath);
+    st.ui.msgbox(folder + name + " がありません！\r\n" + folder + " にコピーして下さい！", vbOKOnly, vbNoIcon,
+                 kProgramTitle);
+    st.ui.end_program(1);
+}
+
+void add_phrase(AppState& st, const char* name, const std::string& phrase) {
+    if (phrase.empty()) return;
+    const fs::path path = st.strPath / name;
+    std::vector<std::string> lines = read_lines(path);
+    lines.push_back(phrase);
+    write_lines(path, lines);
+}
+
+}  // namespace
+
+std::string rmk_header(const std::string& file_name) {
+    return file_name + "  for Wavecart.exe  ver " + kProgramVersion;
+}
+
+std::vector<std::string> read_rmk_phrases(const fs::path& path) {
+    std::vector<std::string> lines = read_lines(path);
+    if (!lines.empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+void dupe_chk(AppState& st, const fs::path& path) {
+    guarded(st, "Public Sub dupe_chk()", [&] {
+        std::vector<std::string> phrases;
+        for (const auto& line : read_rmk_phrases(path)) {
+            std::string_view t = Trim(line);
+            if (!t.empty()) phrases.emplace_back(t);
+        }
+        // Character-code order: the Unicode order of the characters, which UTF-8 bytes keep.
+        std::vector<std::pair<std::string, std::string>> keyed;
+        keyed.reserve(phrases.size());
+        for (auto& p : phrases) keyed.emplace_back(cp932_to_utf8(p), std::move(p));
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> out{rmk_header(path.filename().string())};
+        for (auto& k : keyed)
+            if (out.size() == 1 || out.back() != k.second) out.push_back(std::move(k.second));
+        write_lines(path, out);
+    });
+}
+
+void save_rmks2(AppState& st) {
+    guarded(st, "Public Sub save_rmks2()", [&] {
+        require(st, "Wavecart.rmk1");
+        require(st, "Wavecart.rmk2");
+        add_phrase(st, "Wavecart.rmk1", st.Rmks1_comment);
+        dupe_chk(st, st.strPath / "Wavecart.rmk1");
+        add_phrase(st, "Wavecart.rmk2", st.Rmks2_comment);
+        dupe_chk(st, st.strPath / "Wavecart.rmk2");
+        gfDeleteFile(st.strPath / "rmk_??.txt");
+    });
+}
+
+}  // namespace wavecart

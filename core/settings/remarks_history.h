@@ -1,0 +1,25 @@
+// The remarks phrase history files "Wavecart.rmk1" and "Wavecart.rmk2" in the program
+// folder: a header line naming the file and the program version, then one phrase a line,
+// trimmed, sorted by character code, without blanks or duplicates. Any number of phrases.
+#pragma once
+#include "core/frame/app_state.h"
+
+#include <string>
+#include <vector>
+
+namespace wavecart {
+
+// Adds the current remarks texts (Rmks1_comment, Rmks2_comment) to their history files and
+// rewrites both. A missing history file ends the program after a message.
+void save_rmks2(AppState& st);
+
+// Rewrites one history file: header renewed, phrases trimmed, sorted, each kept once.
+void dupe_chk(AppState& st, const fs::path& path);
+
+// The header line of a history file (CP932): "<name>  for Wavecart.exe  ver 5.44".
+std::string rmk_header(const std::string& file_name);
+
+// The phrases of a history file as they stand (header dropped, lines as read).
+std::vector<std::string> read_rmk_phrases(const fs::path& path);
+
+}  // namespace wavecart

@@ -1,0 +1,128 @@
+#include "ui/controls.h"
+
+#include <QAction>
+#include <QSignalBlocker>
+
+namespace wavecart {
+
+QString member_name(const QString& name, int index) { return name + "(" + QString::number(index) + ")"; }
+
+OptionArray::OptionArray(QString name, QObject* owner) : ControlArray(std::move(name)), group_(new QButtonGroup(owner)) {
+    group_->setObjectName(this->name());
+    group_->setExclusive(true);
+}
+
+void OptionArray::added(int index, QRadioButton* button) {
+    button->setAutoExclusive(false);
+    group_->addButton(button, index);
+}
+
+int OptionArray::selected() const {
+    for (const auto& [i, b] : *this)
+        if (b->isChecked()) return i;
+    return -1;
+}
+
+int value(const QCheckBox* box) {
+    switch (box->checkState()) {
+        case Qt::Checked: return 1;
+        case Qt::PartiallyChecked: return 2;
+        default: return 0;
+    }
+}
+
+void set_value(QCheckBox* box, int state) {
+    if (state < 0 || state > 2)
+        throw AppFault(kErrInvalidCall, "invalid value " + std::to_string(state) + " for check box " +
+                                            box->objectName().toStdString());
+    if (state == 2) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    // A greyed box that the user clicks goes back to the two plain states.
+    box->setCheckState(state == 1 ? Qt::Checked : Qt::Unchecked);
+    box->setTristate(false);
+}
+
+void set_value(QRadioButton* button, bool selected) {
+    if (button->isChecked() == selected) return;
+    if (selected) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps its selected member; code may still leave none selected.
+    QButtonGroup* g = button->group();
+    const bool exclusive = g && g->exclusive();
+    if (exclusive) g->setExclusive(false);
+    button->setChecked(false);
+    if (exclusive) g->setExclusive(true);
+}
+
+void select(OptionArray& group, int index) { set_value(group(index), true); }
+
+void clear_selection(OptionArray& group) {
+    for (const auto& [i, b] : group) set_value(b, false);
+}
+
+void set_text(QLineEdit* box, const QString& text) {
+    if (box->text() != text) box->setText(text);
+}
+
+void set_text(QComboBox* box, const QString& text) {
+    if (box->isEditable()) {
+        if (box->currentText() != text) box->setEditText(text);
+        return;
+    }
+    const int i = box->findText(text);
+    if (i < 0)
+        throw AppFault(kErrInvalidCall, "no item \"" + text.toStdString() + "\" in " + box->objectName().toStdString());
+    box->setCurrentIndex(i);
+}
+
+void on_click(QCheckBox* box, std::function<void()> handler) {
+    QObject::connect(box, &QCheckBox::stateChanged, box, [box, h = std::move(handler)](int state) {
+        if (state != Qt::PartiallyChecked && box->isTristate()) {
+            QSignalBlocker block(box);
+            box->setTristate(false);
+        }
+        h();
+    });
+}
+
+void on_click(QRadioButton* button, std::function<void()> handler) {
+    QObject::connect(button, &QRadioButton::toggled, button, [h = std::move(handler)](bool on) {
+        if (on) h();
+    });
+}
+
+void on_click(OptionArray& group, std::function<void(int)> handler) {
+    for (const auto& [i, b] : group) {
+        const int index = i;
+        on_click(b, [handler, index] { handler(index); });
+    }
+}
+
+void on_change(QLineEdit* box, std::function<void()> handler) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [h = std::move(handler)](const QString&) { h(); });
+}
+
+void on_change(QComboBox* box, std::function<void()> handler) {
+    QObject::connect(box, &QComboBox::editTextChanged, box, [h = std::move(handler)](const QString&) { h(); });
+}
+
+void on_click(QComboBox* box, std::function<void()> handler) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [h = std::move(handler)](int index) {
+        if (index >= 0) h();
+    });
+}
+
+void on_click(QAction* action, std::function<void()> handler) {
+    QObject::connect(action, &QAction::triggered, action, [h = std::move(handler)](bool) { h(); });
+}
+
+void on_click(QAbstractButton* button, std::function<void()> handler) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [h = std::move(handler)](bool) { h(); });
+}
+
+}  // namespace wavecart

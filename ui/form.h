@@ -1,0 +1,131 @@
+// The life of the program's windows: a window is loaded (its Form_Load runs once), shown,
+// hidden and unloaded (its Form_Unload runs, its position is saved where it has one, and
+// the window object is destroyed). The registry `Forms` knows which windows are loaded,
+// hands out a window by its class (loading it first when it is not loaded), and unloads
+// every window.
+//
+//     Forms forms(state);
+//     forms.get<Wavecart>()->Check5;      // loads the main window when it is not loaded
+//     forms.find<frmDisp>();             // the loaded viewer, or nullptr
+//     forms.is_loaded<frmDisp>();
+//     forms.unload_all();
+//
+// A window class derives from Form and has a constructor (Forms&). A window is a
+// QMainWindow so that every window can carry a menu bar and a toolbar.
+#pragma once
+#include "core/frame/app_state.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace wavecart {
+
+class Forms;
+
+class Form : public QMainWindow {
+    Q_OBJECT
+public:
+    // `name` is the form's name: the window's objectName.
+    Form(Forms& forms, const char* name);
+    ~Form() override;
+
+    AppState& st() const;
+    Forms& forms() const { return forms_; }
+
+    // Runs Form_Load once; later calls do nothing while the window stays loaded.
+    void load();
+    // Loads the window when needed and shows it (without waiting).
+    void show();
+    // Hides the window; it stays loaded.
+    void hide();
+    // Runs Form_Unload (which may cancel by setting its argument to nonzero), saves the
+    // window's position where it has one, hides it, takes it out of the registry and
+    // destroys it (later, once control has left its handlers). True when it was unloaded.
+    bool unload();
+
+    bool is_loaded() const { return loaded_; }
+    bool is_unloading() const { return unloading_; }
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+    // Saves the window's position and size; windows without a stored position keep this.
+    virtual void save_position() {}
+    // The close box unloads the window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class Forms;
+    Forms& forms_;
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool unloading_ = false;
+};
+
+class Forms {
+public:
+    explicit Forms(AppState& st) : st_(st) {}
+    ~Forms();
+    Forms(const Forms&) = delete;
+    Forms& operator=(const Forms&) = delete;
+
+    AppState& st() const { return st_; }
+
+    // The window of class T, created and loaded first when it is not loaded.
+    template <class T>
+    T* get() {
+        if (T* w = find<T>()) return w;
+        auto* w = new T(*this);
+        enter(typeid(T), w);
+        w->load();
+        return w;
+    }
+
+    // The loaded window of class T, or nullptr.
+    template <class T>
+    T* find() const {
+        return static_cast<T*>(find(typeid(T)));
+    }
+
+    template <class T>
+    bool is_loaded() const {
+        return find(typeid(T)) != nullptr;
+    }
+
+    // Every loaded window, in the order they were loaded.
+    std::vector<Form*> loaded() const;
+
+    // Unloads every loaded window (the last loaded first).
+    void unload_all();
+
+    // Runs when no window is loaded any more once the handler that unloaded the last one
+    // has returned to the event loop (the program sets it to end the event loop).
+    std::function<void()> on_last_unloaded;
+
+    // Destroys the windows that were unloaded and are waiting to be destroyed.
+    static void destroy_unloaded();
+
+private:
+    friend class Form;
+    Form* find(std::type_index type) const;
+    void enter(std::type_index type, Form* form);
+    void leave(Form* form);
+
+    struct Entry {
+        std::type_index type;
+        QPointer<Form> form;
+    };
+    AppState& st_;
+    std::vector<Entry> entries_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Unloads every loaded window (writes its trace line first).
+void sFormAllUnload(Forms& forms);
+
+}  // namespace wavecart
