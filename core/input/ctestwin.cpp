@@ -116,7 +116,7 @@ void use_ctestwin_output(AppState& st) {
         throw InputError(path_text(out), 0, "CTESTWIN のログの変換結果がありません。ログを選び直して下さい");
     st.input.in_name = out;
     st.input.in_name_save = out;
-    st.input.kind = "A";
+    st.input.kind.assign(1, 'A');  // (a plain literal assignment trips a false GCC 12 warning)
 }
 
 }  // namespace wavecart

@@ -138,8 +138,11 @@ bool take_time_stamp(std::string_view stamp, Contact& c) {
     c.YYYY.assign(date[0]);
     c.qso_month.assign(date[1]);
     c.qso_day.assign(date[2]);
-    std::string hour = "0" + std::string(time[0]);
-    c.qso_time = hour.substr(hour.size() - 2) + std::string(time[1]);
+    // The hour widened to two digits: the last two characters of "0" and the hour.
+    std::string hour(1, '0');
+    hour.append(time[0]);
+    c.qso_time = hour.substr(hour.size() - 2);
+    c.qso_time.append(time[1]);
     return true;
 }
 
@@ -172,18 +175,19 @@ LoggerOpenResult FileOpen_mdb(AppState& st, MdbTable table, const std::optional<
     st.input.in_name = *chosen;
     const std::filesystem::path csv = st.drive_path / mdb_export_file_name(table);
     gfDeleteFile(csv);
+    long rows = 0;
     try {
-        mdb_export_table(*chosen, mdb_table_name(table), csv);
+        rows = mdb_export_table(*chosen, mdb_table_name(table), csv);
     } catch (const InputError& e) {
         return failed(st, input_error_text(e));
     } catch (const std::filesystem::filesystem_error&) {
         return failed(st, path_text(csv) + " : 書き出しファイルを作れません");
     }
     st.input.mdb_csv_path = csv;
-    return FileOpen_mdb_sub(st);
+    return FileOpen_mdb_sub(st, rows);
 }
 
-LoggerOpenResult FileOpen_mdb_sub(AppState& st) {
+LoggerOpenResult FileOpen_mdb_sub(AppState& st, std::optional<long> rows) {
     std::string text;
     try {
         text = read_whole_file(st.input.mdb_csv_path);
@@ -205,16 +209,18 @@ LoggerOpenResult FileOpen_mdb_sub(AppState& st) {
         return r;
     }
 
-    // Rows are counted as records, so a memo holding a line end is still one row.
-    long rows = 0;
-    std::vector<std::string> values;
-    while (reader.next(values)) ++rows;
+    if (!rows) {
+        // Rows are counted as records, so a memo holding a line end is still one row.
+        rows = 0;
+        std::vector<std::string> values;
+        while (reader.next(values)) ++*rows;
+    }
 
     st.input.f_type = "mdb";
     st.input.in_name_save = st.input.in_name;
     LoggerOpenResult r;
     r.outcome = LoggerOpenResult::Outcome::Opened;
-    r.Label39 = std::to_string(rows) + " 件";
+    r.Label39 = std::to_string(*rows) + " 件";
     r.convert_allowed = input_ready(st);
     return r;
 }

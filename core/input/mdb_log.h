@@ -31,8 +31,9 @@ void mnuOpen_MDB_prepare(AppState& st);
 LoggerOpenResult FileOpen_mdb(AppState& st, MdbTable table, const std::optional<std::filesystem::path>& chosen);
 
 // Checks the export's header (column 1 "Call", column 2 "Freq", any letter case) and takes
-// the input: f_type "mdb", the row count for Label39.
-LoggerOpenResult FileOpen_mdb_sub(AppState& st);
+// the input: f_type "mdb", the row count for Label39 (`rows` when the export just told it,
+// otherwise counted in the file).
+LoggerOpenResult FileOpen_mdb_sub(AppState& st, std::optional<long> rows = std::nullopt);
 
 // The reader of Convert: turns the rows of the export st.input.mdb_csv_path into
 // "zlog_1.txt" sorted by date and time, skipping rows whose yes/no column 27 is -1.

@@ -10,7 +10,9 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <locale.h>
 #include <memory>
 #include <vector>
@@ -19,9 +21,10 @@ namespace wavecart {
 
 namespace {
 
-// Room for one bound value. A memo typed into the database holds at most 65,535
-// characters, which take at most 196,605 bytes of UTF-8.
-constexpr size_t kBindSize = 262144;
+// Room for one bound value. libmdb takes a buffer of this size for every text it reads, so
+// a small one keeps the export quick; a table with a longer value (a memo may hold 65,535
+// characters, up to 196,605 bytes of UTF-8) is read again with the large one.
+constexpr size_t kBindSizes[] = {65536, 1048576};
 
 constexpr const char* kDateFormat = "%Y/%m/%d %H:%M:%S";
 
@@ -82,14 +85,12 @@ Shape shape_of(int col_type) {
     throw InputError(path_text(database), 0, reason);
 }
 
-}  // namespace
-
-long mdb_export_table(const std::filesystem::path& database, const std::string& table,
-                      const std::filesystem::path& csv_path) {
-    CLocaleScope c_locale;
+// The export with values of at most bind_size - 1 bytes; false when a value did not fit.
+bool export_with(const std::filesystem::path& database, const std::string& table, size_t bind_size,
+                 std::string& out, long& rows) {
     std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(database.c_str(), MDB_NOFLAGS));
     if (!mdb) fail(database, "データベースを開けません");
-    mdb_set_bind_size(mdb.get(), kBindSize);
+    mdb_set_bind_size(mdb.get(), bind_size);
     mdb_set_date_fmt(mdb.get(), kDateFormat);
     mdb_set_shortdate_fmt(mdb.get(), kDateFormat);
     mdb_set_boolean_fmt_numbers(mdb.get());
@@ -105,27 +106,28 @@ long mdb_export_table(const std::filesystem::path& database, const std::string& 
     std::vector<std::string> values(ncols);
     std::vector<bool> quoted(ncols, true);
     std::vector<Shape> shapes(ncols);
-    std::unique_ptr<char[]> bound(new char[static_cast<size_t>(ncols) * kBindSize]);
+    std::unique_ptr<char[]> bound(new char[static_cast<size_t>(ncols) * bind_size]);
     std::vector<int> lens(ncols, 0);
 
-    std::string out;
+    out.clear();
+    out.reserve(static_cast<size_t>(def->num_rows + 1) * (16 + 4 * ncols));
     for (unsigned i = 0; i < ncols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
         values[i] = utf8_to_cp932(col->name);
         shapes[i] = shape_of(col->col_type);
-        char* slot = bound.get() + static_cast<size_t>(i) * kBindSize;
+        char* slot = bound.get() + static_cast<size_t>(i) * bind_size;
         slot[0] = '\0';
         mdb_bind_column(def.get(), static_cast<int>(i) + 1, slot, &lens[i]);
     }
     append_record(out, values, QuoteRule::Double);
 
-    long rows = 0;
+    rows = 0;
     while (mdb_fetch_row(def.get())) {
         for (unsigned i = 0; i < ncols; ++i) {
-            const char* slot = bound.get() + static_cast<size_t>(i) * kBindSize;
-            const size_t len = lens[i] > 0 ? static_cast<size_t>(lens[i]) : 0;
+            const char* slot = bound.get() + static_cast<size_t>(i) * bind_size;
+            const size_t len = lens[i] > 0 ? strnlen(slot, std::min(static_cast<size_t>(lens[i]), bind_size)) : 0;
             std::string_view v(slot, len);
-            if (len + 1 >= kBindSize) fail(database, "テーブル " + table + " に長すぎる値があります");
+            if (len + 1 >= bind_size) return false;
             switch (shapes[i]) {
                 case Shape::Text:
                     values[i] = utf8_to_cp932(v);
@@ -152,9 +154,23 @@ long mdb_export_table(const std::filesystem::path& database, const std::string& 
     if (static_cast<unsigned long>(rows) != def->num_rows)
         fail(database, "テーブル " + table + " を最後まで読めません (" + std::to_string(rows) + " / " +
                            std::to_string(def->num_rows) + " 行)");
+    return true;
+}
 
-    write_file_atomic(csv_path, out);
-    return rows;
+}  // namespace
+
+long mdb_export_table(const std::filesystem::path& database, const std::string& table,
+                      const std::filesystem::path& csv_path) {
+    CLocaleScope c_locale;
+    std::string out;
+    long rows = 0;
+    for (size_t bind_size : kBindSizes) {
+        if (export_with(database, table, bind_size, out, rows)) {
+            write_file_atomic(csv_path, out);
+            return rows;
+        }
+    }
+    fail(database, "テーブル " + table + " に 1 MB を超える値があります");
 }
 
 }  // namespace wavecart
