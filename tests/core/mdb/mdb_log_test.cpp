@@ -2,6 +2,7 @@
 // reader that turns the export into the sorted intermediate log.
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/frame/records.h"
 #include "core/input/mdb_log.h"
 #include "core/input/zlog1.h"
 #include "core/platform/mdb_export.h"
@@ -106,6 +107,19 @@ TEST(MdbExport, AnUnreadableDatabaseOrAMissingTableIsReportedAndWritesNothing) {
         }
         EXPECT_EQ(read_file(tmp / "out.csv"), "earlier");
     }
+}
+
+TEST(MdbExport, ABareValueThatCouldMoveAFieldIsQuotedAllTheSame) {
+    const std::vector<std::string> values = {"2020/11/28 09:05:33", "14025.5", "1,5", "a\"b", "x\r\ny", "", "-1", "JA1ABC"};
+    const std::vector<bool> quoted = {true, false, false, false, false, false, false, true};
+    std::string line;
+    append_record(line, values, quoted);
+    EXPECT_EQ(line, "\"2020/11/28 09:05:33\",14025.5,\"1,5\",\"a\"\"b\",\"x\r\ny\",,-1,\"JA1ABC\"\r\n");
+    RecordReader reader(line);
+    std::vector<std::string> back;
+    ASSERT_TRUE(reader.next(back));
+    EXPECT_EQ(back, values);
+    EXPECT_FALSE(reader.next(back));
 }
 
 // ---- Opener -------------------------------------------------------------------------
