@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     wavecart::AppState st(ui);
     st.strPath = argv[2];
     st.drive_path = argv[2];
-    st.settings.Check17 = "0";
+    st.settings.Check17.assign(1, '0');  // the band from the frequency ranges
     try {
         auto r = wavecart::FileOpen_mdb(st, wavecart::MdbTable::DXLOG, std::filesystem::path(argv[1]));
         if (r.outcome != wavecart::LoggerOpenResult::Outcome::Opened) {
