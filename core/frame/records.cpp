@@ -2,18 +2,26 @@
 
 namespace wavecart {
 
+namespace {
+
+// One value in double quotes, a quote inside it doubled or turned into '.
+void append_quoted(std::string& out, std::string_view v, QuoteRule rule) {
+    out += '"';
+    for (size_t q; (q = v.find('"')) != std::string_view::npos; v.remove_prefix(q + 1)) {
+        out.append(v.substr(0, q));
+        if (rule == QuoteRule::Double) out += "\"\"";
+        else out += '\'';
+    }
+    out.append(v);
+    out += '"';
+}
+
+}  // namespace
+
 void append_record_views(std::string& out, const std::string_view* values, size_t count, QuoteRule rule) {
     for (size_t i = 0; i < count; ++i) {
         if (i) out += ',';
-        out += '"';
-        std::string_view v = values[i];
-        for (size_t q; (q = v.find('"')) != std::string_view::npos; v.remove_prefix(q + 1)) {
-            out.append(v.substr(0, q));
-            if (rule == QuoteRule::Double) out += "\"\"";
-            else out += '\'';
-        }
-        out.append(v);
-        out += '"';
+        append_quoted(out, values[i], rule);
     }
     out += "\r\n";
 }
@@ -21,6 +29,18 @@ void append_record_views(std::string& out, const std::string_view* values, size_
 void append_record(std::string& out, const std::vector<std::string>& values, QuoteRule rule) {
     std::vector<std::string_view> views(values.begin(), values.end());
     append_record_views(out, views.data(), views.size(), rule);
+}
+
+void append_record(std::string& out, const std::vector<std::string>& values, const std::vector<bool>& quoted,
+                   QuoteRule rule) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        const std::string& v = values[i];
+        const bool quote = (i < quoted.size() && quoted[i]) || v.find_first_of(",\"\r\n") != std::string::npos;
+        if (quote) append_quoted(out, v, rule);
+        else out += v;
+    }
+    out += "\r\n";
 }
 
 std::string format_record(const std::vector<std::string>& values, QuoteRule rule) {
