@@ -27,6 +27,14 @@ struct InputDescription {
     fs::path out_name_z2a;
     fs::path Get_Mng_result_name;
     fs::path dup_name;
+    std::string file_name;  // the input's file name with extension
+    std::string file_ext;   // its extension without the dot
+    // Log-to-log outputs named after the input.
+    fs::path out_name_zt2a;       // TXT to ALL
+    fs::path out_name_za2t;       // ALL to TXT, or Cabrillo to TXT for Cabrillo input
+    fs::path out_name_l2z_txt, out_name_l2z_all;      // RTCL text log to TXT / ALL
+    fs::path out_name_log2z_txt, out_name_log2z_all;  // RTCL version 4 log to TXT / ALL
+    fs::path ctestwin_out_name;   // the CTESTWIN converter's ALL output
     std::string rtcl_layout_choice;  // "old" or "new"
     int rtcl_layout_mismatch = 0;
     bool cbr_txt_flag = false;  // the input is a Cabrillo log

@@ -12,10 +12,10 @@ struct Settings {
     std::string Check02;
     // The frequency option of the zLog text readers.
     std::string Check17;
+    // The contest year (the year box); the year of logs whose lines carry none.
+    std::string YYYY;
     // "1": the zone comes from two digits of the received exchange.
     std::string Check6;
-    // The contest year; readers that take the year from the log leave the last contact's.
-    std::string YYYY;
     // The two remarks rows: 12 item names, each followed by ",".
     std::string Rmks1_cfg;
     std::string Rmks2_cfg;
