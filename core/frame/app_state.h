@@ -39,6 +39,7 @@ struct InputDescription {
     int rtcl_layout_mismatch = 0;
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
     int no_name_skip_flag = 0;  // 1 after Retry on a zLog binary log without contest name
+    int z2a_made_flag = 0;      // 1 after the zLog binary log was written as an ALL file
 };
 
 // Results of the received-exchange analysis.

@@ -137,6 +137,20 @@ std::string zlo_header_name(const unsigned char* rec) {
 
 bool zlo_header_has_name(const unsigned char* rec) { return rec[kNameLen] != 0; }
 
+std::string zlo_band_or_trace(AppState& st, const ZloQso& q, long record_number) {
+    if (const char* band = zlo_band_text(q.band)) return band;
+    st.trace.line("ZLO レコード " + std::to_string(record_number) + " ：\u3000バンド番号 " +
+                  std::to_string(q.band) + " は表にありません。");
+    return {};
+}
+
+std::string zlo_mode_or_trace(AppState& st, const ZloQso& q, long record_number) {
+    if (const char* mode = zlo_mode_text(q.mode)) return mode;
+    st.trace.line("ZLO レコード " + std::to_string(record_number) + " ：\u3000モード番号 " +
+                  std::to_string(q.mode) + " は表にありません。");
+    return {};
+}
+
 ZloSize zlo_size(std::uintmax_t file_length) {
     ZloSize s;
     s.records = static_cast<long>(file_length / kZloRecordLen);
@@ -279,16 +293,8 @@ ZloReadResult read_zlo(AppState& st) {
         c.qso_his = std::to_string(q.rst_sent);
         c.qso_my = std::to_string(q.rst_rcvd);
 
-        const char* band = zlo_band_text(q.band);
-        if (!band)
-            st.trace.line("ZLO レコード " + std::to_string(number) + " ：\u3000バンド番号 " +
-                          std::to_string(q.band) + " は表にありません。");
-        c.qso_band = band ? band : "";
-        const char* mode = zlo_mode_text(q.mode);
-        if (!mode)
-            st.trace.line("ZLO レコード " + std::to_string(number) + " ：\u3000モード番号 " +
-                          std::to_string(q.mode) + " は表にありません。");
-        c.qso_mode = mode ? mode : "";
+        c.qso_band = zlo_band_or_trace(st, q, number);
+        c.qso_mode = zlo_mode_or_trace(st, q, number);
 
         // Received exchange: the text before its first blank.
         const size_t blank = q.rcvd.find(' ');

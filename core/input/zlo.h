@@ -39,6 +39,11 @@ struct ZloQso {
 const char* zlo_mode_text(int code);
 const char* zlo_band_text(int code);
 
+// The band and mode texts of a contact; a code outside its table gives "" and a trace line
+// naming the record.
+std::string zlo_band_or_trace(AppState& st, const ZloQso& q, long record_number);
+std::string zlo_mode_or_trace(AppState& st, const ZloQso& q, long record_number);
+
 // An OLE Automation date as "yyyy/mm/dd" and "hh:mm" (rounded to the second, seconds
 // dropped); nothing when it is not a date from 100-01-01 to 9999-12-31.
 struct ZloWhen {
