@@ -35,8 +35,12 @@ constexpr size_t kNameLen = 175, kName = 176, kNameWidth = 60;
 // double-byte character that would cross the n-th byte left out.
 void cut_text(const unsigned char* rec, size_t len_at, size_t at, size_t width, std::string& out) {
     const size_t n = std::min<size_t>(rec[len_at], width);
-    std::string_view area(reinterpret_cast<const char*>(rec + at), width);
-    out = MidB_ansi(area, 1, static_cast<long>(n));
+    const char* area = reinterpret_cast<const char*>(rec + at);
+    // Single-byte text (the usual case) is cut as it is.
+    bool single = true;
+    for (size_t i = 0; i < n && single; ++i) single = rec[at + i] < 0x80;
+    if (single) out.assign(area, n);
+    else out = MidB_ansi(std::string_view(area, width), 1, static_cast<long>(n));
 }
 
 unsigned word_at(const unsigned char* rec, size_t at) {
@@ -63,9 +67,9 @@ void civil_from_days(long long z, long long& y, unsigned& m, unsigned& d) {
     if (m <= 2) ++y;
 }
 
-void two_digits(std::string& out, unsigned v) {
-    out.push_back(static_cast<char>('0' + v / 10 % 10));
-    out.push_back(static_cast<char>('0' + v % 10));
+void two_digits(char* out, unsigned v) {
+    out[0] = static_cast<char>('0' + v / 10 % 10);
+    out[1] = static_cast<char>('0' + v % 10);
 }
 
 constexpr const char* kModes[] = {"CW", "SSB", "FM", "AM", "RTY", "Other"};
@@ -96,18 +100,17 @@ std::optional<ZloWhen> ole_date_text(double when) {
     unsigned m, d;
     civil_from_days(days - 25569, y, m, d);  // 1899-12-30 is day -25569 of 1970-01-01
     if (y < 100 || y > 9999) return std::nullopt;
+    char date[10] = {0, 0, 0, 0, '/', 0, 0, '/', 0, 0};
+    two_digits(date, static_cast<unsigned>(y / 100));
+    two_digits(date + 2, static_cast<unsigned>(y % 100));
+    two_digits(date + 5, m);
+    two_digits(date + 8, d);
+    char time[5] = {0, 0, ':', 0, 0};
+    two_digits(time, static_cast<unsigned>(secs / 3600));
+    two_digits(time + 3, static_cast<unsigned>(secs / 60 % 60));
     ZloWhen out;
-    out.date.reserve(10);
-    two_digits(out.date, static_cast<unsigned>(y / 100));
-    two_digits(out.date, static_cast<unsigned>(y % 100));
-    out.date.push_back('/');
-    two_digits(out.date, m);
-    out.date.push_back('/');
-    two_digits(out.date, d);
-    out.time.reserve(5);
-    two_digits(out.time, static_cast<unsigned>(secs / 3600));
-    out.time.push_back(':');
-    two_digits(out.time, static_cast<unsigned>(secs / 60 % 60));
+    out.date.assign(date, sizeof date);
+    out.time.assign(time, sizeof time);
     return out;
 }
 
