@@ -62,8 +62,7 @@ int read(const char* path, const char* folder) {
     st.input.in_name = path;
     st.input.f_type = "zlo";
     st.settings.Check17 = "1";
-    st.reader.rmks_item_used[4] = 1;
-    st.reader.rmks_item_used[6] = 1;
+    st.reader.placed_items = {"memo", "OP"};
     auto t0 = std::chrono::steady_clock::now();
     auto r = wavecart::read_zlo(st);
     auto t1 = std::chrono::steady_clock::now();

@@ -5,8 +5,8 @@
 #include "core/frame/ui.h"
 #include "core/settings/settings.h"
 
-#include <array>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace wavecart {
@@ -58,10 +58,9 @@ struct ReceivedAnalysis {
 // What the readers read that is not a setting; the main window copies it here.
 struct ReaderOptions {
     std::string op_name_filter;  // trimmed operator-name box
-    // 1 for each remarks item placed in a row, by palette position (0 "MNG", 1 "$DX",
-    // 2 "Calls", 3 contest, 4 "memo", 5 "memo=", 6 "OP", 7 "OP %", 8 "IOTA", 9 "Zone",
-    // 10 state, 11 "Rcvd", 12 "Rmks1", 13 "Rmks2").
-    std::array<int, 21> rmks_item_used{};
+    // Captions (UTF-8) of the remarks items placed in the Rmks1/Rmks2 layout, such as
+    // "memo", "memo=", "OP", "OP %", "IOTA".
+    std::set<std::string> placed_items;
 };
 
 // Counters of a run.

@@ -1,6 +1,7 @@
 #include "core/frame/atomic_file.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace wavecart {
@@ -61,6 +62,12 @@ std::string read_whole_file(const std::filesystem::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) fail("cannot open file", path, errno);
     std::string text;
+    // Read in one piece of the file's size (a file that grows meanwhile is read on).
+    struct stat sb {};
+    if (::fstat(::fileno(f), &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_size > 0) {
+        text.resize(static_cast<size_t>(sb.st_size));
+        text.resize(std::fread(text.data(), 1, text.size(), f));
+    }
     char buf[1 << 16];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);

@@ -1,35 +1,11 @@
 #include "core/frame/records.h"
 
-#include <algorithm>
-
 namespace wavecart {
 
-void append_record(std::string& out, std::span<const std::string_view> values, QuoteRule rule) {
-    // Values without a double quote (the usual case) are copied in one pass.
-    size_t need = values.empty() ? 2 : values.size() * 3 + 1;
-    bool quotes = false;
-    for (std::string_view v : values) {
-        need += v.size();
-        quotes = quotes || v.find('"') != std::string_view::npos;
-    }
-    if (!quotes) {
-        const size_t start = out.size();
-        out.resize(start + need);
-        char* p = out.data() + start;
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i) *p++ = ',';
-            *p++ = '"';
-            p = std::copy(values[i].begin(), values[i].end(), p);
-            *p++ = '"';
-        }
-        *p++ = '\r';
-        *p = '\n';
-        return;
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
+void append_record_views(std::string& out, const std::string_view* values, size_t count, QuoteRule rule) {
+    for (size_t i = 0; i < count; ++i) {
         if (i) out += ',';
         out += '"';
-        // Runs without a double quote go in whole.
         std::string_view v = values[i];
         for (size_t q; (q = v.find('"')) != std::string_view::npos; v.remove_prefix(q + 1)) {
             out.append(v.substr(0, q));
@@ -44,7 +20,7 @@ void append_record(std::string& out, std::span<const std::string_view> values, Q
 
 void append_record(std::string& out, const std::vector<std::string>& values, QuoteRule rule) {
     std::vector<std::string_view> views(values.begin(), values.end());
-    append_record(out, views, rule);
+    append_record_views(out, views.data(), views.size(), rule);
 }
 
 std::string format_record(const std::vector<std::string>& values, QuoteRule rule) {

@@ -1,7 +1,6 @@
 // Comma-separated records of quoted values: the one writer and reader of every such file
 // the program writes or reads (work files, the logbook import files, database exports).
 #pragma once
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +15,9 @@ enum class QuoteRule {
 
 // Appends one record: every value in double quotes, separated by commas, then CR LF.
 void append_record(std::string& out, const std::vector<std::string>& values, QuoteRule rule = QuoteRule::Double);
-void append_record(std::string& out, std::span<const std::string_view> values, QuoteRule rule = QuoteRule::Double);
+// The same for `count` values given as views (no copies of the values).
+void append_record_views(std::string& out, const std::string_view* values, size_t count,
+                         QuoteRule rule = QuoteRule::Double);
 std::string format_record(const std::vector<std::string>& values, QuoteRule rule = QuoteRule::Double);
 
 // Splits one record. A quoted value runs to its closing quote ("" inside is one quote) and

@@ -6,6 +6,7 @@
 #include "core/frame/paths.h"
 #include "core/input/rcvd_analysis.h"
 #include "core/input/zlog1.h"
+#include "core/input/zlog_text.h"
 
 #include <bit>
 #include <cmath>
@@ -75,6 +76,16 @@ void two_digits(char* out, unsigned v) {
 constexpr const char* kModes[] = {"CW", "SSB", "FM", "AM", "RTY", "Other"};
 constexpr const char* kBands[] = {"1.9", "3.5", "7",   "10",   "14",   "18",   "21",   "24",
                                   "28",  "50",  "144", "430", "1200", "2400", "5600", "10G"};
+
+// The text between the first "(" and the first ")" after it, trimmed; "" when no ")"
+// follows.
+std::string paren_inside(std::string_view memo) {
+    const size_t open = find_cp932(memo, "(");
+    if (open == std::string_view::npos) return {};
+    const size_t close = find_cp932(memo, ")", open + 1);
+    if (close == std::string_view::npos) return {};
+    return std::string(Trim(memo.substr(open + 1, close - open - 1)));
+}
 
 }  // namespace
 
@@ -182,8 +193,8 @@ ZloFile::ZloFile(const std::filesystem::path& path) : path_(path) {
         throw InputError(path_text(path), 0, "zLog のバイナリーファイルではありません（ヘッダーがありません）。");
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) throw InputError(path_text(path), 0, "ファイルを開けません。");
-    buffer_.resize(1 << 20);
-    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    buffer_.reset(new char[kBufferSize]);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     if (std::fread(header_, 1, kZloRecordLen, file_) != kZloRecordLen)
         throw InputError(path_text(path), 1, "ファイルを読み込めません。");
 }
@@ -275,8 +286,10 @@ ZloReadResult read_zlo(AppState& st) {
 
     ZloFile f(st.input.in_name);
     Zlog1Writer out(st, operator_filter(st));
-    const bool keep_op = st.settings.Check02 == "1" || st.reader.rmks_item_used[6] == 1;
-    const bool memo_item = st.reader.rmks_item_used[4] == 1 || st.reader.rmks_item_used[5] == 1;
+    const auto& placed = st.reader.placed_items;
+    const bool keep_op = st.settings.Check02 == "1" || placed.count("OP");
+    const bool memo_item = placed.count("memo") || placed.count("memo=");
+    const bool freq_option = st.settings.Check17 == "1";
 
     ZloQso q;
     Contact c;
@@ -315,7 +328,17 @@ ZloReadResult read_zlo(AppState& st) {
         if (open != std::string::npos && close != std::string::npos && close > open)
             paren = memo.substr(open, close - open + 1);
 
-        c.qso_freq = c.qso_band;
+        // The frequency: from "(...)" in the memo when asked for, else the band. A memo
+        // whose parentheses hold no frequency gives none; never the contact before's.
+        if (freq_option && contains_cp932(memo, "(") && !contains_cp932(memo, "(0)")) {
+            c.qso_freq = get_freq_paren(memo, c.qso_band);
+            // The memo loses the text inside the parentheses, and "()" becomes a blank.
+            paren = paren_inside(memo);
+            if (!paren.empty()) memo = replace_cp932(memo, paren, "");
+            memo = replace_cp932(memo, "()", " ");
+        } else {
+            c.qso_freq = c.qso_band;
+        }
         if (memo_item) {
             if (!paren.empty()) memo = replace_cp932(memo, paren, "");
             memo = replace_cp932(memo, "()", " ");

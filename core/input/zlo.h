@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,7 +102,8 @@ private:
     unsigned char header_[kZloRecordLen] = {};
     unsigned char rec_[kZloRecordLen] = {};
     long number_ = 1;
-    std::vector<char> buffer_;
+    static constexpr size_t kBufferSize = 1 << 16;
+    std::unique_ptr<char[]> buffer_;
 };
 
 // What read_zlo_head leaves for the main window.

@@ -45,10 +45,10 @@ Zlog1Writer::Zlog1Writer(AppState& st, std::optional<OperatorFilter> filter)
 bool Zlog1Writer::write(const Contact& c) {
     if (filter_ && !filter_->passes(c)) return false;
     line_.clear();
-    const std::string_view values[] = {c.YYYY,    c.qso_month, c.qso_day, c.qso_time, c.qso_call,
-                                       c.qso_his, c.qso_my,    c.qso_band, c.qso_mode, c.qso_op,
-                                       c.qso_memo, c.qso_freq, c.qso_rcvd};
-    append_record(line_, values, QuoteRule::Double);
+    const std::string_view values[] = {c.YYYY,     c.qso_month, c.qso_day, c.qso_time, c.qso_call,
+                                       c.qso_his,  c.qso_my,    c.qso_band, c.qso_mode, c.qso_op,
+                                       c.qso_memo, c.qso_freq,  c.qso_rcvd};
+    append_record_views(line_, values, std::size(values), QuoteRule::Double);
     file_.write(line_);
     ++written_;
     ++st_.counters.zlog1_rec_count;

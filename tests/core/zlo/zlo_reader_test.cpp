@@ -232,7 +232,7 @@ TEST(ZloReader, OperatorIsKeptOnlyWhenFilteredOrPlacedAndTheFilterIsExact) {
         f.log(zlo_file(zlo_header("CQWW DX Contest"), {a, b}));
         f.st.settings.Check02 = c.check02;
         f.st.reader.op_name_filter = c.filter;
-        f.st.reader.rmks_item_used[6] = c.op_item;
+        if (c.op_item) f.st.reader.placed_items.insert("OP");
         auto r = read_zlo(f.st);
         std::vector<std::string> ops;
         for (const auto& x : f.contacts()) ops.push_back(x.qso_op);

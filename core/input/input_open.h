@@ -1,0 +1,37 @@
+// What every input opener does once its format check has passed: the input description and
+// every derived name, the record count and the texts the main window shows for them.
+#pragma once
+#include "core/frame/app_state.h"
+
+#include <optional>
+#include <string>
+
+namespace wavecart {
+
+struct InputShown {
+    std::string input_label;  // UTF-8: the input path fitted into 40 bytes
+    bool count_set = false;   // false for the types whose openers show their own count
+    std::string count_label;     // UTF-8: the count right-aligned in four places and "　件"
+    std::string progress_label;  // UTF-8: the count of the look-up progress label
+    bool output1_exists = false;  // output file 1 ("_cn.csv")
+    bool output2_exists = false;  // output file 2 ("_hn.csv")
+    bool dup_exists = false;      // the duplicate list
+    bool mng_result_exists = false;  // the manager look-up log, longer than 0 bytes
+    bool ref_contest = false;        // the path holds "REF" in any letter case
+};
+
+// The number of contact lines of a text log: the lines after its first (banner or header)
+// line that are not blank, a last line without a line end included. An unreadable file
+// throws.
+long count_contact_lines(const fs::path& path);
+
+// The count as the count label shows it: right-aligned in four places (a longer number
+// whole), then a full-width blank and "件".
+std::string count_label_text(long count);
+
+// The procedure every opener runs after its check: in_name_save := in_name, out_dir and the
+// derived names from in_name, the record count by f_type into in_rec_count, and three trace
+// lines. in_name must name the chosen file.
+InputShown Disp_in_name(AppState& st);
+
+}  // namespace wavecart

@@ -1,0 +1,35 @@
+// Lines of a whole text read one after another; a line ends at CR LF, LF or CR.
+#pragma once
+#include <string_view>
+
+namespace wavecart {
+
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // The next line without its end; false at the end of the text (a text that ends with a
+    // line end has no empty line after it).
+    bool next(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        // A plain scan: find_first_of calls memchr once per byte.
+        size_t end = pos_;
+        while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end;
+        if (pos_ < text_.size()) {
+            if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+            ++pos_;
+        }
+        ++number_;
+        return true;
+    }
+    // 1-based number of the line `next` gave last.
+    long number() const { return number_; }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+    long number_ = 0;
+};
+
+}  // namespace wavecart
