@@ -65,6 +65,7 @@ std::string golden_log() {
             599, 599, band % 6, band);
     add(ole_date(2020, 11, 28, 0, 17), "JA9ZZZ", "018", "18", 599, 599, 6, 16).memo = "(7010)";
     add(ole_date(2020, 11, 29, 23, 59, 59.7), "JA8XYZ", "019", "19", 599, 599, 0, 0).memo = "(7010) QRP";
+    add(ole_date(2020, 11, 30, 0, 1), "JA7QQQ", "020", "20", 599, 599, 0, 4).memo = "(QSY)";
     return zlo_file(zlo_header("CQWW DX Contest"), q, zlo_qso(q[0]).substr(0, 100));
 }
 
@@ -85,18 +86,29 @@ TEST(ZloGolden, IntermediateLogWithoutOptions) {
     Fixture f;
     auto r = read_zlo(f.st);
     EXPECT_EQ(read_file(f.tmp / "zlog_1.txt"), read_file(fixture("zlo/golden_zlog_1_plain.txt")));
-    EXPECT_EQ(r.written, 18);
-    EXPECT_EQ(r.records, 19);
+    EXPECT_EQ(r.written, 19);
+    EXPECT_EQ(r.records, 20);
     EXPECT_EQ(r.warnings.size(), 1u);  // the partial record
-    EXPECT_EQ(f.st.counters.zlog1_rec_count, 18);
+    EXPECT_EQ(f.st.counters.zlog1_rec_count, 19);
     EXPECT_EQ(f.st.settings.YYYY, "2020");
+}
+
+// Frequency from the memo, operator and memo items placed: the memo loses the text of its
+// parentheses, "(0)" gives the band, and a memo without a frequency gives none (never the
+// frequency of the contact before).
+TEST(ZloGolden, IntermediateLogWithFrequencyOperatorAndMemo) {
+    Fixture f;
+    f.st.settings.Check17 = "1";
+    f.st.reader.placed_items = {"OP", "memo"};
+    read_zlo(f.st);
+    EXPECT_EQ(read_file(f.tmp / "zlog_1.txt"), read_file(fixture("zlo/golden_zlog_1_full.txt")));
 }
 
 TEST(ZloGolden, AllFileKeepsTheFixedColumns) {
     Fixture f;
     auto r = make_z2a(f.st);
     EXPECT_EQ(read_file(f.st.input.out_name_z2a), read_file(fixture("zlo/golden_z2a.all")));
-    EXPECT_EQ(r.lines, 18);
+    EXPECT_EQ(r.lines, 19);
     EXPECT_EQ(r.warnings.size(), 1u);
     EXPECT_EQ(f.st.input.z2a_made_flag, 1);
     EXPECT_EQ(f.ui.status_caption, "　z2a ﾌｧｲﾙ  作 成 終 了");

@@ -313,3 +313,17 @@ TEST(RtclScan, BothLayoutsCountCallsAndSetTheFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RcvdScans, AnUnreadableLogIsBadInput) {
+    Fixture f;
+    f.st.input.in_name = f.tmp / "missing.all";
+    EXPECT_THROW(check_rcvd_all(f.st), InputError);
+    EXPECT_THROW(check_rcvd_txt(f.st), InputError);
+    EXPECT_THROW(check_rcvd_log(f.st), InputError);
+    EXPECT_THROW(check_rcvd_log_new(f.st), InputError);
+    EXPECT_THROW(check_rcvd_zlo(f.st), InputError);
+}
+
+}  // namespace
