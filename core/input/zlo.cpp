@@ -173,10 +173,7 @@ ZloSize zlo_size(std::uintmax_t file_length) {
 }
 
 long zlo_contact_count(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto length = std::filesystem::file_size(path, ec);
-    if (ec) return 0;
-    return zlo_size(length).contacts();
+    return zlo_size(std::filesystem::file_size(path)).contacts();
 }
 
 std::string zlo_partial_record_text(const std::filesystem::path& path, long partial_bytes) {

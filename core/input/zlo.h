@@ -70,7 +70,7 @@ struct ZloSize {
 ZloSize zlo_size(std::uintmax_t file_length);
 
 // The number of contacts of a ZLO file as the input label shows it: whole contact records
-// only. A file that cannot be read counts 0.
+// only. A file whose size cannot be read throws a filesystem_error.
 long zlo_contact_count(const std::filesystem::path& path);
 
 // The text that reports an incomplete last record (UTF-8).

@@ -1,5 +1,6 @@
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/input/input_open.h"
 #include "core/input/zlo.h"
 #include "core/input/zlog1.h"
 #include "tests/core/zlo/zlo_fixture.h"
@@ -156,6 +157,9 @@ TEST(ZloReader, APartialLastRecordIsIgnoredAndReportedWhateverItsLength) {
         EXPECT_NE(f.trace().find(r.warnings[0]), std::string::npos);
         // The count shown at open follows the same rule.
         EXPECT_EQ(zlo_contact_count(f.st.input.in_name), 2) << tail;
+        auto shown = Disp_in_name(f.st);
+        EXPECT_EQ(f.st.input.in_rec_count, 2) << tail;
+        EXPECT_EQ(shown.count_label, "   2\u3000件");
     }
 }
 
@@ -174,6 +178,8 @@ TEST(ZloReader, CountsAndFilesOfOnlyAHeaderOrLessThanAHeader) {
     f.log(std::string(100, '\0'));
     EXPECT_THROW(read_zlo(f.st), InputError);
     EXPECT_THROW(read_zlo_head(f.st), InputError);
+    EXPECT_EQ(zlo_contact_count(f.st.input.in_name), 0);
+    f.log("");
     EXPECT_EQ(zlo_contact_count(f.st.input.in_name), 0);
     EXPECT_EQ(read_file(f.tmp / "zlog_1.txt"), "earlier");
     f.st.input.in_name = f.tmp / "missing.zlo";
