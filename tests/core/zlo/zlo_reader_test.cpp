@@ -248,6 +248,42 @@ TEST(ZloReader, OperatorIsKeptOnlyWhenFilteredOrPlacedAndTheFilterIsExact) {
     }
 }
 
+TEST(ZloReader, FrequencyAndMemoFromTheMemoParentheses) {
+    struct Case {
+        const char* memo;
+        const char* check17;
+        bool memo_item;
+        const char* memo_out;
+        const char* freq;
+    } cases[] = {
+        {"QRP (7010)", "1", false, "QRP  ", "7.010"},
+        {"QRP (14025)", "1", true, "QRP  ", "14.025"},
+        {"QRP (0)", "1", false, "QRP (0)", "14"},
+        {"QRP (0)", "1", true, "QRP ", "14"},
+        {"QRP (7010)", "0", true, "QRP ", "14"},
+        {"QRP (7010)", "0", false, "QRP (7010)", "14"},
+        {"(QSY) x", "1", false, "  x", ""},     // no frequency in the parentheses: none
+        {"a)b(7010", "1", true, "a)b(7010", ""},  // no ")" after the "("
+        {"QRP", "1", true, "QRP", "14"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto before = qso("JA1ABC");
+        before.band = 4;
+        before.memo = "(21025)";  // a frequency that must not carry over
+        auto a = qso("W1AW");
+        a.band = 4;
+        a.memo = c.memo;
+        f.log(zlo_file(zlo_header("CQWW DX Contest"), {before, a}));
+        f.st.settings.Check17 = c.check17;
+        if (c.memo_item) f.st.reader.placed_items.insert("memo=");
+        read_zlo(f.st);
+        const Contact got = f.contacts().at(1);
+        EXPECT_EQ(got.qso_memo, c.memo_out) << c.memo << c.check17 << c.memo_item;
+        EXPECT_EQ(got.qso_freq, c.freq) << c.memo << c.check17 << c.memo_item;
+    }
+}
+
 TEST(ZloReader, TheContestYearIsTheLastContactsYear) {
     Fixture f;
     auto a = qso("JA1ABC");
