@@ -22,6 +22,7 @@ struct InputDescription {
     std::string cont_name_h;  // contest name
     fs::path out_dir;         // the input's whole folder
     long in_rec_count = 0;    // record count
+    int in_name_set_flag = 0; // 1 once an input has been shown
     fs::path out_name_con, out_name_ham;
     fs::path out_name_ham0, out_name_con0, out_name_ham_n, out_name_con_n;
     fs::path out_name_z2a;

@@ -53,6 +53,7 @@ InputShown Disp_in_name(AppState& st) {
     InputDescription& in = st.input;
     InputShown shown;
     in.in_name_save = in.in_name;
+    in.in_name_set_flag = 1;
     apply_derived_names(in, derive_output_names(in.in_name, in.f_type));
     shown.input_label = ShortenPath40(path_text(in.in_name));
 

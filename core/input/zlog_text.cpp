@@ -44,7 +44,7 @@ std::string memo_of(std::string_view memo_part) {
     if (has_low(part, "-DUPE-")) part = replace_cp932(part, "-DUPE-", "");
     // Only the text after the last "%%" mark remains.
     size_t last = std::string::npos;
-    for (size_t p = find_low(part, "%%"); p != std::string::npos; p = find_low(part, "%%", p + 2)) last = p;
+    for (size_t p = find_low(part, "%%"); p != std::string::npos; p = find_low(part, "%%", p + 1)) last = p;
     if (last != std::string::npos) part = std::string(Trim(std::string_view(part).substr(last + 2)));
     const size_t open = find_low(part, "(");
     if (open != std::string::npos) {

@@ -69,6 +69,7 @@ TEST(ZlogTextOpen, APassedCheckMakesTheFileTheInput) {
     EXPECT_EQ(f.st.input.in_name, p);
     EXPECT_EQ(f.st.input.in_name_save, p);
     EXPECT_EQ(f.st.input.f_type, "all");
+    EXPECT_EQ(f.st.input.in_name_set_flag, 1);
     EXPECT_FALSE(f.st.input.cbr_txt_flag);
     EXPECT_EQ(f.st.input.cont_name_h, "");
     EXPECT_EQ(f.st.input.out_dir, f.tmp.path());

@@ -1,0 +1,98 @@
+// The zLog ALL and TXT readers and the TXT/ALL converters on any bytes: every line is read
+// as an ALL line and as a TXT line under options taken from the first byte, converted both
+// ways and written back in the layouts, and (top bit of the first byte) the whole input is
+// read as an ALL log and a TXT log into "zlog_1.txt". Nothing may crash, and a written line
+// never holds a line end.
+#include "core/frame/app_state.h"
+#include "core/frame/atomic_file.h"
+#include "core/input/text_lines.h"
+#include "core/input/zlog_convert.h"
+#include "core/input/zlog_layout.h"
+#include "core/input/zlog_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class NoUi : public wavecart::Ui {
+public:
+    int msgbox(const std::string&, int, int, const std::string&) override { return wavecart::vbOK; }
+    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
+    void status(const std::string&, int) override {}
+    void progress_range(long) override {}
+    void progress(long) override {}
+    void do_events() override {}
+
+protected:
+    void do_end_program(int) override { std::abort(); }
+};
+
+void check_line(const std::string& line) {
+    if (line.find_first_of("\r\n") != std::string::npos) std::abort();
+}
+
+const std::filesystem::path& folder() {
+    static const std::filesystem::path dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz-zlog-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        return std::filesystem::path(tmpl);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace wavecart;
+    if (size < 1) return 0;
+    const uint8_t flags = data[0];
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    ZlogTextOptions opt;
+    opt.freq = flags & 1;
+    opt.op_ticked = flags & 2;
+    opt.want_op = flags & 4;
+    opt.want_memo = flags & 8;
+    opt.want_iota = flags & 16;
+    opt.year = flags & 32 ? "2020" : "";
+
+    TextLines lines(text);
+    std::string_view line;
+    Contact c;
+    while (lines.next(line)) {
+        read_all_line(line, opt, c);
+        read_txt_line(line, opt, c);
+        (void)get_freq_paren(line, c.qso_band);
+        (void)get_op_name(line);
+        (void)get_memo(line, 1 + flags % 90);
+        const std::string all = format_all_line(txt_line_to_all(line, opt.year));
+        const std::string txt = format_txt_line(all_line_to_txt(line));
+        check_line(all);
+        check_line(txt);
+        if (all.size() < 79 || txt.size() < 72) std::abort();
+    }
+
+    // The whole input as a log of each kind (for half the inputs: the file work is slow).
+    if (!(flags & 128)) return 0;
+    NoUi ui;
+    AppState st(ui);
+    st.drive_path = folder();
+    st.settings.Check17 = opt.freq ? "1" : "0";
+    st.settings.Check02 = opt.op_ticked ? "1" : "0";
+    st.reader.op_name_filter = flags & 64 ? "OP1" : "";
+    if (opt.want_op) st.reader.placed_items.insert("OP");
+    if (opt.want_memo) st.reader.placed_items.insert("memo");
+    if (opt.want_iota) st.reader.placed_items.insert("IOTA");
+    const std::filesystem::path log = folder() / "in.log";
+    write_file_atomic(log, text);
+    st.input.in_name = st.input.in_name_save = log;
+    st.input.f_type = "all";
+    const ZlogReadResult a = a_2_t(st);
+    st.input.f_type = "txt";
+    const ZlogReadResult t = t_2_t(st);
+    if (a.written > a.contacts || t.written > t.contacts) std::abort();
+    return 0;
+}
