@@ -11,7 +11,6 @@
 #include "core/input/zlo.h"
 
 #include <memory>
-
 #include <vector>
 
 namespace wavecart {
@@ -52,7 +51,7 @@ void count_call(AppState& st, std::string_view call) {
     st.rcvd.rcvd_long_call_count += c.long_hits;
 }
 
-// P: the layout positions that show "$DX" and "Calls".
+// The layout positions that show "$DX" and "Calls".
 void count_layout_items(AppState& st) {
     st.rcvd.rcvd_has_dx_item = 0;
     st.rcvd.rcvd_has_calls_item = 0;
@@ -72,7 +71,7 @@ void apply_flags(AppState& st, const ExchangeFlags& f, ExchangeLabels& labels) {
     if (f.age) labels.lblCon_No = "RST + 年齢";
 }
 
-// M: the placed items that the exchange cannot fill.
+// The placed items that the exchange cannot fill.
 void missing_items(AppState& st, ExchangeLabels& labels) {
     std::string& missing = st.rcvd.rcvd_missing_items;
     missing.clear();

@@ -318,7 +318,7 @@ ZloReadResult read_zlo(AppState& st) {
         else c.qso_op.clear();
 
         std::string memo(TrimAtNull(q.memo));
-        // P: the memo from its first "(" to its first ")", both included.
+        // The parenthesised part: the memo from its first "(" to its first ")", both included.
         std::string paren;
         const size_t open = find_cp932(memo, "(");
         const size_t close = find_cp932(memo, ")");
