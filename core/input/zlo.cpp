@@ -77,12 +77,15 @@ constexpr const char* kModes[] = {"CW", "SSB", "FM", "AM", "RTY", "Other"};
 constexpr const char* kBands[] = {"1.9", "3.5", "7",   "10",   "14",   "18",   "21",   "24",
                                   "28",  "50",  "144", "430", "1200", "2400", "5600", "10G"};
 
+// "(" and ")" lie below 0x40, where no byte of a double-byte character does, so a plain
+// byte search finds them exactly.
+
 // The text between the first "(" and the first ")" after it, trimmed; "" when no ")"
 // follows.
 std::string paren_inside(std::string_view memo) {
-    const size_t open = find_cp932(memo, "(");
+    const size_t open = memo.find('(');
     if (open == std::string_view::npos) return {};
-    const size_t close = find_cp932(memo, ")", open + 1);
+    const size_t close = memo.find(')', open + 1);
     if (close == std::string_view::npos) return {};
     return std::string(Trim(memo.substr(open + 1, close - open - 1)));
 }
@@ -320,26 +323,26 @@ ZloReadResult read_zlo(AppState& st) {
         std::string memo(TrimAtNull(q.memo));
         // The parenthesised part: the memo from its first "(" to its first ")", both included.
         std::string paren;
-        const size_t open = find_cp932(memo, "(");
-        const size_t close = find_cp932(memo, ")");
+        const size_t open = memo.find('(');
+        const size_t close = memo.find(')');
         if (open != std::string::npos && close != std::string::npos && close > open)
             paren = memo.substr(open, close - open + 1);
 
+        // The memo loses every occurrence of the parenthesised part, and "()" becomes a blank.
+        auto drop_paren = [&] {
+            if (!paren.empty()) memo = replace_cp932(memo, paren, "");
+            if (memo.find("()") != std::string::npos) memo = replace_cp932(memo, "()", " ");
+        };
         // The frequency: from "(...)" in the memo when asked for, else the band. A memo
         // whose parentheses hold no frequency gives none; never the contact before's.
-        if (freq_option && contains_cp932(memo, "(") && !contains_cp932(memo, "(0)")) {
+        if (freq_option && open != std::string::npos && memo.find("(0)") == std::string::npos) {
             c.qso_freq = get_freq_paren(memo, c.qso_band);
-            // The memo loses the text inside the parentheses, and "()" becomes a blank.
-            paren = paren_inside(memo);
-            if (!paren.empty()) memo = replace_cp932(memo, paren, "");
-            memo = replace_cp932(memo, "()", " ");
+            paren = paren_inside(memo);  // here only the text inside the parentheses
+            drop_paren();
         } else {
             c.qso_freq = c.qso_band;
         }
-        if (memo_item) {
-            if (!paren.empty()) memo = replace_cp932(memo, paren, "");
-            memo = replace_cp932(memo, "()", " ");
-        }
+        if (memo_item) drop_paren();
         c.qso_freq = std::string(Trim(c.qso_freq));
         c.qso_memo = std::move(memo);
         if (out.write(c)) ++result.written;
