@@ -8,7 +8,6 @@
 #include "core/options/remarks_layout.h"
 #include "core/settings/settings.h"
 
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -51,6 +50,7 @@ struct InputDescription {
     // the converter's settings file holds them).
     std::string ctestwin2zlog_in_name;
     std::string qso_su_str;
+    int z2a_made_flag = 0;      // 1 after the zLog binary log was written as an ALL file
 };
 
 // Results of the received-exchange analysis.
@@ -103,7 +103,6 @@ struct MainWindowRun {
     std::string Check9;         // state of Check9 in this run ("" until it is clicked)
     std::string lblIn_name_caption;  // caption of the input label left by the last input choice (UTF-8)
     std::string Rmks1_comment_edit, Rmks2_comment_edit;  // comments chosen in the phrase editor (CP932)
-    int z2a_made_flag = 0;      // 1 once the ALL copy of a ZLO input has been made
     fs::path disp_name;         // the file the next viewer opens
     std::string hdb_short_name;   // short name of the logbook database shown on Option01(0)
     std::string today_yyyymmdd;   // today, set by the main window's load

@@ -200,7 +200,7 @@ void Wavecart::Form_Load_2() {
         const bool zlo = chosen && in.f_type == "zlo";
         mnuMake_z2a->setEnabled(zlo);
         Toolbar1_Buttons(QString::fromUtf8("z2a作成"))->setEnabled(zlo);
-        const bool z2a = zlo && s.main.z2a_made_flag == 1 && gfFileExists(resolve_nocase(in.out_name_z2a));
+        const bool z2a = zlo && in.z2a_made_flag == 1 && gfFileExists(resolve_nocase(in.out_name_z2a));
         mnuDisp_z2a->setEnabled(z2a);
         Toolbar1_Buttons(QString::fromUtf8("z2a表示"))->setEnabled(z2a);
 
