@@ -1,6 +1,7 @@
 // RTCL logs of 100,000 contacts: the new-generation text reader to "zlog_1.txt", the
 // decoding of a 4.30 binary log into the work file, and the work file to the zLog ALL files
 // of Convert.
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/input/rtcl_text.h"
 #include "core/input/rtcl_v4.h"
@@ -20,24 +21,11 @@ using namespace wavecart;
 
 constexpr int kContacts = 100'000;
 
-class QuietUi : public Ui {
-public:
-    int msgbox(const std::string&, int, int, const std::string&) override { return vbOK; }
-    int open_file_dialog(OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int) override { std::exit(1); }
-};
-
 struct Setup {
     fs::path dir = fs::temp_directory_path() / "wavecart-bench-rtcl";
     fs::path text_log = dir / "new.log";
     fs::path binary_log = dir / "v430.log";
-    QuietUi ui;
+    wavecart::SilentUi ui;
     AppState st{ui};
 
     Setup() {

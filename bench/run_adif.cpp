@@ -1,35 +1,18 @@
 // Reads an ADIF file into "zlog_1.txt" with the program's ADIF reader:
 // run_adif <file.adi> <work folder>. Prints the number of records written.
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/adif.h"
 
 #include <cstdio>
 
-namespace {
-
-// A Ui that shows nothing: the reader needs none of it.
-class NoUi : public wavecart::Ui {
-public:
-    int msgbox(const std::string&, int, int, const std::string&) override { return wavecart::vbOK; }
-    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int code) override { std::exit(code); }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: run_adif <file.adi> <work folder>\n");
         return 2;
     }
-    NoUi ui;
+    wavecart::SilentUi ui;
     wavecart::AppState st(ui);
     st.input.in_name = argv[1];
     st.input.f_type = "adi";

@@ -1,6 +1,7 @@
 // Opens a contest-logger database's table DXLOG as the program does (export into the work
 // folder, header check, row count) and reads it into "zlog_1.txt":
 //   run_mdb <database.mdb> <work folder>
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/mdb_log.h"
@@ -10,20 +11,6 @@
 
 namespace {
 
-// A screen that shows nothing.
-class QuietUi : public wavecart::Ui {
-public:
-    int msgbox(const std::string&, int, int, const std::string&) override { return wavecart::vbOK; }
-    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int code) override { std::exit(code); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,7 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: run_mdb <database.mdb> <work folder>\n");
         return 2;
     }
-    QuietUi ui;
+    wavecart::SilentUi ui;
     wavecart::AppState st(ui);
     st.strPath = argv[2];
     st.drive_path = argv[2];

@@ -1,6 +1,7 @@
 // The zLog binary log reader for the comparison script:
 //   run_zlo gen <records> <file.zlo>   writes a generated log of that many contact records
 //   run_zlo read <file.zlo> <folder>   reads it into <folder>/zlog_1.txt
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/frame/codepage.h"
 #include "core/input/zlo.h"
@@ -13,22 +14,6 @@
 #include <string>
 
 namespace {
-
-class QuietUi : public wavecart::Ui {
-public:
-    int msgbox(const std::string& text, int, int, const std::string&) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return wavecart::vbOK;
-    }
-    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int code) override { std::exit(code); }
-};
 
 int generate(long records, const char* path) {
     using namespace wavecart::test;
@@ -56,7 +41,7 @@ int generate(long records, const char* path) {
 }
 
 int read(const char* path, const char* folder) {
-    QuietUi ui;
+    wavecart::SilentUi ui;
     wavecart::AppState st(ui);
     st.drive_path = folder;
     st.input.in_name = path;

@@ -3,6 +3,7 @@
 //                                            operators, frequencies, every band and mode)
 //   run_zlog_all read <file.all> <work folder>  reads it into "zlog_1.txt" with the frequency
 //                                            option on and the operator and memo items placed
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/frame/atomic_file.h"
 #include "core/frame/codepage.h"
@@ -15,20 +16,6 @@
 #include <string>
 
 namespace {
-
-// A Ui that shows nothing: the reader needs none of it.
-class NoUi : public wavecart::Ui {
-public:
-    int msgbox(const std::string&, int, int, const std::string&) override { return wavecart::vbOK; }
-    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int code) override { std::exit(code); }
-};
 
 int generate(const char* path, long count) {
     using namespace wavecart;
@@ -75,7 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: run_zlog_all gen <file.all> <contacts> | read <file.all> <work folder>\n");
         return 2;
     }
-    NoUi ui;
+    wavecart::SilentUi ui;
     wavecart::AppState st(ui);
     st.input.in_name = st.input.in_name_save = argv[2];
     st.input.f_type = "all";

@@ -1,12 +1,13 @@
 // The Cabrillo and ADIF readers on any bytes: they either write a "zlog_1.txt" whose lines
 // read back as exactly the contacts the parsers give, or stop with an InputError and leave
 // no file; the counts of the openers agree with what the readers read.
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/adif.h"
 #include "core/input/cabrillo.h"
 #include "core/input/cabrillo_line.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/input/zlog1.h"
 
 #include <cstdint>
@@ -22,19 +23,6 @@ namespace fs = std::filesystem;
 using namespace wavecart;
 
 namespace {
-
-class NoUi : public Ui {
-public:
-    int msgbox(const std::string&, int, int, const std::string&) override { return vbOK; }
-    int open_file_dialog(OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int) override { std::abort(); }
-};
 
 const fs::path& work_dir() {
     static const fs::path dir = [] {
@@ -97,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (!adif && (data[0] & 4)) text = "START-OF-LOG: 3.0\n" + text;
 
-    NoUi ui;
+    wavecart::SilentUi ui(wavecart::vbOK, wavecart::SilentUi::OnEnd::Abort);
     AppState st(ui);
     st.drive_path = work_dir();
     st.settings.Check17 = freq_option ? "1" : "0";

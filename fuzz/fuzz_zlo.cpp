@@ -1,6 +1,7 @@
 // The zLog binary log reader on arbitrary bytes: the header reader with its exchange checks,
 // the intermediate log writer and the ALL file writer. Bad input may only end in an
 // InputError. The first byte chooses the reader options, the rest is the file.
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/rcvd_analysis.h"
@@ -14,19 +15,6 @@
 #include <string>
 
 namespace {
-
-class FuzzUi : public wavecart::Ui {
-public:
-    int msgbox(const std::string&, int, int, const std::string&) override { return wavecart::vbRetry; }
-    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int) override { std::abort(); }  // Retry never ends the program
-};
 
 const std::filesystem::path& work_dir() {
     static const std::filesystem::path dir = [] {
@@ -50,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
         std::fclose(f);
     }
-    FuzzUi ui;
+    wavecart::SilentUi ui(wavecart::vbRetry, wavecart::SilentUi::OnEnd::Abort);
     wavecart::AppState st(ui);
     st.drive_path = dir;
     st.input.in_name = in;
@@ -59,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.settings.Check02 = (options & 1) ? "1" : "0";
     st.settings.Check17 = (options & 2) ? "1" : "0";
     st.reader.op_name_filter = (options & 4) ? "OP1" : "";
-    if (options & 8) st.reader.placed_items.insert("memo");
-    if (options & 16) st.reader.placed_items.insert("memo=");
-    if (options & 32) st.reader.placed_items.insert("OP");
+    if (options & 8) st.rmks.mark_placed("memo");
+    if (options & 16) st.rmks.mark_placed("memo=");
+    if (options & 32) st.rmks.mark_placed("OP");
     st.settings.Rmks1_cfg = (options & 64) ? "Zone,IOTA,$DX,Calls,,,,,,,," : ",,,,,,,,,,,,";
     try {
         wavecart::read_zlo_head(st);

@@ -3,9 +3,10 @@
 // ways and written back in the layouts, and (top bit of the first byte) the whole input is
 // read as an ALL log and a TXT log into "zlog_1.txt". Nothing may crash, and a written line
 // never holds a line end.
+#include "core/frame/silent_ui.h"
 #include "core/frame/app_state.h"
 #include "core/frame/atomic_file.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/input/zlog_convert.h"
 #include "core/input/zlog_layout.h"
 #include "core/input/zlog_text.h"
@@ -16,19 +17,6 @@
 #include <string>
 
 namespace {
-
-class NoUi : public wavecart::Ui {
-public:
-    int msgbox(const std::string&, int, int, const std::string&) override { return wavecart::vbOK; }
-    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
-    void status(const std::string&, int) override {}
-    void progress_range(long) override {}
-    void progress(long) override {}
-    void do_events() override {}
-
-protected:
-    void do_end_program(int) override { std::abort(); }
-};
 
 void check_line(const std::string& line) {
     if (line.find_first_of("\r\n") != std::string::npos) std::abort();
@@ -77,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The whole input as a log of each kind (for half the inputs: the file work is slow).
     if (!(flags & 128)) return 0;
-    NoUi ui;
+    wavecart::SilentUi ui(wavecart::vbOK, wavecart::SilentUi::OnEnd::Abort);
     AppState st(ui);
     st.drive_path = folder();
     st.settings.Check17 = opt.freq ? "1" : "0";

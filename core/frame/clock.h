@@ -15,6 +15,10 @@ DateTime now();
 // Fixes the clock at `fixed`; std::nullopt gives the real clock back.
 void set_now(std::optional<DateTime> fixed);
 
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+long long days_from_civil(long long year, unsigned month, unsigned day);
+void civil_from_days(long long days, long long& year, unsigned& month, unsigned& day);
+
 // "yyyy/mm/dd hh:mm:ss".
 std::string format_datetime(const DateTime& t);
 

@@ -1,3 +1,4 @@
+#include "core/frame/text_lines.h"
 #include "core/frame/startup.h"
 
 #include "core/frame/bytes.h"
@@ -25,22 +26,6 @@ constexpr long kPositionGate = 530;    // saved sets older than this recreate th
 constexpr long kMainPathGate = 537;    // saved sets older than this open the settings window
 constexpr long kWorkFilesGate = 3180;  // versions older than this (x1000) clear Temp_Files
 
-std::vector<std::string> read_lines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AppFault(kErrFileNotFound, path_text(path));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lines.push_back(bytes.substr(start, i - start));
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
 
 // Writes the lines to `tmp` and renames it over `path`.
 void replace_by(const fs::path& path, const fs::path& tmp, const std::vector<std::string>& lines) {

@@ -5,7 +5,7 @@
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/input/cabrillo_line.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/input/zlog1.h"
 
 namespace wavecart {

@@ -5,7 +5,7 @@
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/input/output_names.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/input/zlo.h"
 #include "core/input/zlog_text.h"
 

@@ -1,5 +1,6 @@
 #include "core/input/lg8.h"
 
+#include "core/frame/clock.h"
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
@@ -41,20 +42,6 @@ uint64_t u64_at(std::string_view b, size_t off) {
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[off + static_cast<size_t>(i)]);
     return v;
-}
-
-// Days since 1970-01-01 to year, month, day (proleptic Gregorian calendar).
-void civil_from_days(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
 }
 
 // Seconds of 1970-01-01 and of 10000-01-01: the times a four-digit year can show.
@@ -127,7 +114,7 @@ AllRecord lg8_all_record(const Lg8Contact& c) {
     AllRecord r;
     const int64_t days = c.time / 86400;
     const int64_t secs = c.time % 86400;
-    int64_t y;
+    long long y;
     unsigned m, d;
     civil_from_days(days, y, m, d);
     char buf[32];

@@ -7,7 +7,7 @@
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/input/zlo.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "core/frame/paths.h"
 #include "core/input/cabrillo_line.h"
 #include "core/input/output_names.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/input/zlog_text.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "core/settings/remarks_history.h"
 
+#include "core/frame/text_lines.h"
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
@@ -14,22 +15,6 @@ namespace wavecart {
 
 namespace {
 
-std::vector<std::string> read_lines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AppFault(kErrFileNotFound, path_text(path));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lines.push_back(bytes.substr(start, i - start));
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
 
 // Writes the lines under a temporary name beside the file and renames it over the file.
 void write_lines(const fs::path& path, const std::vector<std::string>& lines) {

@@ -1,6 +1,9 @@
 // Lines of a whole text read one after another; a line ends at CR LF, LF or CR.
 #pragma once
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace wavecart {
 
@@ -31,5 +34,9 @@ private:
     size_t pos_ = 0;
     long number_ = 0;
 };
+
+// Every line of a text file, without line ends; a missing file is an AppFault
+// (file not found).
+std::vector<std::string> read_lines(const std::filesystem::path& path);
 
 }  // namespace wavecart
