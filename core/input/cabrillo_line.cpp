@@ -3,6 +3,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
+#include "core/input/bands.h"
 
 #include <array>
 
@@ -49,30 +50,6 @@ std::string_view contact_tag(std::string_view line, size_t& after) {
     }
     return {};
 }
-
-struct Range {
-    double from, to;
-    const char* band;
-};
-
-// Closed ranges in kHz, first match wins.
-constexpr std::array<Range, 15> kBands{{
-    {1000, 2000, "1.9"},
-    {3000, 4000, "3.5"},
-    {7000, 8000, "7"},
-    {9000, 11000, "10"},
-    {13000, 15000, "14"},
-    {17000, 19000, "18"},
-    {20000, 22000, "21"},
-    {23000, 25000, "24"},
-    {27000, 30000, "28"},
-    {49000, 54000, "50"},
-    {143000, 146000, "144"},
-    {429000, 440000, "430"},
-    {1119000, 1300000, "1200"},
-    {2399000, 2450000, "2400"},
-    {5399000, 5850000, "5600"},
-}};
 
 struct Designator {
     const char* text;
@@ -161,9 +138,7 @@ CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::s
 }
 
 std::string cabrillo_band(std::string_view freq) {
-    const double khz = Val(freq);
-    for (const auto& r : kBands)
-        if (khz >= r.from && khz <= r.to) return r.band;
+    if (std::string band = band_of_khz(Val(freq)); !band.empty()) return band;
     for (const auto& d : kDesignators)
         if (equals_nocase(freq, d.text)) return d.band;
     return {};

@@ -6,6 +6,7 @@
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/bands.h"
 #include "core/input/zlog1.h"
 #include "core/platform/mdb_export.h"
 #include "core/platform/sort.h"
@@ -62,25 +63,6 @@ std::string at_pattern(std::string_view s) {
     }
     if (left.size() < 2) left.insert(0, 2 - left.size(), ' ');
     return left + "." + right;
-}
-
-// The band of a frequency in kHz by the closed ranges of the contest bands; empty when it
-// lies in none.
-std::string band_of_khz(double khz) {
-    struct Range {
-        double from, to;
-        const char* band;
-    };
-    static const Range ranges[] = {
-        {1000, 2000, "1.9"},         {3000, 4000, "3.5"},         {7000, 8000, "7"},
-        {9000, 11000, "10"},         {13000, 15000, "14"},        {17000, 19000, "18"},
-        {20000, 22000, "21"},        {23000, 25000, "24"},        {27000, 30000, "28"},
-        {49000, 54000, "50"},        {143000, 146000, "144"},     {429000, 440000, "430"},
-        {1119000, 1300000, "1200"},  {2399000, 2450000, "2400"},  {5399000, 5850000, "5600"},
-    };
-    for (const Range& r : ranges)
-        if (khz >= r.from && khz <= r.to) return r.band;
-    return "";
 }
 
 // The band field of a row from its frequency text (kHz). With the frequency option off the
