@@ -398,8 +398,8 @@ public:
     void mnu_rtcl_log2all_Click() {}
     void mnu_rtcl_log2txt_new_Click() {}
     void mnu_rtcl_log2all_new_Click() {}
-    void mnu_rtcl_new4_Click() {}
-    void mnu_rtcl_new430_Click() {}
+    void mnu_rtcl_new4_Click();
+    void mnu_rtcl_new430_Click();
     void mnuOpen_Cabrillo_Click() {}
     void mnuOpen_ADIF_Click() {}
     void mnuOpen_MDB_dxlog_Click() {}

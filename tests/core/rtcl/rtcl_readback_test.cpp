@@ -4,7 +4,7 @@
 #include "core/input/rtcl_v4.h"
 #include "core/input/rtcl_zlog.h"
 #include "core/input/zlog_text.h"
-#include "tests/core/rtcl/rtcl_v4_log_writer.h"
+#include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 

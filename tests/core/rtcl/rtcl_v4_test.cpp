@@ -1,7 +1,7 @@
 // RTCL version 4 binary logs: the file test, the record decoding and the work file.
 #include "core/frame/errors.h"
 #include "core/input/rtcl_v4.h"
-#include "tests/core/rtcl/rtcl_v4_log_writer.h"
+#include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 

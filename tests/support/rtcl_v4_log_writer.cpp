@@ -1,4 +1,4 @@
-#include "tests/core/rtcl/rtcl_v4_log_writer.h"
+#include "tests/support/rtcl_v4_log_writer.h"
 
 #include "tests/support/files.h"
 
