@@ -4,7 +4,7 @@
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/settings/window_pos.h"
 #include "ui/dialogs/frm_rtcl_v4.h"
 #include "ui/qt_ui.h"

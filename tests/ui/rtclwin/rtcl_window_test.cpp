@@ -7,7 +7,7 @@
 #include "core/input/input_open.h"
 #include "core/input/rtcl_v4.h"
 #include "core/input/rtcl_zlog.h"
-#include "core/input/text_lines.h"
+#include "core/frame/text_lines.h"
 #include "core/settings/ini.h"
 #include "core/settings/window_pos.h"
 #include "tests/support/files.h"
