@@ -10,6 +10,7 @@
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
+#include "core/options/size_cap.h"
 #include "core/settings/ini.h"
 #include "core/settings/window_pos.h"
 #include "ui/qt_ui.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <cmath>
 
 namespace wavecart {
 
@@ -820,18 +822,20 @@ void Wavecart::Form_Resize() {
     untraced(st(), [&] {
         // A maximized, minimized or full-screen window keeps the size its state gives it.
         if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
-        constexpr long kMaxWidthTwips = 10770;
-        constexpr long kMaxHeightTwips = 8745;
         const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
         const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
-        const QSize outer = frameGeometry().size();
-        const QSize frame = outer - size();  // the border and title bar around the client area
+        auto to_twips = [&](const QSize& px) {
+            return TwipsSize{std::lround(px.width() * 1440.0 / dx), std::lround(px.height() * 1440.0 / dy)};
+        };
+        const QSize frame = frameGeometry().size() - size();  // border and title bar
+        const QSize least = minimumSizeHint().expandedTo(minimumSize()) + frame;
+        const TwipsSize outer = to_twips(frameGeometry().size());
+        const TwipsSize kept = main_window_size_cap(outer, to_twips(least));
+        if (kept == outer) return;
         QSize client = size();
-        const long width_twips = std::lround(outer.width() * 1440.0 / dx);
-        const long height_twips = std::lround(outer.height() * 1440.0 / dy);
-        if (width_twips > kMaxWidthTwips) client.setWidth(twips_to_pixels(kMaxWidthTwips, dx) - frame.width());
-        if (height_twips > kMaxHeightTwips) client.setHeight(twips_to_pixels(kMaxHeightTwips, dy) - frame.height());
-        if (client != size()) resize(client);
+        if (kept.width != outer.width) client.setWidth(twips_to_pixels(kept.width, dx) - frame.width());
+        if (kept.height != outer.height) client.setHeight(twips_to_pixels(kept.height, dy) - frame.height());
+        resize(client);
     });
 }
 
