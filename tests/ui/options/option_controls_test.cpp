@@ -378,3 +378,19 @@ TEST_F(OptionsWindow, StoredGroupValuesThatNameNoMemberFallBackToTheDefault) {
 
 }  // namespace
 }  // namespace wavecart
+
+namespace wavecart {
+namespace {
+
+using namespace test;
+
+TEST_F(OptionsWindow, AStoredStartUpPageThatSSTab1LacksFallsBackToTheFirst) {
+    edit_saved_set([](Settings& s) { s.disp_top_SSTab = 7; });
+    Wavecart* w = load();
+    EXPECT_EQ(st.settings.disp_top_SSTab, 0);
+    EXPECT_EQ(value(w->Check7), 1);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+}
+
+}  // namespace
+}  // namespace wavecart
