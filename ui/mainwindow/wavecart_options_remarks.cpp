@@ -77,13 +77,11 @@ void Wavecart::Set_Rmks_Len() {
     });
 }
 
+// Runs on every timer tick for the width display, so it writes no trace line.
 std::string Wavecart::get_item_len(const std::string& item_name) {
-    std::string shown;
-    guarded(st(), "Private sub get_item_len()", [&] {
-        RmksStoredLists lists = stored_lists(st().settings);
-        shown = st().rmks.get_item_len(lists, item_name);
-        keep_lists(st().settings, lists);
-    });
+    RmksStoredLists lists = stored_lists(st().settings);
+    std::string shown = st().rmks.get_item_len(lists, item_name);
+    keep_lists(st().settings, lists);
     return shown;
 }
 
