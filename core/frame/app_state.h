@@ -106,6 +106,10 @@ struct MainWindowRun {
     fs::path disp_name;         // the file the next viewer opens
     std::string hdb_short_name;   // short name of the logbook database shown on Option01(0)
     std::string today_yyyymmdd;   // today, set by the main window's load
+    std::string Check13;          // state of Check13 in this run ("1" digits of the received exchange valid)
+    // Light cyan ("11") or not ("00") of each remarks row label at the last Convert; "" before it.
+    std::array<std::string, 12> rmks1_color_flag, rmks2_color_flag;
+    std::string no_qsl_cty_bad;   // No-QSL list entries that match no entity (last list check, CP932)
 };
 
 struct AppState {

@@ -65,8 +65,10 @@ std::optional<std::filesystem::path> master_path_for(const ContestTableHit& hit,
     std::string lower = hit.master_name;
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (contains_cp932(lower, ".mas")) return prov_mas_path / hit.master_name;
-    if (contains_cp932(lower, ".dat")) return dat_dir / hit.master_name;
+    // The table holds CP932 text; paths are UTF-8.
+    const std::filesystem::path name(cp932_to_utf8(hit.master_name));
+    if (contains_cp932(lower, ".mas")) return prov_mas_path / name;
+    if (contains_cp932(lower, ".dat")) return dat_dir / name;
     return std::nullopt;
 }
 

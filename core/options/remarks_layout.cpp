@@ -89,6 +89,14 @@ void RemarksLayout::Disp_Rmks_cfg_bas(RmksStoredLists& lists) {
     }
     use_name_check(1, false);
     use_name_check(2, false);
+    refresh_placed();
+}
+
+void RemarksLayout::refresh_placed() {
+    rmks_item_placed.fill(0);
+    for (const auto& row : rows)
+        for (const auto& cap : row)
+            if (auto j = rmks_item_index(cap)) rmks_item_placed[*j] = 1;
 }
 
 void RemarksLayout::use_name_check(int r, bool snapshot) {
@@ -159,12 +167,9 @@ void RemarksLayout::compact(int r, RmksStoredLists& lists) {
         }
     }
     items[ri].fill(std::string());
-    for (int k = 0; k < kRmksPositions; ++k) {
-        if (auto j = rmks_item_index(rows[ri][k])) {
-            items[ri][k] = kRmksItemInternal[*j];
-            rmks_item_placed[*j] = 1;
-        }
-    }
+    for (int k = 0; k < kRmksPositions; ++k)
+        if (auto j = rmks_item_index(rows[ri][k])) items[ri][k] = kRmksItemInternal[*j];
+    refresh_placed();
 }
 
 std::string RemarksLayout::get_item_len(RmksStoredLists& lists, const std::string& item_name) {
@@ -194,12 +199,10 @@ std::string RemarksLayout::get_item_len(RmksStoredLists& lists, const std::strin
             const std::string& cap = rows[ri][k];
             *item_lists[ri] += cap + ",";
             *width_lists[ri] += (cap.empty() ? std::string("0") : get_rmks_item(cap)) + ",";
-            if (auto j = rmks_item_index(cap)) {
-                items[ri][k] = kRmksItemInternal[*j];
-                rmks_item_placed[*j] = 1;
-            }
+            if (auto j = rmks_item_index(cap)) items[ri][k] = kRmksItemInternal[*j];
         }
     }
+    refresh_placed();
     return shown;
 }
 

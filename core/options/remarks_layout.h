@@ -53,6 +53,8 @@ public:
     // Hand-over to the conversion, rebuilt by every compaction.
     int item_count[2] = {0, 0};
     std::array<std::string, kRmksPositions> items[2];  // internal names, 0..count-1
+    // 1 for each item that stood in a row at the last display, compaction or rebuild; an
+    // item that has left both rows is no longer placed after the next of them.
     std::array<int, kRmksItems> rmks_item_placed{};
 
     // Width of an item by caption: set ignores unknown or empty captions; get gives "0" for them.
@@ -91,6 +93,7 @@ public:
 
 private:
     void remove_duplicates(int r, int pos);
+    void refresh_placed();
 };
 
 }  // namespace wavecart

@@ -869,6 +869,7 @@ void Wavecart::connect_handlers() {
         {txtRmks2, &Wavecart::txtRmks2_Change},       {txtZone_moji, &Wavecart::txtZone_moji_Change},
         {txtOp_name, &Wavecart::txtOp_name_Change},   {txtNo_qsl_cty, &Wavecart::txtNo_qsl_cty_Change},
         {Text1, &Wavecart::Text1_Change},             {Text2, &Wavecart::Text2_Change},
+        {txtProv_moji, &Wavecart::txtProv_moji_Change},
     };
     for (const auto& [box, h] : texts) on_change(box, [this, h = h] { (this->*h)(); });
     on_change(Combo1, [this] { Combo1_Change(); });

@@ -272,7 +272,7 @@ public:
     void mnuFile_Click();
 
     // ---- handlers and procedures whose bodies other work fills in ----
-    void Form_Resize() {}
+    void Form_Resize();
     void Timer1_Timer() {}
     void Toolbar1_ButtonClick(const QString& key) { (void)key; }
     void cmdStart_Click() {}
@@ -280,84 +280,104 @@ public:
     void makeIni_Click() {}
     void clear_hensu() {}
     void Disp_in_name() {}
-    void ReDisp_Rmks_color() {}
-    void Disp_Rmks_cfg_bas() {}
-    void Set_Rmks_Len() {}
+    void ReDisp_Rmks_color();
+    void Disp_Rmks_cfg_bas();
+    void Set_Rmks_Len();
     void Form_Load_GetMng() {}
     void LoadPos_Wavecart();
 
-    void Op2_Chk_() {}
-    void Op2_Chk() {}
-    void Op02_Chk() {}
-    void Op04_Chk() {}
-    void Op08_Chk() {}
-    void Op3_Chk() {}
-    void Op4_Chk() {}
-    void Op4_Chk_() {}
-    void Op05_Chk_() {}
-    void Op05_Chk() {}
-    void Op6_Chk() {}
-    void Op7_Chk() {}
-    void Op10_Chk() {}
-    void Op5_Chk() {}
+    void Op2_Chk_();
+    void Op2_Chk();
+    void Op02_Chk();
+    void Op04_Chk();
+    void Op08_Chk();
+    void Op3_Chk();
+    void Op4_Chk();
+    void Op4_Chk_();
+    void Op05_Chk_();
+    void Op05_Chk();
+    void Op6_Chk();
+    void Op7_Chk();
+    void Op10_Chk();
+    void Op5_Chk();
+    // Province option, contest table and province master.
+    void Check5_Chk();
+    void read_cont_name_zlo();
+    void read_zlo_head() {}
+    void Disp_mas_dat_name() {}
+    void read_prov_mas_dat() {}
+    // No-QSL entity list.
+    void cmdNG_();
+    void no_qsl_cty_0() {}
+    // Remarks layout: the rows shown from st.rmks, item-use checks with the restore
+    // snapshot, the palette colours, the stored lists rebuilt from the rows (returns the
+    // stored width of the first position showing `item_name`), the row colours recorded
+    // at Convert.
+    void show_rmks_rows();
+    void paint_rmks_palette();
+    void lblRmks1_use_name_Check();
+    void lblRmks2_use_name_Check();
+    std::string get_item_len(const std::string& item_name = "");
+    void SetDisp_Rmks_color();
 
-    void Check1_Click() {}
-    void Check2_Click() {}
-    void Check3_Click() {}
-    void Check4_Click() {}
-    void Check5_Click() {}
-    void Check6_Click() {}
-    void Check7_Click() {}
-    void Check8_Click() {}
-    void Check9_Click() {}
-    void Check10_Click() {}
-    void Check11_Click() {}
-    void Check12_Click() {}
-    void Check13_Click() {}
-    void Check14_Click() {}
-    void Check15_Click() {}
-    void Check16_Click() {}
-    void Check17_Click() {}
-    void Check18_Click() {}
-    void Check19_Click() {}
-    void Check20_Click() {}
-    void Check21_Click() {}
-    void Check22_Click() {}
-    void Check23_Click() {}
-    void Check25_Click() {}
-    void Check26_Click() {}
-    void Check27_Click() {}
-    void Check28_Click() {}
-    void Check29_Click() {}
-    void Check02_Click() {}
-    void Check04_Click() {}
-    void Check05_Click() {}
-    void Check06_Click() {}
-    void Check09_Click() {}
+    void Check1_Click();
+    void Check2_Click();
+    void Check3_Click();
+    void Check4_Click();
+    void Check5_Click();
+    void Check6_Click();
+    void Check7_Click();
+    void Check8_Click();
+    void Check9_Click();
+    void Check10_Click();
+    void Check11_Click();
+    void Check12_Click();
+    void Check13_Click();
+    void Check14_Click();
+    void Check15_Click();
+    void Check16_Click();
+    void Check17_Click();
+    void Check18_Click();
+    void Check19_Click();
+    void Check20_Click();
+    void Check21_Click();
+    void Check22_Click();
+    void Check23_Click();
+    void Check25_Click();
+    void Check26_Click();
+    void Check27_Click();
+    void Check28_Click();
+    void Check29_Click();
+    void Check02_Click();
+    void Check04_Click();
+    void Check05_Click();
+    void Check06_Click();
+    void Check09_Click();
 
-    void Option02_Click(int Index) { (void)Index; }
-    void Option04_Click(int Index) { (void)Index; }
-    void Option05_Click(int Index) { (void)Index; }
-    void Option08_Click(int Index) { (void)Index; }
+    void Option02_Click(int Index);
+    void Option04_Click(int Index);
+    void Option05_Click(int Index);
+    void Option08_Click(int Index);
     void Option1_Click(int Index) { (void)Index; }
-    void Option2_Click(int Index) { (void)Index; }
-    void Option3_Click(int Index) { (void)Index; }
-    void Option4_Click(int Index) { (void)Index; }
-    void Option5_Click(int Index) { (void)Index; }
-    void Option6_Click(int Index) { (void)Index; }
-    void Option7_Click(int Index) { (void)Index; }
-    void Option10_Click(int Index) { (void)Index; }
+    void Option2_Click(int Index);
+    void Option3_Click(int Index);
+    void Option4_Click(int Index);
+    void Option5_Click(int Index);
+    void Option6_Click(int Index);
+    void Option7_Click(int Index);
+    void Option10_Click(int Index);
 
-    void Combo1_Change() {}
-    void Combo1_Click() {}
-    void txtQSL_Q_Change() {}
-    void txtQSL_S_Change() {}
-    void txtYYYY_Change() {}
-    void txtRmks1_Change() {}
-    void txtRmks2_Change() {}
-    void txtZone_moji_Change() {}
-    void txtOp_name_Change() {}
-    void txtNo_qsl_cty_Change() {}
+    void Combo1_Change();
+    void Combo1_Click();
+    void txtQSL_Q_Change();
+    void txtQSL_S_Change();
+    void txtYYYY_Change();
+    void txtRmks1_Change();
+    void txtRmks2_Change();
+    void txtZone_moji_Change();
+    void txtOp_name_Change();
+    void txtNo_qsl_cty_Change();
+    void txtProv_moji_Change();
     void Text1_Change() {}
     void Text2_Change() {}
 
@@ -366,24 +386,24 @@ public:
     void cmdDisp_ham_n_new_Click() {}
     void cmdDisp_Get_Mng_result_Click() {}
     void cmdDisp_Henkan_Result_Click() {}
-    void cmdDisp_mas_dat_Click() {}
+    void cmdDisp_mas_dat_Click();
     void cmdSetMas_mas_Click() {}
     void cmdSetMas_dat_Click() {}
-    void cmdNG_Click() {}
-    void cmdDate_Click() {}
+    void cmdNG_Click();
+    void cmdDate_Click();
     void cmdCheck_bak_qso_mas_Click() {}
     void cmdCount_Click() {}
-    void cmdNow_Click() {}
-    void cmdDisp_Click() {}
-    void cmdDel_Click() {}
-    void cmdZone_moji_save_Click() {}
-    void cmdDelProv_Click() {}
+    void cmdNow_Click();
+    void cmdDisp_Click();
+    void cmdDel_Click();
+    void cmdZone_moji_save_Click();
+    void cmdDelProv_Click();
     void cmdAll_Sort_Click() {}
     void cmdAll_ReDo_Click() {}
     void cmdRireki_Click() {}
     void cmdKetasu_Click() {}
-    void cmdCl_rmk1_Click() {}
-    void cmdCl_rmk2_Click() {}
+    void cmdCl_rmk1_Click();
+    void cmdCl_rmk2_Click();
     void Command1_Click(int Index) { (void)Index; }
 
     void mnuOpen_Click() {}
@@ -407,8 +427,8 @@ public:
     void mnuOpen_Ctestwin_Click() {}
     void mnuMake_z2a_Click() {}
     void mnuDisp_z2a_Click() {}
-    void mnuMake_a2t_Click() {}
-    void mnuMake_t2a_Click() {}
+    void mnuMake_a2t_Click();
+    void mnuMake_t2a_Click();
     void mnuQSOBank_Click() {}
     void mnuDisp_in_Click() {}
     void mnuDisp_con_n_new_Click() {}
@@ -440,6 +460,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    // A change of the window's size runs Form_Resize.
+    void resizeEvent(QResizeEvent* event) override;
     // Runs right after the stored settings have been put onto the controls during the load.
     virtual void settings_applied() {}
 

@@ -446,6 +446,12 @@ void Wavecart::set_main_form_controls() {
 
 void Wavecart::chk_disp_top_sstab() {
     guarded(st(), "Public Sub chk_disp_top_sstab()", [&] {
+        // A stored page that SSTab1 does not have falls back to the first page.
+        if (st().settings.disp_top_SSTab < 0 || st().settings.disp_top_SSTab > 2) {
+            st().trace.line("設定値 disp_top_SSTab = " + std::to_string(st().settings.disp_top_SSTab) +
+                            " は使えないため 0 とします");
+            st().settings.disp_top_SSTab = 0;
+        }
         switch (st().settings.disp_top_SSTab) {
             case 0:
                 set_value(Check7, 1);

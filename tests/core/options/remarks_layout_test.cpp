@@ -142,3 +142,19 @@ TEST(RemarksLayout, RebuildKeepsPositionsAndShowsTheWidthOfANamedItem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RemarksLayout, AnItemThatLeftBothRowsIsNoLongerPlacedAfterTheNextCompaction) {
+    RemarksLayout l = shown("OP,MNG,,,,,,,,,,,", "Rcvd,,,,,,,,,,,,");
+    RmksStoredLists lists = rmks_editor_defaults();
+    l.compact(1, lists);
+    EXPECT_TRUE(l.placed("OP"));
+    l.drop(1, 0, "", std::make_pair(1, 0));  // an empty position dragged onto OP
+    l.compact(1, lists);
+    EXPECT_FALSE(l.placed("OP"));
+    EXPECT_TRUE(l.placed("MNG"));
+    EXPECT_TRUE(l.placed("Rcvd"));  // row 2, not compacted yet, still counts
+}
+
+}  // namespace

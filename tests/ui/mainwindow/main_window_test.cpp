@@ -313,12 +313,10 @@ TEST_F(MainWindow, FirstLoadReadsTheSavedSetAndALaterLoadTheWorkingCopy) {
     EXPECT_EQ(w->Option02.selected(), 0);
     EXPECT_EQ(value(w->Check9), 0);
 
-    // Changes of the run reach the working copy; the window is unloaded and loaded again.
+    // Changes of the run come back at a later load: the load's first settings write (the
+    // year box's change) carries them into the working copy that it then reads.
     st.settings.Check10 = "1";
     st.settings.Option02 = "3";
-    ini::ini_write(st);
-    st.settings.Check10 = "0";
-    st.settings.Option02 = "0";
     st.main.Check9 = "1";
     ASSERT_TRUE(w->unload());
     Forms::destroy_unloaded();
