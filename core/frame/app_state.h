@@ -8,7 +8,6 @@
 #include "core/options/remarks_layout.h"
 #include "core/settings/settings.h"
 
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <set>

@@ -1,8 +1,31 @@
 #include "core/frame/records.h"
 
+#include <algorithm>
+
 namespace wavecart {
 
 void append_record_views(std::string& out, const std::string_view* values, size_t count, QuoteRule rule) {
+    // Values without a double quote (the usual case) are copied in one pass.
+    size_t need = count == 0 ? 2 : count * 3 + 1;
+    bool quotes = false;
+    for (size_t i = 0; i < count; ++i) {
+        need += values[i].size();
+        quotes = quotes || values[i].find('"') != std::string_view::npos;
+    }
+    if (!quotes) {
+        const size_t start = out.size();
+        out.resize(start + need);
+        char* p = out.data() + start;
+        for (size_t i = 0; i < count; ++i) {
+            if (i) *p++ = ',';
+            *p++ = '"';
+            p = std::copy(values[i].begin(), values[i].end(), p);
+            *p++ = '"';
+        }
+        *p++ = '\r';
+        *p = '\n';
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         if (i) out += ',';
         out += '"';

@@ -6,6 +6,7 @@
 #include "core/frame/paths.h"
 #include "core/input/output_names.h"
 #include "core/input/text_lines.h"
+#include "core/input/zlo.h"
 #include "core/input/zlog_text.h"
 
 #include <system_error>
@@ -60,7 +61,7 @@ InputShown Disp_in_name(AppState& st) {
     const std::string& t = in.f_type;
     if (t == "all" || t == "txt") count = count_all_lines(in.in_name, true);
     else if (t == "log") count = count_all_lines(in.in_name, false);
-    else if (t == "zlo") count = records_by_size(in.in_name, 256) - 1;
+    else if (t == "zlo") count = zlo_contact_count(in.in_name);
     else if (t == "log_v4" || t == "log_v430") {
         count = records_by_size(in.in_name, t == "log_v4" ? 203 : 209);
         progress = *count - 1;

@@ -1,15 +1,16 @@
 #include "core/input/rcvd_analysis.h"
 
-#include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/text_lines.h"
 #include "core/input/zlo.h"
 
-#include <system_error>
+#include <memory>
 #include <vector>
 
 namespace wavecart {
@@ -30,25 +31,10 @@ std::string_view first_chars(std::string_view s, long n) {
     return s.substr(0, i);
 }
 
-// Calls each line of the text after the first `skip` lines; line ends CR LF, LF or CR. An
-// empty piece after the last line end is no line.
-template <class F>
-void for_each_line(std::string_view text, long skip, F&& f) {
-    size_t pos = 0;
-    long number = 0;
-    while (pos < text.size()) {
-        size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-        std::string_view line = text.substr(pos, end - pos);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-        pos = end + 1;
-        if (++number > skip) f(line);
-    }
-}
-
-std::string read_log(const AppState& st) {
+// The whole log; one that cannot be read is an InputError.
+std::unique_ptr<MappedFile> open_log(const AppState& st) {
     try {
-        return read_whole_file(st.input.in_name);
+        return std::make_unique<MappedFile>(st.input.in_name);
     } catch (const std::exception&) {
         throw InputError(path_text(st.input.in_name), 0, "ファイルを読み込めません。");
     }
@@ -65,7 +51,7 @@ void count_call(AppState& st, std::string_view call) {
     st.rcvd.rcvd_long_call_count += c.long_hits;
 }
 
-// P: the layout positions that show "$DX" and "Calls".
+// The layout positions that show "$DX" and "Calls".
 void count_layout_items(AppState& st) {
     st.rcvd.rcvd_has_dx_item = 0;
     st.rcvd.rcvd_has_calls_item = 0;
@@ -85,7 +71,7 @@ void apply_flags(AppState& st, const ExchangeFlags& f, ExchangeLabels& labels) {
     if (f.age) labels.lblCon_No = "RST + 年齢";
 }
 
-// M: the placed items that the exchange cannot fill.
+// The placed items that the exchange cannot fill.
 void missing_items(AppState& st, ExchangeLabels& labels) {
     std::string& missing = st.rcvd.rcvd_missing_items;
     missing.clear();
@@ -118,12 +104,15 @@ ExchangeLabels check_rcvd_text(AppState& st, const ScanColumns& cols) {
     ExchangeLabels labels;
     labels.lblCon_No = "";
     start_text_scan(st, labels);
-    const std::string text = read_log(st);
+    const auto file = open_log(st);
+    TextLines lines(file->text());
     ExchangeTable table;
-    for_each_line(text, 1, [&](std::string_view line) {
+    std::string_view line;
+    lines.next(line);  // the banner or the header
+    while (lines.next(line)) {
         count_call(st, Trim(MidB_ansi(line, cols.call_at, cols.call_len)));
         table.add(Trim(MidB_ansi(line, cols.rcvd_at, cols.rcvd_len)));
-    });
+    }
     const std::string path = upper_cp932(utf8_to_cp932(path_text(st.input.in_name)));
     const bool zone_forced = contains_cp932(path, "IARU") || st.settings.Check6 == "1";
     apply_flags(st, exchange_flags(table, zone_forced), labels);
@@ -135,8 +124,8 @@ ExchangeLabels check_rcvd_text(AppState& st, const ScanColumns& cols) {
 ExchangeLabels check_rcvd_rtcl(AppState& st, size_t call_field, size_t rcvd_field) {
     ExchangeLabels labels;
     start_text_scan(st, labels);
-    const std::string text = read_log(st);
-    RecordReader reader(text);
+    const auto file = open_log(st);
+    RecordReader reader(file->text());
     std::vector<std::string> values;
     ExchangeTable table;
     static const std::string empty;
@@ -235,8 +224,10 @@ ExchangeLabels check_rcvd_txt(AppState& st) {
 
 void check_rcvd_log(AppState& st) {
     st.trace.line("Private sub check_rcvd_log()");
-    const std::string text = read_log(st);
-    const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
+    const auto file = open_log(st);
+    TextLines lines(file->text());
+    std::string_view first;
+    lines.next(first);
     st.input.rtcl_layout_mismatch = 0;
     long k = 0;
     for (char ch : first)

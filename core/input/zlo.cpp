@@ -6,6 +6,7 @@
 #include "core/frame/paths.h"
 #include "core/input/rcvd_analysis.h"
 #include "core/input/zlog1.h"
+#include "core/input/zlog_text.h"
 
 #include <bit>
 #include <cmath>
@@ -35,8 +36,12 @@ constexpr size_t kNameLen = 175, kName = 176, kNameWidth = 60;
 // double-byte character that would cross the n-th byte left out.
 void cut_text(const unsigned char* rec, size_t len_at, size_t at, size_t width, std::string& out) {
     const size_t n = std::min<size_t>(rec[len_at], width);
-    std::string_view area(reinterpret_cast<const char*>(rec + at), width);
-    out = MidB_ansi(area, 1, static_cast<long>(n));
+    const char* area = reinterpret_cast<const char*>(rec + at);
+    // Single-byte text (the usual case) is cut as it is.
+    bool single = true;
+    for (size_t i = 0; i < n && single; ++i) single = rec[at + i] < 0x80;
+    if (single) out.assign(area, n);
+    else out = MidB_ansi(std::string_view(area, width), 1, static_cast<long>(n));
 }
 
 unsigned word_at(const unsigned char* rec, size_t at) {
@@ -63,14 +68,27 @@ void civil_from_days(long long z, long long& y, unsigned& m, unsigned& d) {
     if (m <= 2) ++y;
 }
 
-void two_digits(std::string& out, unsigned v) {
-    out.push_back(static_cast<char>('0' + v / 10 % 10));
-    out.push_back(static_cast<char>('0' + v % 10));
+void two_digits(char* out, unsigned v) {
+    out[0] = static_cast<char>('0' + v / 10 % 10);
+    out[1] = static_cast<char>('0' + v % 10);
 }
 
 constexpr const char* kModes[] = {"CW", "SSB", "FM", "AM", "RTY", "Other"};
 constexpr const char* kBands[] = {"1.9", "3.5", "7",   "10",   "14",   "18",   "21",   "24",
                                   "28",  "50",  "144", "430", "1200", "2400", "5600", "10G"};
+
+// "(" and ")" lie below 0x40, where no byte of a double-byte character does, so a plain
+// byte search finds them exactly.
+
+// The text between the first "(" and the first ")" after it, trimmed; "" when no ")"
+// follows.
+std::string paren_inside(std::string_view memo) {
+    const size_t open = memo.find('(');
+    if (open == std::string_view::npos) return {};
+    const size_t close = memo.find(')', open + 1);
+    if (close == std::string_view::npos) return {};
+    return std::string(Trim(memo.substr(open + 1, close - open - 1)));
+}
 
 }  // namespace
 
@@ -96,18 +114,17 @@ std::optional<ZloWhen> ole_date_text(double when) {
     unsigned m, d;
     civil_from_days(days - 25569, y, m, d);  // 1899-12-30 is day -25569 of 1970-01-01
     if (y < 100 || y > 9999) return std::nullopt;
+    char date[10] = {0, 0, 0, 0, '/', 0, 0, '/', 0, 0};
+    two_digits(date, static_cast<unsigned>(y / 100));
+    two_digits(date + 2, static_cast<unsigned>(y % 100));
+    two_digits(date + 5, m);
+    two_digits(date + 8, d);
+    char time[5] = {0, 0, ':', 0, 0};
+    two_digits(time, static_cast<unsigned>(secs / 3600));
+    two_digits(time + 3, static_cast<unsigned>(secs / 60 % 60));
     ZloWhen out;
-    out.date.reserve(10);
-    two_digits(out.date, static_cast<unsigned>(y / 100));
-    two_digits(out.date, static_cast<unsigned>(y % 100));
-    out.date.push_back('/');
-    two_digits(out.date, m);
-    out.date.push_back('/');
-    two_digits(out.date, d);
-    out.time.reserve(5);
-    two_digits(out.time, static_cast<unsigned>(secs / 3600));
-    out.time.push_back(':');
-    two_digits(out.time, static_cast<unsigned>(secs / 60 % 60));
+    out.date.assign(date, sizeof date);
+    out.time.assign(time, sizeof time);
     return out;
 }
 
@@ -137,6 +154,20 @@ std::string zlo_header_name(const unsigned char* rec) {
 
 bool zlo_header_has_name(const unsigned char* rec) { return rec[kNameLen] != 0; }
 
+std::string zlo_band_or_trace(AppState& st, const ZloQso& q, long record_number) {
+    if (const char* band = zlo_band_text(q.band)) return band;
+    st.trace.line("ZLO レコード " + std::to_string(record_number) + " ：\u3000バンド番号 " +
+                  std::to_string(q.band) + " は表にありません。");
+    return {};
+}
+
+std::string zlo_mode_or_trace(AppState& st, const ZloQso& q, long record_number) {
+    if (const char* mode = zlo_mode_text(q.mode)) return mode;
+    st.trace.line("ZLO レコード " + std::to_string(record_number) + " ：\u3000モード番号 " +
+                  std::to_string(q.mode) + " は表にありません。");
+    return {};
+}
+
 ZloSize zlo_size(std::uintmax_t file_length) {
     ZloSize s;
     s.records = static_cast<long>(file_length / kZloRecordLen);
@@ -145,10 +176,7 @@ ZloSize zlo_size(std::uintmax_t file_length) {
 }
 
 long zlo_contact_count(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto length = std::filesystem::file_size(path, ec);
-    if (ec) return 0;
-    return zlo_size(length).contacts();
+    return zlo_size(std::filesystem::file_size(path)).contacts();
 }
 
 std::string zlo_partial_record_text(const std::filesystem::path& path, long partial_bytes) {
@@ -165,8 +193,8 @@ ZloFile::ZloFile(const std::filesystem::path& path) : path_(path) {
         throw InputError(path_text(path), 0, "zLog のバイナリーファイルではありません（ヘッダーがありません）。");
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) throw InputError(path_text(path), 0, "ファイルを開けません。");
-    buffer_.resize(1 << 20);
-    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    buffer_.reset(new char[kBufferSize]);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     if (std::fread(header_, 1, kZloRecordLen, file_) != kZloRecordLen)
         throw InputError(path_text(path), 1, "ファイルを読み込めません。");
 }
@@ -260,6 +288,7 @@ ZloReadResult read_zlo(AppState& st) {
     Zlog1Writer out(st, operator_filter(st));
     const bool keep_op = st.settings.Check02 == "1" || st.rmks.placed("OP");
     const bool memo_item = st.rmks.placed("memo") || st.rmks.placed("memo=");
+    const bool freq_option = st.settings.Check17 == "1";
 
     ZloQso q;
     Contact c;
@@ -279,16 +308,8 @@ ZloReadResult read_zlo(AppState& st) {
         c.qso_his = std::to_string(q.rst_sent);
         c.qso_my = std::to_string(q.rst_rcvd);
 
-        const char* band = zlo_band_text(q.band);
-        if (!band)
-            st.trace.line("ZLO レコード " + std::to_string(number) + " ：\u3000バンド番号 " +
-                          std::to_string(q.band) + " は表にありません。");
-        c.qso_band = band ? band : "";
-        const char* mode = zlo_mode_text(q.mode);
-        if (!mode)
-            st.trace.line("ZLO レコード " + std::to_string(number) + " ：\u3000モード番号 " +
-                          std::to_string(q.mode) + " は表にありません。");
-        c.qso_mode = mode ? mode : "";
+        c.qso_band = zlo_band_or_trace(st, q, number);
+        c.qso_mode = zlo_mode_or_trace(st, q, number);
 
         // Received exchange: the text before its first blank.
         const size_t blank = q.rcvd.find(' ');
@@ -299,18 +320,28 @@ ZloReadResult read_zlo(AppState& st) {
         else c.qso_op.clear();
 
         std::string memo(TrimAtNull(q.memo));
-        // P: the memo from its first "(" to its first ")", both included.
+        // The parenthesised part: the memo from its first "(" to its first ")", both included.
         std::string paren;
-        const size_t open = find_cp932(memo, "(");
-        const size_t close = find_cp932(memo, ")");
+        const size_t open = memo.find('(');
+        const size_t close = memo.find(')');
         if (open != std::string::npos && close != std::string::npos && close > open)
             paren = memo.substr(open, close - open + 1);
 
-        c.qso_freq = c.qso_band;
-        if (memo_item) {
+        // The memo loses every occurrence of the parenthesised part, and "()" becomes a blank.
+        auto drop_paren = [&] {
             if (!paren.empty()) memo = replace_cp932(memo, paren, "");
-            memo = replace_cp932(memo, "()", " ");
+            if (memo.find("()") != std::string::npos) memo = replace_cp932(memo, "()", " ");
+        };
+        // The frequency: from "(...)" in the memo when asked for, else the band. A memo
+        // whose parentheses hold no frequency gives none; never the contact before's.
+        if (freq_option && open != std::string::npos && memo.find("(0)") == std::string::npos) {
+            c.qso_freq = get_freq_paren(memo, c.qso_band);
+            paren = paren_inside(memo);  // here only the text inside the parentheses
+            drop_paren();
+        } else {
+            c.qso_freq = c.qso_band;
         }
+        if (memo_item) drop_paren();
         c.qso_freq = std::string(Trim(c.qso_freq));
         c.qso_memo = std::move(memo);
         if (out.write(c)) ++result.written;

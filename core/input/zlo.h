@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ struct ZloQso {
 const char* zlo_mode_text(int code);
 const char* zlo_band_text(int code);
 
+// The band and mode texts of a contact; a code outside its table gives "" and a trace line
+// naming the record.
+std::string zlo_band_or_trace(AppState& st, const ZloQso& q, long record_number);
+std::string zlo_mode_or_trace(AppState& st, const ZloQso& q, long record_number);
+
 // An OLE Automation date as "yyyy/mm/dd" and "hh:mm" (rounded to the second, seconds
 // dropped); nothing when it is not a date from 100-01-01 to 9999-12-31.
 struct ZloWhen {
@@ -64,7 +70,7 @@ struct ZloSize {
 ZloSize zlo_size(std::uintmax_t file_length);
 
 // The number of contacts of a ZLO file as the input label shows it: whole contact records
-// only. A file that cannot be read counts 0.
+// only. A file whose size cannot be read throws a filesystem_error.
 long zlo_contact_count(const std::filesystem::path& path);
 
 // The text that reports an incomplete last record (UTF-8).
@@ -96,7 +102,8 @@ private:
     unsigned char header_[kZloRecordLen] = {};
     unsigned char rec_[kZloRecordLen] = {};
     long number_ = 1;
-    std::vector<char> buffer_;
+    static constexpr size_t kBufferSize = 1 << 16;
+    std::unique_ptr<char[]> buffer_;
 };
 
 // What read_zlo_head leaves for the main window.

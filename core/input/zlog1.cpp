@@ -44,15 +44,24 @@ Zlog1Writer::Zlog1Writer(AppState& st, std::optional<OperatorFilter> filter)
 
 bool Zlog1Writer::write(const Contact& c) {
     if (filter_ && !filter_->passes(c)) return false;
-    line_.clear();
     const std::string_view values[] = {c.YYYY,     c.qso_month, c.qso_day, c.qso_time, c.qso_call,
                                        c.qso_his,  c.qso_my,    c.qso_band, c.qso_mode, c.qso_op,
                                        c.qso_memo, c.qso_freq,  c.qso_rcvd};
     append_record_views(line_, values, std::size(values), QuoteRule::Double);
-    file_.write(line_);
+    // Lines go to the file in blocks, not one write each.
+    if (line_.size() >= 1 << 16) {
+        file_.write(line_);
+        line_.clear();
+    }
     ++written_;
     ++st_.counters.zlog1_rec_count;
     return true;
+}
+
+void Zlog1Writer::commit() {
+    file_.write(line_);
+    line_.clear();
+    file_.commit();
 }
 
 std::vector<Contact> read_zlog1(const std::filesystem::path& path) {

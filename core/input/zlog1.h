@@ -54,14 +54,14 @@ public:
     Zlog1Writer(AppState& st, std::optional<OperatorFilter> filter);
     // Writes the contact unless the filter drops it; true when written.
     bool write(const Contact& c);
-    void commit() { file_.commit(); }
+    void commit();
     long written() const { return written_; }
 
 private:
     AppState& st_;
     std::optional<OperatorFilter> filter_;
     AtomicFile file_;
-    std::string line_;
+    std::string line_;  // lines not yet handed to the file
     long written_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/input/input_open.h"
 #include "core/input/zlo.h"
 #include "core/input/zlog1.h"
 #include "tests/core/zlo/zlo_fixture.h"
@@ -156,6 +157,9 @@ TEST(ZloReader, APartialLastRecordIsIgnoredAndReportedWhateverItsLength) {
         EXPECT_NE(f.trace().find(r.warnings[0]), std::string::npos);
         // The count shown at open follows the same rule.
         EXPECT_EQ(zlo_contact_count(f.st.input.in_name), 2) << tail;
+        auto shown = Disp_in_name(f.st);
+        EXPECT_EQ(f.st.input.in_rec_count, 2) << tail;
+        EXPECT_EQ(shown.count_label, "   2\u3000件");
     }
 }
 
@@ -174,6 +178,8 @@ TEST(ZloReader, CountsAndFilesOfOnlyAHeaderOrLessThanAHeader) {
     f.log(std::string(100, '\0'));
     EXPECT_THROW(read_zlo(f.st), InputError);
     EXPECT_THROW(read_zlo_head(f.st), InputError);
+    EXPECT_EQ(zlo_contact_count(f.st.input.in_name), 0);
+    f.log("");
     EXPECT_EQ(zlo_contact_count(f.st.input.in_name), 0);
     EXPECT_EQ(read_file(f.tmp / "zlog_1.txt"), "earlier");
     f.st.input.in_name = f.tmp / "missing.zlo";
@@ -239,6 +245,42 @@ TEST(ZloReader, OperatorIsKeptOnlyWhenFilteredOrPlacedAndTheFilterIsExact) {
         EXPECT_EQ(ops, c.ops) << c.check02 << c.filter << c.op_item;
         EXPECT_EQ(r.written, static_cast<long>(c.ops.size()));
         EXPECT_EQ(f.st.counters.zlog1_rec_count, static_cast<long>(c.ops.size()));
+    }
+}
+
+TEST(ZloReader, FrequencyAndMemoFromTheMemoParentheses) {
+    struct Case {
+        const char* memo;
+        const char* check17;
+        bool memo_item;
+        const char* memo_out;
+        const char* freq;
+    } cases[] = {
+        {"QRP (7010)", "1", false, "QRP  ", "7.010"},
+        {"QRP (14025)", "1", true, "QRP  ", "14.025"},
+        {"QRP (0)", "1", false, "QRP (0)", "14"},
+        {"QRP (0)", "1", true, "QRP ", "14"},
+        {"QRP (7010)", "0", true, "QRP ", "14"},
+        {"QRP (7010)", "0", false, "QRP (7010)", "14"},
+        {"(QSY) x", "1", false, "  x", ""},     // no frequency in the parentheses: none
+        {"a)b(7010", "1", true, "a)b(7010", ""},  // no ")" after the "("
+        {"QRP", "1", true, "QRP", "14"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto before = qso("JA1ABC");
+        before.band = 4;
+        before.memo = "(21025)";  // a frequency that must not carry over
+        auto a = qso("W1AW");
+        a.band = 4;
+        a.memo = c.memo;
+        f.log(zlo_file(zlo_header("CQWW DX Contest"), {before, a}));
+        f.st.settings.Check17 = c.check17;
+        if (c.memo_item) f.st.rmks.mark_placed("memo=");
+        read_zlo(f.st);
+        const Contact got = f.contacts().at(1);
+        EXPECT_EQ(got.qso_memo, c.memo_out) << c.memo << c.check17 << c.memo_item;
+        EXPECT_EQ(got.qso_freq, c.freq) << c.memo << c.check17 << c.memo_item;
     }
 }
 

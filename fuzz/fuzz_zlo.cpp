@@ -1,0 +1,79 @@
+// The zLog binary log reader on arbitrary bytes: the header reader with its exchange checks,
+// the intermediate log writer and the ALL file writer. Bad input may only end in an
+// InputError. The first byte chooses the reader options, the rest is the file.
+#include "core/frame/app_state.h"
+#include "core/frame/errors.h"
+#include "core/input/rcvd_analysis.h"
+#include "core/input/zlo.h"
+#include "core/input/zlo_to_all.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class FuzzUi : public wavecart::Ui {
+public:
+    int msgbox(const std::string&, int, int, const std::string&) override { return wavecart::vbRetry; }
+    int open_file_dialog(wavecart::OpenDialogInfo&) override { return 0; }
+    void status(const std::string&, int) override {}
+    void progress_range(long) override {}
+    void progress(long) override {}
+    void do_events() override {}
+
+protected:
+    void do_end_program(int) override { std::abort(); }  // Retry never ends the program
+};
+
+const std::filesystem::path& work_dir() {
+    static const std::filesystem::path dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz-zlo-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        return std::filesystem::path(tmpl);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t options = data[0];
+    const std::filesystem::path& dir = work_dir();
+    const std::filesystem::path in = dir / "in.zlo";
+    {
+        std::FILE* f = std::fopen(in.c_str(), "wb");
+        if (!f) std::abort();
+        if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
+        std::fclose(f);
+    }
+    FuzzUi ui;
+    wavecart::AppState st(ui);
+    st.drive_path = dir;
+    st.input.in_name = in;
+    st.input.out_name_z2a = dir / "in_z2a.all";
+    st.input.f_type = "zlo";
+    st.settings.Check02 = (options & 1) ? "1" : "0";
+    st.settings.Check17 = (options & 2) ? "1" : "0";
+    st.reader.op_name_filter = (options & 4) ? "OP1" : "";
+    if (options & 8) st.rmks.mark_placed("memo");
+    if (options & 16) st.rmks.mark_placed("memo=");
+    if (options & 32) st.rmks.mark_placed("OP");
+    st.settings.Rmks1_cfg = (options & 64) ? "Zone,IOTA,$DX,Calls,,,,,,,," : ",,,,,,,,,,,,";
+    try {
+        wavecart::read_zlo_head(st);
+    } catch (const wavecart::InputError&) {
+    }
+    try {
+        wavecart::read_zlo(st);
+    } catch (const wavecart::InputError&) {
+    }
+    try {
+        wavecart::make_z2a(st);
+    } catch (const wavecart::InputError&) {
+    }
+    return 0;
+}
