@@ -45,6 +45,11 @@ struct InputDescription {
     fs::path rtcl_tmp_name;  // the RTCL work file decoded from a version 4 log
     bool cbr_txt_flag = false;  // the input is a Cabrillo log
     int no_name_skip_flag = 0;  // 1 after Retry on a zLog binary log without contest name
+    fs::path mdb_csv_path;      // the contest-logger database's last table export
+    // CTESTWIN input: the path handed to the converter and the count it left (CP932, as
+    // the converter's settings file holds them).
+    std::string ctestwin2zlog_in_name;
+    std::string qso_su_str;
 };
 
 // Results of the received-exchange analysis.

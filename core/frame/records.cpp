@@ -46,6 +46,30 @@ void append_record(std::string& out, const std::vector<std::string>& values, Quo
     append_record_views(out, views.data(), views.size(), rule);
 }
 
+void append_record(std::string& out, const std::vector<std::string>& values, const std::vector<bool>& quoted,
+                   QuoteRule rule) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        const std::string& v = values[i];
+        const bool quote = (i < quoted.size() && quoted[i]) || v.find_first_of(",\"\r\n") != std::string::npos;
+        if (!quote) {
+            out += v;
+            continue;
+        }
+        out += '"';
+        for (char c : v) {
+            if (c == '"') {
+                if (rule == QuoteRule::Double) out += "\"\"";
+                else out += '\'';
+            } else {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    out += "\r\n";
+}
+
 std::string format_record(const std::vector<std::string>& values, QuoteRule rule) {
     std::string out;
     append_record(out, values, rule);

@@ -20,6 +20,12 @@ void append_record_views(std::string& out, const std::string_view* values, size_
                          QuoteRule rule = QuoteRule::Double);
 std::string format_record(const std::vector<std::string>& values, QuoteRule rule = QuoteRule::Double);
 
+// Appends one record whose values stand in double quotes only where `quoted` says so (the
+// numbers and empty values of a database export stand bare); a bare value that holds a
+// comma, a double quote or a line end is quoted all the same, so it cannot move a field.
+void append_record(std::string& out, const std::vector<std::string>& values, const std::vector<bool>& quoted,
+                   QuoteRule rule = QuoteRule::Double);
+
 // Splits one record. A quoted value runs to its closing quote ("" inside is one quote) and
 // keeps its blanks; an unquoted value runs to the next comma and loses its outer blanks.
 // An empty line is one empty value.

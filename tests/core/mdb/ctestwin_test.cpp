@@ -1,0 +1,354 @@
+// CTESTWIN logs: the .lg8 parser and its ALL file, the child-process runner, the hand-over
+// settings file, the converter program and the opener that drives it.
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/paths.h"
+#include "core/input/ctestwin.h"
+#include "core/input/lg8.h"
+#include "core/platform/child_process.h"
+#include "core/settings/profile.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+
+using namespace wavecart;
+using namespace wavecart::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// ---- A writer of .lg8 logs from field values ----------------------------------------
+
+struct Lg8Row {
+    std::string call, sent, rcvd;
+    uint8_t mode = 0;
+    uint8_t band = 0;
+    int64_t time = 0;
+    std::string op, note;
+};
+
+void put_text(std::string& out, const std::string& text, size_t width) {
+    std::string field = text.substr(0, width - 1);
+    field.resize(width, '\0');
+    out += field;
+}
+
+void put_u64(std::string& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A whole log: the header with `count` (the number of rows when not given), the rows with
+// 01 80 between them, then `trailer` (the logger's settings).
+std::string lg8(const std::vector<Lg8Row>& rows, std::optional<uint16_t> count = std::nullopt,
+                const std::string& trailer = std::string("\x00\x00SETTINGS JH1XYZ OP2", 21)) {
+    std::string out;
+    const uint16_t n = count.value_or(static_cast<uint16_t>(rows.size()));
+    out += static_cast<char>(n & 0xFF);
+    out += static_cast<char>(n >> 8);
+    out += std::string("\xFF\xFF\x00\x00\x08\x00", 6);
+    out += "CQsoData";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Lg8Row& r = rows[i];
+        put_text(out, r.call, 20);
+        put_text(out, r.sent, 30);
+        put_text(out, r.rcvd, 30);
+        out += static_cast<char>(r.mode);
+        out += '\0';
+        out += static_cast<char>(r.band);
+        out += std::string(5, '\0');
+        put_u64(out, static_cast<uint64_t>(r.time));
+        put_text(out, r.op, 20);
+        out += std::string(2, '\0');
+        put_text(out, r.note, 50);
+        if (i + 1 < rows.size()) out += std::string("\x01\x80", 2);
+    }
+    return out + trailer;  // the last contact's two bytes, then the settings
+}
+
+// The contest log of the expected file tests/fixtures/mdb/contest_ctestwin2zlog.all.
+std::vector<Lg8Row> contest_rows() {
+    return {
+        {"JA1ABC", "599 13M", "599 10M", 0, 4, 1606521900, "JH1XYZ", ""},
+        {"JA2DEF/1", "59 13M", "59 25H", 2, 6, 1606525261, "", "QRP 5W"},
+        {"W1AW", "599 13M", "599 05", 17, 2, 1606694399, "JH1XYZ", SJ("東京都")},
+        {"JA3XYZ", "13M", "1311", 3, 11, 1606521600, "", "a,\"b\""},
+        {"JR1ZZZ", "599 13M", "599 100H", 12, 15, 1609459199, "", ""},
+        {"JA1AAA", "599 13M", "599 12", 23, 0, 1609459200, "OP2", "Happy new year"},
+    };
+}
+
+struct ProgramFolder {
+    TempDir tmp;
+    ScriptedUi ui;
+    AppState st{ui};
+    ProgramFolder() {
+        st.strPath = tmp / "prog";
+        st.drive_path = tmp / "prog" / "Work";
+        fs::create_directories(st.drive_path);
+        fs::create_directories(tmp / "logs");
+    }
+    // The built converter, put into the program folder.
+    void install_converter() {
+        fs::copy_file(build_dir() / "tools" / "ctestwin2zlog" / "ctestwin2zlog", st.strPath / "ctestwin2zlog",
+                      fs::copy_options::overwrite_existing);
+    }
+    // A stand-in converter made of a shell script.
+    void install_script(const std::string& body) {
+        write_file(st.strPath / "ctestwin2zlog", "#!/bin/sh\n" + body + "\n");
+        fs::permissions(st.strPath / "ctestwin2zlog", fs::perms::owner_all);
+    }
+};
+
+}  // namespace
+
+// ---- Parser and ALL file --------------------------------------------------------------
+
+TEST(Lg8, AContestLogGivesTheExpectedAllFile) {
+    auto contacts = parse_lg8(lg8(contest_rows()), "contest.lg8");
+    ASSERT_EQ(contacts.size(), 6u);
+    EXPECT_EQ(lg8_all_text(contacts), read_file(fixture("mdb/contest_ctestwin2zlog.all")));
+}
+
+TEST(Lg8, EachContactHasItsOwnBandAndModeWhateverCameBefore) {
+    std::vector<Lg8Row> rows;
+    const char* bands[] = {"1.9", "3.5", "7", "10", "14", "18", "21", "24", "28", "50", "144", "430",
+                           "1200", "2400", "5600", "10G", "24G", "47G", "75G", "77G", "135G", "248G", "0.136"};
+    for (uint8_t b = 0; b < 23; ++b) rows.push_back({"JA1ABC", "599 1", "599 2", static_cast<uint8_t>(23 - b), b, 0, "", ""});
+    auto contacts = parse_lg8(lg8(rows), "all-bands.lg8");
+    ASSERT_EQ(contacts.size(), 23u);
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        EXPECT_EQ(contacts[i].band, bands[i]);
+        EXPECT_EQ(lg8_all_record(contacts[i]).band, bands[i]);
+    }
+    EXPECT_EQ(contacts[0].mode, "FT4");
+    EXPECT_EQ(contacts[22].mode, "RTTY");
+    EXPECT_EQ(lg8_all_record(contacts[0]).date, "1970/01/01");
+}
+
+TEST(Lg8, AnEmptyLogGivesOnlyTheBanner) {
+    EXPECT_EQ(lg8_all_text(parse_lg8(lg8({}), "empty.lg8")), "zLog for Windows       by Wavecart 5.44\r\n");
+}
+
+TEST(Lg8, ALogTheLayoutDoesNotAllowIsReported) {
+    const std::string good = lg8(contest_rows());
+    std::string bad_magic = good;
+    bad_magic[9] = 'X';
+    std::string bad_separator = good;
+    bad_separator[16 + 170 + 168] = 0;  // between the second and the third contact
+    std::vector<Lg8Row> bad_mode = contest_rows();
+    bad_mode[3].mode = 24;
+    std::vector<Lg8Row> bad_band = contest_rows();
+    bad_band[4].band = 23;
+    std::vector<Lg8Row> bad_time = contest_rows();
+    bad_time[1].time = -1;
+    std::vector<Lg8Row> far_time = contest_rows();
+    far_time[1].time = 253402300800;  // the year 10000
+    struct Case {
+        const char* what;
+        std::string bytes;
+        long contact;
+    } cases[] = {
+        {"empty file", "", 0},
+        {"header only half there", good.substr(0, 10), 0},
+        {"not a CTESTWIN log", bad_magic, 0},
+        {"ends inside a contact", good.substr(0, 16 + 3 * 170 + 100), 0},
+        {"more contacts counted than held", lg8(contest_rows(), 7, ""), 0},
+        {"separator", bad_separator, 2},
+        {"mode index", lg8(bad_mode), 4},
+        {"band index", lg8(bad_band), 5},
+        {"time before 1970", lg8(bad_time), 2},
+        {"time past 9999", lg8(far_time), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parse_lg8(c.bytes, "x.lg8");
+            ADD_FAILURE() << "no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.file(), "x.lg8");
+            EXPECT_EQ(e.line(), c.contact);
+        }
+    }
+}
+
+TEST(Lg8, AReportIsSplitOffOnlyWhenItStandsAsAWordOfItsOwn) {
+    struct Case {
+        const char* number;
+        const char* rst;
+        const char* rest;
+    } cases[] = {
+        {"599 13M", "599", "13M"}, {"59 25H", "59", "25H"},  {"59913M", "", "59913M"}, {"13M", "", "13M"},
+        {"1311 H", "", "1311 H"},  {"699 13M", "", "699 13M"}, {"", "", ""},           {" 579  05 ", "579", "05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Lg8Contact k;
+        k.sent = c.number;
+        AllRecord r = lg8_all_record(k);
+        EXPECT_EQ(r.rst_sent, c.rst);
+        EXPECT_EQ(r.sent, c.rest);
+    }
+}
+
+// ---- Child processes ---------------------------------------------------------------------
+
+TEST(ChildProcess, ExitCodeOutputFolderAndTimeOut) {
+    TempDir tmp;
+    long idles = 0;
+    ChildResult ok = run_child("/bin/sh", {"-c", "pwd; echo oops >&2; exit 3"}, tmp.path(), 5s, [&] { ++idles; });
+    EXPECT_TRUE(ok.started);
+    EXPECT_FALSE(ok.timed_out);
+    EXPECT_EQ(ok.exit_code, 3);
+    EXPECT_FALSE(ok.succeeded());
+    EXPECT_EQ(ok.output, fs::canonical(tmp.path()).string() + "\noops\n");
+
+    const auto t0 = std::chrono::steady_clock::now();
+    ChildResult slow = run_child("/bin/sh", {"-c", "exec sleep 30"}, tmp.path(), 300ms, [&] { ++idles; });
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_TRUE(slow.timed_out);
+    EXPECT_FALSE(slow.succeeded());
+    EXPECT_LT(took, 5s);
+    EXPECT_GT(idles, 3);  // the event loop had its turns while waiting
+
+    ChildResult missing = run_child(tmp / "no-such-program", {}, tmp.path(), 5s);
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.start_error.empty());
+
+    ChildResult fine = run_child("/bin/true", {}, tmp.path(), 5s);
+    EXPECT_TRUE(fine.succeeded());
+}
+
+// ---- Hand-over settings file --------------------------------------------------------------
+
+TEST(CtestwinIni, AFirstWriteCreatesTheSectionWithBothKeysTrimmed) {
+    ProgramFolder f;
+    f.st.input.ctestwin2zlog_in_name = "  /logs/contest.lg8 ";
+    f.st.input.qso_su_str = "";
+    ASSERT_TRUE(ini_write_ctestwin2zlog(f.st));
+    EXPECT_EQ(read_file(f.st.strPath / "ctestwin2zlog.ini"),
+              "[ctestwin2zlog.ini]\r\nctestwin2zlog_in_name=/logs/contest.lg8\r\nqso_su_str=\r\n");
+    f.st.input.ctestwin2zlog_in_name.clear();
+    f.st.input.qso_su_str = "x";
+    ini_read_ctestwin2zlog(f.st);
+    EXPECT_EQ(f.st.input.ctestwin2zlog_in_name, "/logs/contest.lg8");
+    EXPECT_EQ(f.st.input.qso_su_str, "");
+}
+
+TEST(CtestwinIni, ALongPathIsReadBackWholeAndAMissingFileReadsEmpty) {
+    ProgramFolder f;
+    ini_read_ctestwin2zlog(f.st);
+    EXPECT_EQ(f.st.input.ctestwin2zlog_in_name, "");
+    EXPECT_EQ(f.st.input.qso_su_str, "");
+    const std::string path = "/" + std::string(200, 'a') + "/" + SJ("コンテスト") + ".lg8";
+    f.st.input.ctestwin2zlog_in_name = path;
+    f.st.input.qso_su_str = "12345";
+    ASSERT_TRUE(ini_write_ctestwin2zlog(f.st));
+    ini_read_ctestwin2zlog(f.st);
+    EXPECT_EQ(f.st.input.ctestwin2zlog_in_name, path);
+    EXPECT_EQ(f.st.input.qso_su_str, "12345");
+}
+
+TEST(CtestwinIni, AFileThatCannotBeWrittenIsReported) {
+    ProgramFolder f;
+    fs::create_directories(f.st.strPath / "ctestwin2zlog.ini");  // a folder in the file's place
+    f.st.input.ctestwin2zlog_in_name = "/logs/contest.lg8";
+    EXPECT_FALSE(ini_write_ctestwin2zlog(f.st));
+}
+
+// ---- The converter and the opener ---------------------------------------------------------
+
+TEST(CtestwinOpener, TheConverterTurnsTheLogIntoTheExpectedAllFileAndItsCount) {
+    ProgramFolder f;
+    f.install_converter();
+    const fs::path log = f.tmp / "logs" / "contest.LG8";
+    write_file(log, lg8(contest_rows()));
+    f.st.input.cbr_txt_flag = true;
+    f.st.input.qso_su_str = "99";
+    LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log);
+    ASSERT_EQ(r.outcome, LoggerOpenResult::Outcome::Opened) << r.message;
+    EXPECT_TRUE(r.convert_allowed);
+    EXPECT_EQ(r.Label39, std::optional<std::string>("6 件"));
+    EXPECT_EQ(f.st.input.qso_su_str, "6");
+    EXPECT_EQ(f.st.input.f_type, "lg8");
+    EXPECT_EQ(f.st.input.in_name, log);
+    EXPECT_FALSE(f.st.input.cbr_txt_flag);
+    EXPECT_EQ(f.st.input.ctestwin_out_name, f.tmp / "logs" / "contest_ctestwin2zlog.all");
+    EXPECT_EQ(read_file(f.st.input.ctestwin_out_name), read_file(fixture("mdb/contest_ctestwin2zlog.all")));
+    EXPECT_EQ(GetPrivateProfileString("ctestwin2zlog.ini", "qso_su_str", "", f.st.strPath / "ctestwin2zlog.ini"), "6");
+
+    use_ctestwin_output(f.st);
+    EXPECT_EQ(f.st.input.in_name, f.st.input.ctestwin_out_name);
+    EXPECT_EQ(f.st.input.in_name_save, f.st.input.ctestwin_out_name);
+    EXPECT_EQ(f.st.input.kind, "A");
+}
+
+TEST(CtestwinOpener, TheConverterFindsItsSettingsBesideItselfFromAnyFolder) {
+    ProgramFolder f;
+    f.install_converter();
+    const fs::path log = f.tmp / "logs" / "cq.lg8";
+    write_file(log, lg8(contest_rows()));
+    f.st.input.ctestwin2zlog_in_name = path_text(log);
+    ASSERT_TRUE(ini_write_ctestwin2zlog(f.st));
+    ChildResult run = run_child(f.st.strPath / "ctestwin2zlog", {}, f.tmp / "logs", 10s);
+    EXPECT_TRUE(run.succeeded()) << run.output;
+    EXPECT_TRUE(fs::exists(f.tmp / "logs" / "cq_ctestwin2zlog.all"));
+}
+
+TEST(CtestwinOpener, ANameWithoutTheExtensionIsRefusedAndTheDialogCancelChangesNothing) {
+    ProgramFolder f;
+    f.st.input.in_name = f.tmp / "cq.all";
+    f.st.input.f_type = "all";
+    LoggerOpenResult refused = mnuOpen_Ctestwin(f.st, f.tmp / "logs" / "contest.lg");
+    EXPECT_EQ(refused.outcome, LoggerOpenResult::Outcome::Refused);
+    EXPECT_EQ(refused.message, kCtestwinWrongName);
+    EXPECT_FALSE(refused.lblIn_name.has_value());
+    EXPECT_TRUE(refused.convert_allowed);
+    EXPECT_EQ(f.st.input.in_name, f.tmp / "cq.all");
+    EXPECT_FALSE(fs::exists(f.st.strPath / "ctestwin2zlog.ini"));
+
+    LoggerOpenResult cancelled = mnuOpen_Ctestwin(f.st, std::nullopt);
+    EXPECT_EQ(cancelled.outcome, LoggerOpenResult::Outcome::Cancelled);
+    EXPECT_FALSE(cancelled.lblIn_name.has_value());
+    EXPECT_EQ(f.st.input.f_type, "all");
+}
+
+TEST(CtestwinOpener, AConverterThatFailsTimesOutOrWritesNothingLeavesNoInput) {
+    struct Case {
+        const char* what;
+        std::string script;  // empty: the real converter on a broken log; "-": none installed
+        const char* says;
+    } cases[] = {
+        {"broken log", "", "CTESTWIN"},
+        {"no converter", "-", "起動できません"},
+        {"hangs", "exec sleep 30", "止めました"},
+        {"writes nothing", "exit 0", "変換結果がありません"},
+        {"crashes", "kill -9 $$", "シグナル 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder f;
+        if (c.script.empty()) f.install_converter();
+        else if (c.script != "-") f.install_script(c.script);
+        const fs::path log = f.tmp / "logs" / "contest.lg8";
+        write_file(log, "not a CTESTWIN log");
+        // An output of an earlier run is there, and a count.
+        write_file(f.tmp / "logs" / "contest_ctestwin2zlog.all", "zLog for Windows earlier\r\n");
+        f.st.input.qso_su_str = "5";
+        f.st.input.in_name = f.tmp / "cq.all";
+        f.st.input.f_type = "all";
+        LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log, 500ms);
+        EXPECT_EQ(r.outcome, LoggerOpenResult::Outcome::Failed);
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        EXPECT_FALSE(r.convert_allowed);
+        EXPECT_EQ(r.lblIn_name, std::optional<std::string>(kInputRequest));
+        EXPECT_TRUE(r.Label37_emptied);
+        EXPECT_FALSE(input_ready(f.st));
+        EXPECT_FALSE(fs::exists(f.tmp / "logs" / "contest_ctestwin2zlog.all"));
+        f.st.input.ctestwin_out_name = f.tmp / "logs" / "contest_ctestwin2zlog.all";
+        EXPECT_THROW(use_ctestwin_output(f.st), InputError);
+    }
+}
