@@ -169,7 +169,7 @@ void apply_labels(Wavecart& w, const ExchangeLabels& labels) {
         for (const auto& [i, l] : w.lblRmks2) set_back(l, button_face());
     }
     if (labels.highlight_item) {
-        const QString item = qs(cp932_to_utf8(*labels.highlight_item));
+        const QString item = qs(*labels.highlight_item);
         for (auto* row : {&w.lblRmks1, &w.lblRmks2})
             for (const auto& [i, l] : *row)
                 if (l->text() == item) set_back(l, palette_colour(kColourLightCyan));

@@ -75,6 +75,7 @@ void FileOpen_adi(Wavecart& w) {
                 return;
             case OpenCheck::WrongFormat:
                 show_refusal(w, r.message);
+                set_display_commands(w);
                 w.chk_go();
                 return;
             case OpenCheck::Passed:
@@ -94,6 +95,7 @@ void show_not_taken(Wavecart& w, const LoggerOpenResult& r) {
     }
     if (r.Label37_emptied) w.Label37->clear();
     if (!r.message.empty()) w.st().ui.msgbox(r.message, vbOKOnly, vbExclamation, kProgramTitle);
+    set_display_commands(w);
     w.chk_go();
 }
 
@@ -115,6 +117,7 @@ void FileOpen_mdb_table(Wavecart& w, MdbTable table) {
                 return;
             case LoggerOpenResult::Outcome::Refused:
                 show_refusal(w, r.lblIn_name.value_or(kNotMdbText));
+                set_display_commands(w);
                 w.chk_go();
                 return;
             case LoggerOpenResult::Outcome::Opened:
