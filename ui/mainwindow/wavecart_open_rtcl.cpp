@@ -1,7 +1,6 @@
 // The openers of RTCL logs: text logs of the two generations and binary logs of versions
 // 4.0 and 4.30.
 #include "core/frame/fatal.h"
-#include "core/frame/main_window_rules.h"
 #include "core/input/rtcl_text.h"
 #include "core/input/rtcl_v4.h"
 #include "ui/mainwindow/wavecart_open.h"
@@ -42,11 +41,10 @@ void FileOpen_rtcl_v4(Wavecart& w, RtclV4Form form) {
                    opener_start(w);
                    const auto chosen = choose_file(
                        w, folder_dialog(kRtclDialogFilter, s.settings.log_dir, rtcl_v4_dialog_title_tail(form)));
-                   if (!chosen) return;
+                   // A cancelled dialog, or a name without a folder, changes nothing.
+                   if (!chosen || !has_folder(*chosen)) return;
                    const RtclV4Open r = rtcl_v4_open(s, *chosen, form);
                    if (!r.taken) return;  // refused: its box was shown
-                   s.input.cbr_txt_flag = false;
-                   if (!is_path_text(s.input.in_name)) return;
                    show_input(w, r.shown);
                    after_open(w, false);
                });

@@ -236,6 +236,9 @@ TEST_F(Openers, EveryLogTypeOpensThroughItsMenuAndShowsItsInput) {
          "Cabrillo ﾌｧｲﾙ ( *.log , *.cbr , *.txt  )|*.log;*.cbr;*.txt", "", "", true, true, false},
         {"ADIF", menu(&Wavecart::mnuOpen_ADIF), "cq.adi", adif_log, "adi", "", "2 件", "ADIF ﾌｧｲﾙ ( *.adi )|*.adi", "",
          "", true, true, false},
+        // No count or time choice of the ADIF file stays with the next log.
+        {"zLog ALL after ADIF", menu(&Wavecart::mnuOpen), "again.all", all_log, "all", "   3\u3000件", "",
+         "ﾃｷｽﾄﾌｧｲﾙ ( *.txt , *.all )|*.txt;*.all", "", "", false, false, false},
     };
     Wavecart& w = window();
     for (const OpenCase& c : cases) {
