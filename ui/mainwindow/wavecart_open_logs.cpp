@@ -165,8 +165,7 @@ void Wavecart::mnuOpen_MDB_dxlog_Click() {
 }
 
 void Wavecart::mnuOpen_MDB_CurrentContest_Click() {
-    guarded(st(), "Private sub mnuOpen_MDB_CurrentContest_Click()",
-            [&] { mdb_menu(*this, MdbTable::CurrentContest); });
+    guarded(st(), "Private sub mnuOpen_MDB_CurrentContest_Click()", [&] { mdb_menu(*this, MdbTable::CurrentContest); });
 }
 
 void Wavecart::mnuOpen_Ctestwin_Click() {

@@ -33,8 +33,10 @@ void read_input_for_export(AppState& s) {
         in.kind.assign(1, t == "all" ? 'A' : 'T');
         read_zlog_text(s);
     } else if (t == "log") {
-        if (in.rtcl_layout_choice == "old") henkan_log_2_t_old(s);
-        else henkan_log_2_t_new(s);
+        if (in.rtcl_layout_choice == "old")
+            henkan_log_2_t_old(s);
+        else
+            henkan_log_2_t_new(s);
     } else if (t == "lg8") {
         a_2_t(s);  // reads the converter's ALL file
     } else if (t == "cbr") {

@@ -14,21 +14,22 @@ using namespace opening;
 namespace {
 
 void FileOpen_rtcl_text(Wavecart& w, RtclGeneration g) {
-    run_opener(w, g == RtclGeneration::Old ? "Private sub FileOpen_rtcl_log_set()" : "Private sub FileOpen_rtcl_log_set_new()",
-               [&] {
-                   AppState& s = w.st();
-                   s.input.cbr_txt_flag = false;
-                   opener_start(w);
-                   // A cancelled dialog, or a name without a folder, changes nothing.
-                   const auto chosen = choose_file(
-                       w, folder_dialog(kRtclDialogFilter, s.settings.log_dir, rtcl_text_dialog_title_tail(g)));
-                   if (!chosen || !has_folder(*chosen)) return;
-                   const RtclTextOpen r = rtcl_text_open(s, *chosen, g);
-                   if (!r.taken) return;  // a log of the other generation: its box was shown
-                   show_input(w, r.shown);
-                   apply_labels(w, r.labels);
-                   after_open(w, false);
-               });
+    run_opener(
+        w, g == RtclGeneration::Old ? "Private sub FileOpen_rtcl_log_set()" : "Private sub FileOpen_rtcl_log_set_new()",
+        [&] {
+            AppState& s = w.st();
+            s.input.cbr_txt_flag = false;
+            opener_start(w);
+            // A cancelled dialog, or a name without a folder, changes nothing.
+            const auto chosen =
+                choose_file(w, folder_dialog(kRtclDialogFilter, s.settings.log_dir, rtcl_text_dialog_title_tail(g)));
+            if (!chosen || !has_folder(*chosen)) return;
+            const RtclTextOpen r = rtcl_text_open(s, *chosen, g);
+            if (!r.taken) return;  // a log of the other generation: its box was shown
+            show_input(w, r.shown);
+            apply_labels(w, r.labels);
+            after_open(w, false);
+        });
 }
 
 void FileOpen_rtcl_v4(Wavecart& w, RtclV4Form form) {
@@ -81,8 +82,7 @@ void Wavecart::mnuOpen_rtcl_log_set_new4_Click() {
 }
 
 void Wavecart::mnuOpen_rtcl_log_set_new430_Click() {
-    guarded(st(), "Private sub mnuOpen_rtcl_log_set_new430_Click()",
-            [&] { rtcl_v4_menu(*this, RtclV4Form::From430); });
+    guarded(st(), "Private sub mnuOpen_rtcl_log_set_new430_Click()", [&] { rtcl_v4_menu(*this, RtclV4Form::From430); });
 }
 
 }  // namespace wavecart

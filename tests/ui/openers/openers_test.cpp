@@ -51,8 +51,8 @@ std::string pad(std::string s, size_t width) {
 std::string all_line(const std::string& date, const std::string& time, const std::string& call,
                      const std::string& rst_sent, const std::string& sent, const std::string& rst_rcvd,
                      const std::string& rcvd, const std::string& band, const std::string& mode) {
-    return date + " " + time + " " + pad(call, 13) + pad(rst_sent, 4) + pad(sent, 8) + pad(rst_rcvd, 4) +
-           pad(rcvd, 8) + "-     -     " + pad(band, 5) + pad(mode, 5) + "1  \r\n";
+    return date + " " + time + " " + pad(call, 13) + pad(rst_sent, 4) + pad(sent, 8) + pad(rst_rcvd, 4) + pad(rcvd, 8) +
+           "-     -     " + pad(band, 5) + pad(mode, 5) + "1  \r\n";
 }
 
 const std::string kAllBanner = "zLog for Windows Version 2.8\r\n";
@@ -219,14 +219,15 @@ TEST_F(Openers, EveryLogTypeOpensThroughItsMenuAndShowsItsInput) {
          "   2\u3000件", "", "バイナリーファイル(*.zlo)|*.zlo|",
          "\u3000/LOGS/ZLO\u3000の ＊．ｚｌｏ ファイルを  開く ....", "/logs/zlo", false, false, true},
         {"RTCL before 3.00", menu(&Wavecart::mnuOpen_rtcl_log_set), "old.log", rtcl_old_log, "log", "   2\u3000件", "",
-         "RTCL テキストファイル( *.log )|*.log|", "\u3000/LOGS/RTCL\u3000のＲＴＣＬ 旧 ＊．ｌｏｇ ファイルを  開く ....",
-         "/logs/rtcl", false, false, false},
-        {"RTCL from 3.00", menu(&Wavecart::mnuOpen_rtcl_log_set_new), "new.LOG", rtcl_new_log, "log", "   1\u3000件", "",
-         "RTCL テキストファイル( *.log )|*.log|", "\u3000/LOGS/RTCL\u3000のＲＴＣＬ 新 ＊．ｌｏｇ ファイルを  開く ....",
-         "/logs/rtcl", false, false, false},
+         "RTCL テキストファイル( *.log )|*.log|",
+         "\u3000/LOGS/RTCL\u3000のＲＴＣＬ 旧 ＊．ｌｏｇ ファイルを  開く ....", "/logs/rtcl", false, false, false},
+        {"RTCL from 3.00", menu(&Wavecart::mnuOpen_rtcl_log_set_new), "new.LOG", rtcl_new_log, "log", "   1\u3000件",
+         "", "RTCL テキストファイル( *.log )|*.log|",
+         "\u3000/LOGS/RTCL\u3000のＲＴＣＬ 新 ＊．ｌｏｇ ファイルを  開く ....", "/logs/rtcl", false, false, false},
         {"RTCL 4.0", menu(&Wavecart::mnuOpen_rtcl_log_set_new4), "v4.log", [] { return "0" + std::string(405, 'x'); },
          "log_v4", "   2\u3000件", "", "RTCL テキストファイル( *.log )|*.log|",
-         "\u3000/LOGS/RTCL\u3000のＲＴＣＬ ｖｅｒ　４＊．ｌｏｇ ファイルを  開く ....", "/logs/rtcl", false, false, false},
+         "\u3000/LOGS/RTCL\u3000のＲＴＣＬ ｖｅｒ　４＊．ｌｏｇ ファイルを  開く ....", "/logs/rtcl", false, false,
+         false},
         {"RTCL 4.30", menu(&Wavecart::mnuOpen_rtcl_log_set_new430), "v430.log",
          [] { return "0" + std::string(417, 'x'); }, "log_v430", "   2\u3000件", "",
          "RTCL テキストファイル( *.log )|*.log|",
@@ -402,7 +403,8 @@ TEST_F(Openers, AWrongFileIsRefusedWithItsTypesMessageAndThePreviousInputStaysWh
         {"RTCL log of the other generation", menu(&Wavecart::mnuOpen_rtcl_log_set_new), "old.log", rtcl_old_log(),
          std::nullopt, "旧\u3000バージョンのｌｏｇ形式ファイルです。", true},
         {"RTCL 4.0 log of another length", menu(&Wavecart::mnuOpen_rtcl_log_set_new4), "v430.log",
-         "0" + std::string(417, 'x'), std::nullopt, "\u3000は RTCL ver 4.30 より前のｌｏｇ ファイルではありません", true},
+         "0" + std::string(417, 'x'), std::nullopt, "\u3000は RTCL ver 4.30 より前のｌｏｇ ファイルではありません",
+         true},
         {"RTCL 4.x log with another first byte", menu(&Wavecart::mnuOpen_rtcl_log_set_new430), "x.log",
          "1" + std::string(417, 'x'), std::nullopt, "\u3000は RTCL ver 4.0 のｌｏｇ ファイルではありません", true},
         {"zLog binary log shorter than its header", menu(&Wavecart::mnuOpen_z_set), "short.zlo", std::string(100, '\0'),
@@ -620,8 +622,7 @@ TEST_F(Openers, TheQsobankExportOfAZlogBinaryLogReadsTheLogAgain) {
     w.mnuQSOBank->setEnabled(true);
     w.mnuQSOBank->trigger();
     const std::string doc = read_file(logs() / "QSOBank.xml");
-    EXPECT_NE(doc.find("<daytime>2020/11/28 00:00:00 UTC</daytime>\r\n<callsign>JA1ABC</callsign>"),
-              std::string::npos)
+    EXPECT_NE(doc.find("<daytime>2020/11/28 00:00:00 UTC</daytime>\r\n<callsign>JA1ABC</callsign>"), std::string::npos)
         << doc;
     EXPECT_NE(doc.find("<callsign>W1AW</callsign><frequency>14</frequency>"), std::string::npos) << doc;
 }
