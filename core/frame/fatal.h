@@ -19,12 +19,13 @@ namespace wavecart {
 // Shows bad input to the user (one box) and writes a trace line; the program goes on.
 void report_input_error(AppState& st, const InputError& e);
 
-// Runs a procedure: writes its trace line first, then the body. An InputError is reported
-// and ends only this procedure (returns false); any other exception writes `error_line`
-// followed by the error number and takes the fatal path. ProgramEnded passes through.
+// Runs a procedure: writes its trace line first (none when it is empty), then the body. An
+// InputError is reported and ends only this procedure (returns false); any other exception
+// writes `error_line` followed by the error number and takes the fatal path. ProgramEnded
+// passes through.
 template <class Body>
 bool guarded_as(AppState& st, std::string_view trace_line, std::string_view error_line, Body&& body) {
-    st.trace.line(trace_line);
+    if (!trace_line.empty()) st.trace.line(trace_line);
     try {
         body();
         return true;
@@ -38,6 +39,13 @@ bool guarded_as(AppState& st, std::string_view trace_line, std::string_view erro
         st.trace.line(std::string(error_line) + std::to_string(number));
         ErrorEnd(st, number, error_description_of(e));
     }
+}
+
+// The usual handler without a trace line of its own, for a handler whose core procedure
+// writes the procedure's line itself.
+template <class Body>
+bool guarded_untraced(AppState& st, Body&& body) {
+    return guarded_as(st, {}, "エラー発生 ：\u3000", std::forward<Body>(body));
 }
 
 // The usual handler: its error line is "エラー発生 ：　" and the number.

@@ -274,12 +274,12 @@ public:
     // ---- handlers and procedures whose bodies other work fills in ----
     void Form_Resize();
     void Timer1_Timer() {}
-    void Toolbar1_ButtonClick(const QString& key) { (void)key; }
+    void Toolbar1_ButtonClick(const QString& key);
     void cmdStart_Click() {}
     void cmdStop_Click() {}
     void makeIni_Click() {}
     void clear_hensu() {}
-    void Disp_in_name() {}
+    void Disp_in_name();
     void ReDisp_Rmks_color();
     void Disp_Rmks_cfg_bas();
     void Set_Rmks_Len();
@@ -406,30 +406,30 @@ public:
     void cmdCl_rmk2_Click();
     void Command1_Click(int Index) { (void)Index; }
 
-    void mnuOpen_Click() {}
-    void mnuOpen_all_txt_set_Click() {}
-    void mnuOpen_z_Click() {}
-    void mnuOpen_z_set_Click() {}
-    void mnuOpen_rtcl_log_set_Click() {}
-    void mnuOpen_rtcl_log_set_new_Click() {}
-    void mnuOpen_rtcl_log_set_new4_Click() {}
-    void mnuOpen_rtcl_log_set_new430_Click() {}
+    void mnuOpen_Click();
+    void mnuOpen_all_txt_set_Click();
+    void mnuOpen_z_Click();
+    void mnuOpen_z_set_Click();
+    void mnuOpen_rtcl_log_set_Click();
+    void mnuOpen_rtcl_log_set_new_Click();
+    void mnuOpen_rtcl_log_set_new4_Click();
+    void mnuOpen_rtcl_log_set_new430_Click();
     void mnu_rtcl_log2txt_Click() {}
     void mnu_rtcl_log2all_Click() {}
     void mnu_rtcl_log2txt_new_Click() {}
     void mnu_rtcl_log2all_new_Click() {}
     void mnu_rtcl_new4_Click();
     void mnu_rtcl_new430_Click();
-    void mnuOpen_Cabrillo_Click() {}
-    void mnuOpen_ADIF_Click() {}
-    void mnuOpen_MDB_dxlog_Click() {}
-    void mnuOpen_MDB_CurrentContest_Click() {}
-    void mnuOpen_Ctestwin_Click() {}
+    void mnuOpen_Cabrillo_Click();
+    void mnuOpen_ADIF_Click();
+    void mnuOpen_MDB_dxlog_Click();
+    void mnuOpen_MDB_CurrentContest_Click();
+    void mnuOpen_Ctestwin_Click();
     void mnuMake_z2a_Click() {}
     void mnuDisp_z2a_Click() {}
     void mnuMake_a2t_Click();
     void mnuMake_t2a_Click();
-    void mnuQSOBank_Click() {}
+    void mnuQSOBank_Click();
     void mnuDisp_in_Click() {}
     void mnuDisp_con_n_new_Click() {}
     void mnuDisp_ham_n_new_Click() {}
@@ -445,7 +445,7 @@ public:
     void mnuDisp_Wavecart_Rireki_cfg_Click() {}
     void mnuDisp_Wavecart_rmk1_Click() {}
     void mnuDisp_Wavecart_rmk2_Click() {}
-    void mnuDisp_QSOBank_Click() {}
+    void mnuDisp_QSOBank_Click();
     void mnuConfig_Click() {}
     void mnuEdit_Rmks_Click() {}
     void mnuMode_Click() {}

@@ -1,0 +1,263 @@
+// The input shown on the main window (Disp_in_name) and the steps every input opener
+// shares; the toolbar's two open buttons.
+#include "ui/mainwindow/wavecart_open.h"
+
+#include "core/frame/bytes.h"
+#include "core/frame/codepage.h"
+#include "core/frame/fatal.h"
+#include "core/frame/main_window_rules.h"
+#include "core/frame/paths.h"
+#include "core/input/open_check.h"
+#include "core/input/output_names.h"
+#include "core/settings/ini.h"
+#include "ui/qt_ui.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace wavecart {
+
+namespace opening {
+
+namespace {
+
+QString path_q(const fs::path& p) { return qs(path_text(p)); }
+
+// The manager look-up state of an input without a look-up log.
+void show_not_searched(Wavecart& w) {
+    set_fore_qb(w.Label33, kGreen);
+    w.Label33->setText(QString::fromUtf8("未 検 索"));
+    w.mnuDisp_Get_Mng_result->setEnabled(false);
+    w.cmdDisp_Get_Mng_result->setEnabled(false);
+}
+
+}  // namespace
+
+void menu_reset(Wavecart& w, bool frame08, bool cbr) {
+    AppState& s = w.st();
+    if (frame08) w.Frame08->setEnabled(true);
+    w.lblShori->clear();
+    s.input.cont_name_h.clear();
+    s.prov.mas_dat_name.clear();
+    s.prov.mas_dat_name_sel.clear();
+    s.prov.mas_dat_ng_flag = 0;
+    if (cbr) s.input.cbr_txt_flag = false;
+}
+
+void opener_start(Wavecart& w) {
+    w.lblShori->clear();
+    w.lblDX1->clear();
+    w.lblDX2->clear();
+}
+
+std::optional<fs::path> choose_file(Wavecart& w, OpenDialogInfo info) {
+    if (ShowOpenDialog(w.st().ui, info) == 0) return std::nullopt;
+    // The dialog takes one file; anything else names no file.
+    if (info.FileNames.size() != 1 || info.FileNames[0].empty()) return std::nullopt;
+    return fs::path(info.FileNames[0]);
+}
+
+OpenDialogInfo folder_dialog(const std::string& filter, const std::string& folder_cp932, const std::string& tail) {
+    OpenDialogInfo info;
+    info.Filter = filter;
+    info.FilterIndex = 1;
+    info.DialogTitle = "\u3000" + cp932_to_utf8(upper_cp932(folder_cp932)) + tail;
+    info.InitialDir = cp932_to_utf8(folder_cp932);
+    return info;
+}
+
+void show_request(Wavecart& w) {
+    set_fore_qb(w.lblIn_name, kLightRed);
+    w.lblIn_name->setText(QString::fromUtf8(kAskForInputFile));
+    w.Label37->clear();
+}
+
+void show_refusal(Wavecart& w, const std::string& text) {
+    AppState& s = w.st();
+    s.input.in_name = fs::path(text);
+    set_fore_qb(w.lblIn_name, kLightRed);
+    w.lblIn_name->setText(qs(text));
+    w.lblIn_name->setToolTip(qs(text));
+    s.main.lblIn_name_caption = text;
+    w.Label37->clear();
+    w.Label39->clear();
+    show_not_searched(w);
+    s.trace.line("入力ファイル in_name：" + text);
+}
+
+void show_input(Wavecart& w, const InputShown& shown) {
+    AppState& s = w.st();
+    InputDescription& in = s.input;
+
+    // The viewers and grid editors of the previous input close.
+    for (Form* f : w.forms().loaded()) {
+        const QString name = f->objectName();
+        if (name == "frmDisp" || name == "Grid4frm" || name == "Grid5frm") f->unload();
+    }
+    ini::ini_write(s);
+    for (QLabel* l : {w.Label28, w.Label30, w.Label31, w.Label32, w.Label33, w.Label34, w.Label35}) l->clear();
+
+    set_fore_qb(w.lblIn_name, kLightBlue);
+    w.lblIn_name->setText(qs(shown.input_label));
+    w.lblIn_name->setToolTip(path_q(in.in_name));
+    s.main.lblIn_name_caption = shown.input_label;
+    if (in.f_type != "zlo") in.no_name_skip_flag = 0;
+
+    w.cmdDisp_in->setToolTip(path_q(in.f_type == "lg8" ? in.ctestwin_out_name : in.in_name));
+    w.mnuDisp_con_n_new->setText(qs(in.out_name_con_n.filename().string()));
+    w.mnuDisp_ham_n_new->setText(qs(in.out_name_ham_n.filename().string()));
+    w.cmdDisp_con_n_new->setToolTip(path_q(in.out_name_con_n));
+    w.cmdDisp_ham_n_new->setToolTip(path_q(in.out_name_ham_n));
+    w.Frame04->setToolTip(qs(path_text(in.out_name_con_n) + " の Ｓｏｒｔ 順の指定"));
+    w.mnuDisp_dup->setText(path_q(in.dup_name));
+    w.Toolbar1_Buttons(QString::fromUtf8("＊．ｄｕｐ"))->setToolTip(path_q(in.dup_name));
+
+    // The count of this input stands in one of the two count labels; the other one is
+    // emptied, so no count of an earlier input stays beside this one.
+    if (shown.count_set) {
+        w.Label37->setText(qs(shown.count_label));
+        w.Label35->setText(qs(shown.progress_label));
+        w.Label39->clear();
+    } else {
+        w.Label37->clear();
+    }
+
+    w.mnuDisp_ham_n_new->setEnabled(shown.output2_exists);
+    if (!shown.output1_exists) w.mnuDisp_con_n_new->setEnabled(false);
+
+    const fs::path name(in.file_name);
+    if (in.f_type == "log") {
+        w.mnuDisp_l2t->setText(path_q(replace_extension_with(name, "_l2z.txt")));
+        w.mnuDisp_l2a->setText(path_q(replace_extension_with(name, "_l2z.all")));
+    } else if (in.f_type == "zlo") {
+        w.mnuDisp_zt2a->setText(path_q(replace_extension_with(name, "_zt2a.all")));
+        w.mnuDisp_za2t->setText(path_q(replace_extension_with(name, "_za2t.txt")));
+    }
+
+    if (shown.mng_result_exists) {
+        set_fore_qb(w.Label33, kLightBlue);
+        w.Label33->setText(QString::fromUtf8("検索済み"));
+        w.mnuDisp_Get_Mng_result->setEnabled(true);
+        w.cmdDisp_Get_Mng_result->setEnabled(true);
+        w.cmdDisp_Get_Mng_result->setToolTip(path_q(in.Get_Mng_result_name));
+        w.mnuDisp_Get_Mng_result->setText(path_q(in.Get_Mng_result_name));
+    } else {
+        show_not_searched(w);
+    }
+    w.update();
+}
+
+void apply_labels(Wavecart& w, const ExchangeLabels& labels) {
+    if (labels.lblCon_No) w.lblCon_No->setText(qs(*labels.lblCon_No));
+    auto put = [](QLabel* l, const std::optional<LabelText>& t) {
+        if (!t) return;
+        l->setText(qs(t->caption));
+        if (t->colour >= 0) set_fore_qb(l, t->colour);
+    };
+    put(w.lblMsg1, labels.lblMsg1);
+    put(w.lblMsg2, labels.lblMsg2);
+    if (labels.clear_lblDX) {
+        w.lblDX1->clear();
+        w.lblDX2->clear();
+    }
+    if (labels.reset_rmks_colours) {
+        for (const auto& [i, l] : w.lblRmks1) set_back(l, button_face());
+        for (const auto& [i, l] : w.lblRmks2) set_back(l, button_face());
+    }
+    if (labels.highlight_item) {
+        const QString item = qs(*labels.highlight_item);
+        for (auto* row : {&w.lblRmks1, &w.lblRmks2})
+            for (const auto& [i, l] : *row)
+                if (l->text() == item) set_back(l, palette_colour(kColourLightCyan));
+    }
+}
+
+void set_display_commands(Wavecart& w) {
+    AppState& s = w.st();
+    if (!is_path_text(s.input.in_name)) {
+        w.disp_enable_f();
+        return;
+    }
+    w.mnuDisp->setEnabled(true);
+    w.mnuDisp->menuAction()->setEnabled(true);
+    w.disp_enable_t();
+    const OutputFiles out = find_output_files(s);
+    w.mnuDisp_con_n_new->setEnabled(out.con_n);
+    w.cmdDisp_con_n_new->setEnabled(out.con_n);
+    w.Toolbar1_Buttons("contest_n")->setEnabled(out.con_n);
+    w.mnuDisp_ham_n_new->setEnabled(out.ham_n);
+    w.cmdDisp_ham_n_new->setEnabled(out.ham_n);
+    w.Toolbar1_Buttons("hamlog_n")->setEnabled(out.ham_n);
+    w.mnuDisp_dup->setEnabled(out.dup);
+    w.Toolbar1_Buttons(QString::fromUtf8("＊．ｄｕｐ"))->setEnabled(out.dup);
+}
+
+bool names_ref_contest(const fs::path& in_name) {
+    return upper_cp932(path_text(in_name)).find("REF") != std::string::npos;
+}
+
+void after_open(Wavecart& w, bool year) {
+    AppState& s = w.st();
+    w.Frame12->setEnabled(year);
+    w.txtYYYY->setEnabled(year);
+    set_display_commands(w);
+    set_fore_qb(w.Check15, kBlack);
+    set_fore_qb(w.txtOp_name, kBlack);
+    w.lblShori->clear();
+    w.mnuMake_z2a->setEnabled(false);
+    w.mnuDisp_z2a->setEnabled(false);
+    w.Toolbar1_Buttons(QString::fromUtf8("z2a作成"))->setEnabled(false);
+    w.Toolbar1_Buttons(QString::fromUtf8("z2a表示"))->setEnabled(false);
+    if (is_path_text(s.input.in_name) && names_ref_contest(s.input.in_name)) set_value(w.Check13, 1);
+    w.chk_go();
+}
+
+void run_opener(Wavecart& w, const char* trace_line, const std::function<void()>& body) {
+    AppState& s = w.st();
+    guarded(s, trace_line, [&] {
+        try {
+            body();
+        } catch (const InputError& e) {
+            report_input_error(s, e);
+            show_request(w);
+            w.chk_go();
+        } catch (const fs::filesystem_error&) {
+            show_request(w);
+            w.chk_go();
+        }
+    });
+}
+
+void force_utc(Wavecart& w) {
+    wavecart::select(w.Option2, 0);
+    w.Frame08->setEnabled(false);
+}
+
+}  // namespace opening
+
+void Wavecart::Disp_in_name() {
+    guarded(st(), "Private sub Disp_in_name()", [&] {
+        if (!is_path_text(st().input.in_name)) {
+            // A refusal text in place of a path: nothing to count or derive.
+            opening::show_refusal(*this, path_text(st().input.in_name));
+            return;
+        }
+        opening::show_input(*this, ::wavecart::Disp_in_name(st()));
+    });
+}
+
+void Wavecart::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QString::fromUtf8("開く")) {
+        Frame08->setEnabled(true);
+        mnuOpen_all_txt_set_Click();
+    } else if (key == QString::fromUtf8("開 z")) {
+        Frame08->setEnabled(true);
+        mnuOpen_z_set_Click();
+    }
+}
+
+}  // namespace wavecart

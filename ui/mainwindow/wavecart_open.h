@@ -1,0 +1,79 @@
+// The steps every input opener of the main window shares: the reset of a menu handler, the
+// file dialog, the input shown on the window, the request and refusal texts, the exchange
+// labels and the enabling after an open. Used by the opener files of the main window only.
+#pragma once
+#include "core/frame/app_state.h"
+#include "core/input/exchange_items.h"
+#include "core/input/input_open.h"
+#include "ui/mainwindow/wavecart.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace wavecart::opening {
+
+namespace fs = std::filesystem;
+
+// Palette entries of the input label and the captions the openers colour.
+inline constexpr int kBlack = 0;
+inline constexpr int kGreen = 2;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightRed = 12;
+
+// What a menu handler clears before its opener runs: the status line, the contest name and
+// the province-master choice; `frame08` enables the input-time frame first, `cbr` clears the
+// Cabrillo follow-up flag.
+void menu_reset(Wavecart& w, bool frame08, bool cbr);
+
+// The first step of an opener: the status line and the two exchange warnings emptied.
+void opener_start(Wavecart& w);
+
+// Shows the open-file dialog; the one chosen file, or nothing when it was cancelled.
+std::optional<fs::path> choose_file(Wavecart& w, OpenDialogInfo info);
+
+// The dialog of the shared open-file dialog that starts in a folder setting: "　", the
+// folder in upper case, and `tail` as title; `folder_cp932` as start folder.
+OpenDialogInfo folder_dialog(const std::string& filter, const std::string& folder_cp932, const std::string& tail);
+
+// No file taken (cancelled dialog, unreadable file): the input label asks for an input file
+// in light red and the count label is emptied. The input description stays as it was.
+void show_request(Wavecart& w);
+
+// A file that failed its format check: `text` replaces the path in in_name (so Convert stays
+// off) and stands in light red in the input label; nothing else of the input description
+// changes and no file is opened under that name. The display commands go off.
+void show_refusal(Wavecart& w, const std::string& text);
+
+// The input label and every caption, tooltip and count of the input just taken, from what
+// the core's Disp_in_name computed; first the viewers of the previous input are closed,
+// the settings written and the manager look-up labels emptied. An input of another type
+// than zLog binary ends the silence of the no-contest-name warning.
+void show_input(Wavecart& w, const InputShown& shown);
+
+// Puts the exchange labels of a received-exchange check onto the window.
+void apply_labels(Wavecart& w, const ExchangeLabels& labels);
+
+// The display commands by the input and the output files that exist.
+void set_display_commands(Wavecart& w);
+
+// The steps after an open (display commands, colours back to black, the status line
+// emptied, the zLog binary commands off, "REF" ticks Check13), ending with chk_go.
+// `year` enables or disables the contest-year frame and box.
+void after_open(Wavecart& w, bool year);
+
+// "REF" in the upper-cased input path.
+bool names_ref_contest(const fs::path& in_name);
+
+// Runs an opener procedure: bad input ends it with the request in the input label (and the
+// input as it was); other faults go to the fatal path.
+void run_opener(Wavecart& w, const char* trace_line, const std::function<void()>& body);
+
+// The input-time choice set to UTC and its frame disabled (logs whose times are UTC).
+void force_utc(Wavecart& w);
+
+// A name chosen without a folder (the dialog gave no path).
+inline bool has_folder(const fs::path& p) { return p.has_parent_path(); }
+
+}  // namespace wavecart::opening

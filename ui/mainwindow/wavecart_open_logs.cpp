@@ -1,0 +1,202 @@
+// The openers of other loggers' files: Cabrillo logs, ADIF files, the contest-logger
+// database and CTESTWIN logs.
+#include "core/frame/fatal.h"
+#include "core/frame/main_window_rules.h"
+#include "core/frame/paths.h"
+#include "core/input/adif.h"
+#include "core/input/cabrillo.h"
+#include "core/input/ctestwin.h"
+#include "core/input/mdb_log.h"
+#include "ui/mainwindow/wavecart_open.h"
+#include "ui/qt_ui.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace wavecart {
+
+using namespace opening;
+
+namespace {
+
+// The contest-year box is open for the logs whose lines carry their own year only while no
+// other type is set.
+bool year_for(const AppState& s, const char* type) { return s.input.f_type == type || s.input.f_type.empty(); }
+
+void FileOpen_cbr(Wavecart& w) {
+    run_opener(w, "Private sub FileOpen_cbr()", [&] {
+        AppState& s = w.st();
+        opener_start(w);
+        OpenDialogInfo info;
+        info.Filter = "Cabrillo ﾌｧｲﾙ ( *.log , *.cbr , *.txt  )|*.log;*.cbr;*.txt";
+        const auto chosen = choose_file(w, info);
+        if (!chosen) {
+            show_request(w);
+            return;
+        }
+        if (!has_folder(*chosen)) return;
+        const OpenCheck r = FileOpen_cbr_check(s, *chosen);
+        switch (r.outcome) {
+            case OpenCheck::Unreadable:
+                show_request(w);
+                w.chk_go();
+                return;
+            case OpenCheck::WrongFormat:
+                show_refusal(w, r.message);
+                after_open(w, year_for(s, "cbr"));
+                return;
+            case OpenCheck::Passed:
+                break;
+        }
+        show_input(w, ::wavecart::Disp_in_name(s));
+        w.Label39->setText(qs(r.count_caption));
+        after_open(w, year_for(s, "cbr"));
+    });
+}
+
+void FileOpen_adi(Wavecart& w) {
+    run_opener(w, "Private sub FileOpen_adi()", [&] {
+        AppState& s = w.st();
+        opener_start(w);
+        OpenDialogInfo info;
+        info.Filter = "ADIF ﾌｧｲﾙ ( *.adi )|*.adi";
+        const auto chosen = choose_file(w, info);
+        if (!chosen) {
+            show_request(w);
+            return;
+        }
+        if (!has_folder(*chosen)) return;
+        const OpenCheck r = FileOpen_adi_check(s, *chosen);
+        switch (r.outcome) {
+            case OpenCheck::Unreadable:
+                show_request(w);
+                w.chk_go();
+                return;
+            case OpenCheck::WrongFormat:
+                show_refusal(w, r.message);
+                set_display_commands(w);
+                w.chk_go();
+                return;
+            case OpenCheck::Passed:
+                break;
+        }
+        show_input(w, ::wavecart::Disp_in_name(s));
+        w.Label39->setText(qs(r.count_caption));
+        after_open(w, year_for(s, "adi"));
+    });
+}
+
+// What the openers of the database and of CTESTWIN logs left when the file was not taken.
+void show_not_taken(Wavecart& w, const LoggerOpenResult& r) {
+    if (r.lblIn_name) {
+        set_fore_qb(w.lblIn_name, r.lblIn_name_colour);
+        w.lblIn_name->setText(qs(*r.lblIn_name));
+    }
+    if (r.Label37_emptied) w.Label37->clear();
+    if (!r.message.empty()) w.st().ui.msgbox(r.message, vbOKOnly, vbExclamation, kProgramTitle);
+    set_display_commands(w);
+    w.chk_go();
+}
+
+void FileOpen_mdb_table(Wavecart& w, MdbTable table) {
+    AppState& s = w.st();
+    // The core writes the procedure's trace line once the dialog has answered.
+    guarded_untraced(s, [&] {
+        opener_start(w);
+        OpenDialogInfo info;
+        info.Filter = "Vesker Logger ﾌｧｲﾙ(*.mdb)|*.mdb";
+        const auto chosen = choose_file(w, info);
+        const LoggerOpenResult r = FileOpen_mdb(s, table, chosen);
+        switch (r.outcome) {
+            case LoggerOpenResult::Outcome::Cancelled:
+                show_request(w);
+                return;
+            case LoggerOpenResult::Outcome::Failed:
+                show_not_taken(w, r);
+                return;
+            case LoggerOpenResult::Outcome::Refused:
+                show_refusal(w, r.lblIn_name.value_or(kNotMdbText));
+                set_display_commands(w);
+                w.chk_go();
+                return;
+            case LoggerOpenResult::Outcome::Opened:
+                break;
+        }
+        show_input(w, ::wavecart::Disp_in_name(s));
+        if (r.Label39) w.Label39->setText(qs(*r.Label39));
+        after_open(w, year_for(s, "mdb"));
+    });
+}
+
+void mdb_menu(Wavecart& w, MdbTable table) {
+    menu_reset(w, true, true);
+    mnuOpen_MDB_prepare(w.st());
+    FileOpen_mdb_table(w, table);
+    w.Check5_Click();
+}
+
+void FileOpen_ctestwin_lg8_sub(Wavecart& w) {
+    run_opener(w, "Private sub FileOpen_ctestwin_lg8_sub()", [&] { after_open(w, false); });
+}
+
+}  // namespace
+
+void Wavecart::mnuOpen_Cabrillo_Click() {
+    guarded(st(), "Private sub mnuOpen_Cabrillo_Click()", [&] {
+        menu_reset(*this, false, false);
+        FileOpen_cbr(*this);
+        Check5_Click();
+        force_utc(*this);
+    });
+}
+
+void Wavecart::mnuOpen_ADIF_Click() {
+    guarded(st(), "Private sub mnuOpen_ADIF_Click()", [&] {
+        menu_reset(*this, false, true);
+        FileOpen_adi(*this);
+        Check5_Click();
+        force_utc(*this);
+    });
+}
+
+void Wavecart::mnuOpen_MDB_dxlog_Click() {
+    guarded(st(), "Private sub mnuOpen_MDB_dxlog_Click()", [&] { mdb_menu(*this, MdbTable::DXLOG); });
+}
+
+void Wavecart::mnuOpen_MDB_CurrentContest_Click() {
+    guarded(st(), "Private sub mnuOpen_MDB_CurrentContest_Click()", [&] { mdb_menu(*this, MdbTable::CurrentContest); });
+}
+
+void Wavecart::mnuOpen_Ctestwin_Click() {
+    AppState& s = st();
+    // The core writes the procedure's trace line once the dialog has answered.
+    guarded_untraced(s, [&] {
+        OpenDialogInfo info;
+        info.Filter = "Ctestwin lg8 ﾌｧｲﾙ ( *.lg8 )|*.lg8";
+        info.FilterIndex = 1;
+        info.DialogTitle = "ファイルを開く";
+        info.InitialDir = path_text(s.strPath);
+        const auto chosen = opening::choose_file(*this, info);
+        const LoggerOpenResult r = ::wavecart::mnuOpen_Ctestwin(s, chosen);
+        switch (r.outcome) {
+            case LoggerOpenResult::Outcome::Cancelled:
+                return;
+            case LoggerOpenResult::Outcome::Refused:
+                s.ui.msgbox(r.message, vbOKOnly, vbNoIcon, kProgramTitle);
+                return;
+            case LoggerOpenResult::Outcome::Failed:
+                show_not_taken(*this, r);
+                return;
+            case LoggerOpenResult::Outcome::Opened:
+                break;
+        }
+        lblIn_name->setText(qs(path_text(s.input.in_name)));
+        force_utc(*this);
+        if (r.Label39) Label39->setText(qs(*r.Label39));
+        Disp_in_name();
+        FileOpen_ctestwin_lg8_sub(*this);
+    });
+}
+
+}  // namespace wavecart
