@@ -80,23 +80,6 @@ LogHead read_log_head(const fs::path& path) {
 
 QString shortened(const fs::path& p) { return qs(ShortenPathN(path_text(p), kLabelWidth)); }
 
-// A make command has no trace line of its own: the writers write theirs. Bad input stops
-// the command with its box; any other fault takes the fatal path.
-template <class Body>
-void untraced(AppState& st, Body&& body) {
-    try {
-        body();
-    } catch (const ProgramEnded&) {
-        throw;
-    } catch (const InputError& e) {
-        report_input_error(st, e);
-    } catch (const std::exception& e) {
-        const int number = error_number_of(e);
-        st.trace.line("エラー発生 ：\u3000" + std::to_string(number));
-        ErrorEnd(st, number, error_description_of(e));
-    }
-}
-
 template <class W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromUtf8(name));
@@ -218,7 +201,7 @@ void frmRTCL_v4::cmdMake_txt_Click() { make(ZlogFileKind::Txt); }
 void frmRTCL_v4::cmdMake_all_Click() { make(ZlogFileKind::All); }
 
 void frmRTCL_v4::make(ZlogFileKind kind) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         if (!accepted_) return;
         AppState& s = st();
         InputDescription& in = s.input;

@@ -45,22 +45,6 @@ QString first_chars(const QString& text, int n) {
     return text.left(end);
 }
 
-// A procedure that writes no trace line of its own; a fault still takes the fatal path.
-template <class Body>
-void untraced(AppState& st, Body&& body) {
-    try {
-        body();
-    } catch (const ProgramEnded&) {
-        throw;
-    } catch (const InputError& e) {
-        report_input_error(st, e);
-    } catch (const std::exception& e) {
-        const int number = error_number_of(e);
-        st.trace.line("エラー発生 ：\u3000" + std::to_string(number));
-        ErrorEnd(st, number, error_description_of(e));
-    }
-}
-
 // The colouring rule of an option group: the first selected member blue, the others black;
 // the selected index, or -1 (nothing changed) when no member is selected. Only members
 // first..last take part.
@@ -199,7 +183,7 @@ void Wavecart::Check15_Click() {
 }
 
 void Wavecart::Check02_Click() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         set_fore(txtOp_name, kBlack);
         const bool on = ticked(Check02);
@@ -209,7 +193,7 @@ void Wavecart::Check02_Click() {
 }
 
 void Wavecart::Check09_Click() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         if (ticked(Check09)) {
             cmdNG_();
@@ -360,7 +344,7 @@ void Wavecart::Check23_Click() {
 void Wavecart::Option02_Click(int) { Op02_Chk(); }
 
 void Wavecart::Op02_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         const int k = colour_selected(Option02);
         if (k >= 0) st().settings.Option02 = std::to_string(k);
@@ -368,14 +352,14 @@ void Wavecart::Op02_Chk() {
 }
 
 void Wavecart::Option08_Click(int) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Op08_Chk();
     });
 }
 
 void Wavecart::Op08_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         Settings& set = st().settings;
         if (Option08(0)->isChecked()) {
             set_fore(Option08(0), kBlue);
@@ -394,14 +378,14 @@ void Wavecart::Op08_Chk() {
 }
 
 void Wavecart::Option04_Click(int) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         Op04_Chk();
         ini::ini_write_new(st());
     });
 }
 
 void Wavecart::Op04_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         AppState& s = st();
         lblShori->clear();
         if (Option04(0)->isChecked()) {
@@ -427,14 +411,14 @@ void Wavecart::Op04_Chk() {
 }
 
 void Wavecart::Option2_Click(int) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Op2_Chk();
     });
 }
 
 void Wavecart::Op2_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const bool utc = Option2(0)->isChecked();
         // The conversions that make sense for the input's time zone.
         Option05(1)->setEnabled(utc);
@@ -448,7 +432,7 @@ void Wavecart::Op2_Chk() {
 }
 
 void Wavecart::Op2_Chk_() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const std::string& v = st().settings.Option2;
         int k = 0;
         if (v == "1") {
@@ -464,14 +448,14 @@ void Wavecart::Op2_Chk_() {
 }
 
 void Wavecart::Option05_Click(int) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Op05_Chk();
     });
 }
 
 void Wavecart::Op05_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const int k = colour_selected(Option05);
         if (k >= 0) st().settings.Option05 = std::to_string(k);
         ini::ini_write(st());
@@ -480,7 +464,7 @@ void Wavecart::Op05_Chk() {
 }
 
 void Wavecart::Op05_Chk_() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const std::string& v = st().settings.Option05;
         int k = 0;
         if (v == "0" || v == "1" || v == "2" || v == "3") {
@@ -495,28 +479,28 @@ void Wavecart::Op05_Chk_() {
 }
 
 void Wavecart::Option3_Click(int) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Op3_Chk();
     });
 }
 
 void Wavecart::Op3_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const int k = colour_selected(Option3);
         if (k >= 0) st().settings.Option3 = std::to_string(k);
     });
 }
 
 void Wavecart::Option4_Click(int) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Op4_Chk();
     });
 }
 
 void Wavecart::Op4_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const int k = colour_selected(Option4);
         if (k < 0) return;
         const bool free_text = k == 3 || k == 4;
@@ -528,7 +512,7 @@ void Wavecart::Op4_Chk() {
 }
 
 void Wavecart::Op4_Chk_() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const std::string& v = st().settings.Option4;
         int k = -1;
         if (v == "0" || v == "1" || v == "2" || v == "3") {
@@ -545,14 +529,14 @@ void Wavecart::Op4_Chk_() {
 }
 
 void Wavecart::Option6_Click(int) {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Op6_Chk();
     });
 }
 
 void Wavecart::Op6_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const int k = colour_selected(Option6);
         if (k < 0) return;
         const bool free_text = k == 3;
@@ -575,7 +559,7 @@ void Wavecart::Op6_Chk() {
 void Wavecart::Option7_Click(int) { Op7_Chk(); }
 
 void Wavecart::Op7_Chk() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         const int k = colour_selected(Option7);
         if (k >= 0) st().settings.Option7 = std::to_string(k);
@@ -625,7 +609,7 @@ void Wavecart::Combo1_Click() {
 // ---- text boxes ----
 
 void Wavecart::txtQSL_Q_Change() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         st().settings.QSL_Q = cp(first_chars(txtQSL_Q->text(), 1));
         ini::ini_write(st());
         ini::ini_write_new(st());
@@ -633,7 +617,7 @@ void Wavecart::txtQSL_Q_Change() {
 }
 
 void Wavecart::txtQSL_S_Change() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         st().settings.QSL_S = cp(first_chars(txtQSL_S->text(), 1));
         ini::ini_write(st());
         ini::ini_write_new(st());
@@ -641,21 +625,21 @@ void Wavecart::txtQSL_S_Change() {
 }
 
 void Wavecart::txtYYYY_Change() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         st().settings.YYYY = cp(first_chars(txtYYYY->text(), 4));
         ini::ini_write(st());
     });
 }
 
 void Wavecart::txtRmks1_Change() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         st().Rmks1_comment = cp(txtRmks1->text());
         ini::ini_write(st());
     });
 }
 
 void Wavecart::txtRmks2_Change() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         st().Rmks2_comment = cp(txtRmks2->text());
         ini::ini_write(st());
         const QString t = txtRmks2->text();
@@ -680,7 +664,7 @@ void Wavecart::txtOp_name_Change() {
 }
 
 void Wavecart::txtNo_qsl_cty_Change() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         const std::string text = cp(txtNo_qsl_cty->text());
         if (Trim(text).empty()) Label3->clear();
         st().settings.No_qsl_cty = upper_cp932(text);
@@ -689,13 +673,13 @@ void Wavecart::txtNo_qsl_cty_Change() {
 
 // The free province prefix: the conversion takes it from the setting, kept with the box.
 void Wavecart::txtProv_moji_Change() {
-    untraced(st(), [&] { st().settings.Prov_moji = cp(txtProv_moji->text()); });
+    guarded_untraced(st(), [&] { st().settings.Prov_moji = cp(txtProv_moji->text()); });
 }
 
 // ---- the No-QSL entity list ----
 
 void Wavecart::cmdNG_Click() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         cmdNG_();
     });
@@ -721,25 +705,25 @@ void Wavecart::cmdNG_() {
 // ---- small buttons of the year, zone and province prefixes and the comments ----
 
 void Wavecart::cmdNow_Click() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         set_text(txtYYYY, QString::number(now().year));
         ini::ini_write(st());
     });
 }
 
 void Wavecart::cmdDelProv_Click() {
-    untraced(st(), [&] { set_text(txtProv_moji, QString()); });
+    guarded_untraced(st(), [&] { set_text(txtProv_moji, QString()); });
 }
 
 void Wavecart::cmdDisp_Click() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Label10->setText("'" + txtZone_moji->text() + "'");
     });
 }
 
 void Wavecart::cmdDel_Click() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         Label10->clear();
         set_text(txtZone_moji, QString());
@@ -749,7 +733,7 @@ void Wavecart::cmdDel_Click() {
 }
 
 void Wavecart::cmdZone_moji_save_Click() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         lblShori->clear();
         st().settings.Zone_moji_save = cp(txtZone_moji->text());
         ini::ini_write_Zone_moji(st());
@@ -819,7 +803,7 @@ void Wavecart::resizeEvent(QResizeEvent* event) {
 }
 
 void Wavecart::Form_Resize() {
-    untraced(st(), [&] {
+    guarded_untraced(st(), [&] {
         // A maximized, minimized or full-screen window keeps the size its state gives it.
         if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
         const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
