@@ -414,10 +414,10 @@ public:
     void mnuOpen_rtcl_log_set_new_Click();
     void mnuOpen_rtcl_log_set_new4_Click();
     void mnuOpen_rtcl_log_set_new430_Click();
-    void mnu_rtcl_log2txt_Click() {}
-    void mnu_rtcl_log2all_Click() {}
-    void mnu_rtcl_log2txt_new_Click() {}
-    void mnu_rtcl_log2all_new_Click() {}
+    void mnu_rtcl_log2txt_Click();
+    void mnu_rtcl_log2all_Click();
+    void mnu_rtcl_log2txt_new_Click();
+    void mnu_rtcl_log2all_new_Click();
     void mnu_rtcl_new4_Click();
     void mnu_rtcl_new430_Click();
     void mnuOpen_Cabrillo_Click();
@@ -425,7 +425,7 @@ public:
     void mnuOpen_MDB_dxlog_Click();
     void mnuOpen_MDB_CurrentContest_Click();
     void mnuOpen_Ctestwin_Click();
-    void mnuMake_z2a_Click() {}
+    void mnuMake_z2a_Click();
     void mnuDisp_z2a_Click() {}
     void mnuMake_a2t_Click();
     void mnuMake_t2a_Click();

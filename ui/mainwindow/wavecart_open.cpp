@@ -257,6 +257,8 @@ void Wavecart::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QString::fromUtf8("開 z")) {
         Frame08->setEnabled(true);
         mnuOpen_z_set_Click();
+    } else if (key == QString::fromUtf8("z2a作成")) {
+        mnuMake_z2a_Click();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/frame/fatal.h"
 #include "core/input/rtcl_text.h"
 #include "core/input/rtcl_v4.h"
+#include "core/input/rtcl_zlog.h"
 #include "ui/mainwindow/wavecart_open.h"
 
 #include <QGroupBox>
@@ -13,7 +14,9 @@ using namespace opening;
 
 namespace {
 
-void FileOpen_rtcl_text(Wavecart& w, RtclGeneration g) {
+// True when the chosen file was taken as the new input.
+bool FileOpen_rtcl_text(Wavecart& w, RtclGeneration g) {
+    bool taken = false;
     run_opener(
         w, g == RtclGeneration::Old ? "Private sub FileOpen_rtcl_log_set()" : "Private sub FileOpen_rtcl_log_set_new()",
         [&] {
@@ -29,7 +32,9 @@ void FileOpen_rtcl_text(Wavecart& w, RtclGeneration g) {
             show_input(w, r.shown);
             apply_labels(w, r.labels);
             after_open(w, false);
+            taken = true;
         });
+    return taken;
 }
 
 void FileOpen_rtcl_v4(Wavecart& w, RtclV4Form form) {
@@ -51,12 +56,24 @@ void FileOpen_rtcl_v4(Wavecart& w, RtclV4Form form) {
                });
 }
 
-void rtcl_text_menu(Wavecart& w, RtclGeneration g) {
+bool rtcl_text_menu(Wavecart& w, RtclGeneration g) {
     AppState& s = w.st();
     menu_reset(w, true, true);
     s.input.rtcl_layout_choice = rtcl_generation_text(g);
-    FileOpen_rtcl_text(w, g);
+    const bool taken = FileOpen_rtcl_text(w, g);
     if (s.input.rtcl_layout_mismatch != 1) w.Check5_Click();
+    return taken && s.input.rtcl_layout_mismatch != 1;
+}
+
+// The menu commands that only make a zLog file from an RTCL text log: the opener of the
+// generation, then, only when it has just taken a file, the conversion; the display
+// command of the written file is enabled.
+void rtcl_text_to_zlog_menu(Wavecart& w, RtclGeneration g, ZlogFileKind kind) {
+    w.st().ui.status("", 0);
+    w.Frame08->setEnabled(true);
+    if (!rtcl_text_menu(w, g)) return;
+    rtcl_text_to_zlog(w.st(), g, kind);
+    (kind == ZlogFileKind::Txt ? w.mnuDisp_l2t : w.mnuDisp_l2a)->setEnabled(true);
 }
 
 // The binary logs' menus run the contest guess whatever an earlier text log's generation
@@ -75,6 +92,26 @@ void Wavecart::mnuOpen_rtcl_log_set_Click() {
 
 void Wavecart::mnuOpen_rtcl_log_set_new_Click() {
     guarded(st(), "Private sub mnuOpen_rtcl_log_set_new_Click()", [&] { rtcl_text_menu(*this, RtclGeneration::New); });
+}
+
+void Wavecart::mnu_rtcl_log2txt_Click() {
+    guarded(st(), "Private sub mnu_rtcl_log2txt_Click()",
+            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::Old, ZlogFileKind::Txt); });
+}
+
+void Wavecart::mnu_rtcl_log2all_Click() {
+    guarded(st(), "Private sub mnu_rtcl_log2all_Click()",
+            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::Old, ZlogFileKind::All); });
+}
+
+void Wavecart::mnu_rtcl_log2txt_new_Click() {
+    guarded(st(), "Private sub mnu_rtcl_log2txt_new_Click()",
+            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::New, ZlogFileKind::Txt); });
+}
+
+void Wavecart::mnu_rtcl_log2all_new_Click() {
+    guarded(st(), "Private sub mnu_rtcl_log2all_new_Click()",
+            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::New, ZlogFileKind::All); });
 }
 
 void Wavecart::mnuOpen_rtcl_log_set_new4_Click() {

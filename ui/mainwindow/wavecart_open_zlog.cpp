@@ -6,6 +6,7 @@
 #include "core/input/output_names.h"
 #include "core/input/rcvd_analysis.h"
 #include "core/input/zlo.h"
+#include "core/input/zlo_to_all.h"
 #include "core/input/zlog_text_open.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
@@ -169,6 +170,22 @@ void Wavecart::mnuOpen_z_set_Click() {
         menu_reset(*this, true, true);
         FileOpen_z_set(*this);
         Check5_Click();
+    });
+}
+
+// Writes the zLog binary input as an ALL file beside it; its display command follows the
+// input type. make_z2a writes the trace line and the status itself.
+void Wavecart::mnuMake_z2a_Click() {
+    guarded_untraced(st(), [&] {
+        const Z2aResult r = make_z2a(st());
+        const bool zlo = st().input.z2a_made_flag == 1;
+        mnuDisp_z2a->setEnabled(zlo);
+        if (QAction* b = Toolbar1_Buttons(QString::fromUtf8("z2a表示"))) b->setEnabled(zlo);
+        if (!r.warnings.empty()) {
+            std::string text;
+            for (const auto& w : r.warnings) text += w + "\r\n";
+            st().ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
+        }
     });
 }
 

@@ -627,5 +627,49 @@ TEST_F(Openers, TheQsobankExportOfAZlogBinaryLogReadsTheLogAgain) {
     EXPECT_NE(doc.find("<callsign>W1AW</callsign><frequency>14</frequency>"), std::string::npos) << doc;
 }
 
+
+// ---- Log-to-log menu commands ----------------------------------------------------------------
+
+TEST_F(Openers, TheZloToAllCommandWritesTheFileBesideTheLogAndEnablesItsDisplay) {
+    Wavecart& w = window();
+    const fs::path log = put("cq.zlo", zlo_log("CQWW DX Contest"));
+    pick(log);
+    w.mnuOpen_z->trigger();
+    EXPECT_FALSE(w.mnuDisp_z2a->isEnabled());
+    w.mnuMake_z2a->trigger();
+    const std::string all = read_file(logs() / "cq_z2a.all");
+    const std::string banner = "zLog for Windows       by Wavecart 5.44\r\n";
+    EXPECT_EQ(all.substr(0, banner.size()), banner);
+    EXPECT_NE(all.find("JA1ABC"), std::string::npos);
+    EXPECT_NE(all.find("W1AW"), std::string::npos);
+    EXPECT_TRUE(w.mnuDisp_z2a->isEnabled());
+    EXPECT_TRUE(w.Toolbar1_Buttons(u("z2a表示"))->isEnabled());
+    EXPECT_EQ(ui.status_caption, "　z2a ﾌｧｲﾙ  作 成 終 了");
+    EXPECT_EQ(ui.status_colour, 9);
+}
+
+TEST_F(Openers, TheRtclToZlogCommandsConvertOnlyAFileTheyHaveJustTaken) {
+    Wavecart& w = window();
+    cancel();
+    w.mnu_rtcl_log2txt->trigger();  // a cancelled dialog writes nothing
+    EXPECT_FALSE(w.mnuDisp_l2t->isEnabled());
+
+    pick(put("old.log", rtcl_old_log()));
+    w.mnu_rtcl_log2txt->trigger();
+    const std::string txt = read_file(logs() / "old_l2z.txt");
+    EXPECT_EQ(txt.substr(0, kTxtHeader.size()), kTxtHeader);
+    EXPECT_NE(txt.find("W1AW"), std::string::npos);
+    EXPECT_TRUE(w.mnuDisp_l2t->isEnabled());
+    EXPECT_EQ(ui.status_caption, "  zLog の txt 形式に変換終了");
+    EXPECT_EQ(st.input.f_type, "log");
+
+    // A log of the other generation is refused with its box and converts nothing.
+    pick(put("other.log", rtcl_old_log()));
+    ui.answer(vbOK);
+    w.mnu_rtcl_log2all_new->trigger();
+    EXPECT_FALSE(fs::exists(logs() / "other_l2z.all"));
+    EXPECT_FALSE(w.mnuDisp_l2a->isEnabled());
+}
+
 }  // namespace
 }  // namespace wavecart
