@@ -102,6 +102,8 @@ struct MainWindowRun {
     fs::path disp_name;         // the file the next viewer opens
     std::string hdb_short_name;   // short name of the logbook database shown on Option01(0)
     std::string today_yyyymmdd;   // today, set by the main window's load
+    std::string ref_end_date;     // today, when start-up made the reference period end today; else empty
+    std::string dl_from_menu;     // "Wavecart" once the download menu opened the download window
 };
 
 struct AppState {
