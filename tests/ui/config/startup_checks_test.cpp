@@ -47,11 +47,20 @@ struct Program {
     Forms forms{st};
 
     Program() {
-        const std::string cmd = "bash '" + (source_root() / "scripts" / "lay-program-folder.sh").string() + "' '" +
-                                tmp.path().string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        // The folder is laid once; each program gets a copy whose configuration names the copy.
+        static TempDir laid;
+        static const std::string laid_text = [] {
+            const std::string cmd = "bash '" + (source_root() / "scripts" / "lay-program-folder.sh").string() + "' '" +
+                                    laid.path().string() + "'";
+            EXPECT_EQ(std::system(cmd.c_str()), 0);
+            return dir_text(fs::canonical(laid.path()));
+        }();
+        fs::copy(laid.path(), tmp.path(), fs::copy_options::recursive);
         P = fs::canonical(tmp.path());
         Pt = dir_text(P);
+        std::string cfg = read_file(P / "Wavecart_cfg.ini");
+        for (size_t at; (at = cfg.find(laid_text)) != std::string::npos;) cfg.replace(at, laid_text.size(), Pt);
+        write_file(P / "Wavecart_cfg.ini", cfg);
         if (const char* h = std::getenv("HOME")) saved_home = h;
         setenv("HOME", home.path().c_str(), 1);
         connect_windows(forms);
