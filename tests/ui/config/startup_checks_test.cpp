@@ -255,6 +255,27 @@ TEST(StarterFolder, YesWithoutInternetStoresTheOptionAndTheNextStartOffersTheDow
     EXPECT_TRUE(forms2.find<frmDownLoad>() && forms2.find<frmDownLoad>()->isVisible());
 }
 
+// Opened by start-up, the download window is all the program shows: closing it ends the
+// program. Opened from the main window's menu, its end button goes back to the main window.
+TEST(StarterFolder, TheDownloadWindowOfTheStartUpEndsTheProgramWhenClosed) {
+    Program p;
+    fs::remove(p.P / "ARDX.DAT");
+    p.set_config("inet_flag=NO", "inet_flag=OK");
+    p.ui.answer(vbYes);
+    ASSERT_TRUE(p.start());
+    frmDownLoad* dl = p.forms.find<frmDownLoad>();
+    ASSERT_NE(dl, nullptr);
+    EXPECT_THROW(dl->unload(), ProgramEnded);
+    EXPECT_NE(read_file(p.P / "Wavecart_posi.ini").find("[Position_frmDownLoad]"), std::string::npos);
+    EXPECT_THROW(dl->cmdOK_Click(), ProgramEnded);
+
+    p.st.main.dl_from_menu = "Wavecart";
+    dl->cmdOK->click();
+    Forms::destroy_unloaded();
+    EXPECT_FALSE(p.forms.is_loaded<frmDownLoad>());
+    EXPECT_TRUE(p.visible<Wavecart>());
+}
+
 // The starter folder has no logbook database yet: the database choice is grey with "なし".
 TEST(StarterFolder, AMissingLogbookDatabaseIsMarkedOnTheMainWindow) {
     Program p;
