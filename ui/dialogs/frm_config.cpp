@@ -110,10 +110,11 @@ frmConfig::frmConfig(Forms& forms) : Form(forms, "frmConfig") {
     setWindowTitle(u("［ 環境設定 ］"));
     auto* central = new QWidget;
     auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
     auto make_box = [&](const char* name) {
         auto* b = new QLineEdit(central);
         b->setObjectName(name);
-        b->setMinimumWidth(360);
+        b->setMinimumWidth(150);
         return b;
     };
     auto make_label = [&](const char* name, const char* caption) {
@@ -191,7 +192,6 @@ frmConfig::frmConfig(Forms& forms) : Form(forms, "frmConfig") {
     messages->addWidget(lblMsg2);
     auto* buttons = new QHBoxLayout;
     buttons->addLayout(messages, 1);
-    buttons->addWidget(lblMsg1);
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdEnd);
@@ -200,6 +200,7 @@ frmConfig::frmConfig(Forms& forms) : Form(forms, "frmConfig") {
     layout->addLayout(grid);
     layout->addLayout(marks);
     layout->addStretch(1);
+    layout->addWidget(lblMsg1);
     layout->addLayout(buttons);
     // The controls scroll inside the window, so that a stored size smaller than the
     // controls need is kept as it was.
@@ -208,7 +209,7 @@ frmConfig::frmConfig(Forms& forms) : Form(forms, "frmConfig") {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(central);
     setCentralWidget(scroll);
-    resize(700, 520);
+    resize(740, 580);
     const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
     setMaximumSize(static_cast<int>(kMaxWidthTwips * dx / 1440), static_cast<int>(kMaxHeightTwips * dy / 1440));
@@ -299,7 +300,7 @@ void frmConfig::Form_Load() {
             set_read_cfg2();
         }
         sp_flag_Chk();
-        lblMsg1->setText(u("ファイル\u3000の場合には\u3000指定ファイルを指定する。\r\n\r\n"
+        lblMsg1->setText(u("ファイル\u3000の場合には\u3000指定ファイルを指定する。\n\n"
                            "フォルダ\u3000の場合には\u3000グループのどれか一つを指定する。"));
         if (auto* splash = forms().find<read_master>()) splash->unload();
     });

@@ -37,7 +37,6 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
     auto label = [&](const char* name) {
         auto* l = new QLabel(central);
         l->setObjectName(name);
-        l->setMinimumWidth(60);
         return l;
     };
     Check1 = box("Check1", "THDLL2VB ．DLL\u3000のダウンロード");
@@ -87,7 +86,7 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(central);
     setCentralWidget(scroll);
-    resize(560, 260);
+    resize(570, 250);
     const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
     setMaximumSize(static_cast<int>(kMaxWidthTwips * dx / 1440), static_cast<int>(kMaxHeightTwips * dy / 1440));
