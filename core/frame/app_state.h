@@ -97,6 +97,8 @@ struct ProvinceChoice {
 // What the main window keeps for the whole run, across its unloads and loads.
 struct MainWindowRun {
     int main_loaded_flag = 0;   // 1 once the main window has been loaded in this run
+    std::string ref_end_date;     // today, when start-up made the reference period end today; else empty
+    std::string dl_from_menu;     // "Wavecart" once the download menu opened the download window
     int disp_return_flag = 0;   // 0: the text viewer shows the main window again when it closes
     int Option5_saved = 0;      // the SSTab2 start page chosen in this run
     int Option5_index = 0;      // the page applied at the last load

@@ -8,6 +8,7 @@
 #include "core/frame/fatal.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
+#include "core/frame/required_files.h"
 #include "core/settings/ini.h"
 #include "core/settings/window_pos.h"
 
@@ -101,12 +102,33 @@ void write_Wavecart_ini(AppState& st) { copy_into_trace(st, "Wavecart.ini"); }
 long GetThdllVersion() { return 1; }
 
 void Main2_bas_1(AppState& st) {
-    guarded_as(st, "Public Sub Main2_bas_1()", "エラー発生  Public Sub Main2_bas() ：\u3000", [] {});
+    guarded_as(st, "Public Sub Main2_bas_1()", "エラー発生  Public Sub Main2_bas() ：\u3000", [&] {
+        if (auto box = missing_master_message(st)) {
+            st.ui.msgbox(box->text, vbOKOnly, vbCritical, box->title);
+            st.ui.end_program(0);
+        }
+    });
 }
 
 void Main2_bas_2(AppState& st) {
     guarded_as(st, "Public Sub Main2_bas_2()", "エラー発生  Public Sub Main2_bas() ：\u3000", [&] {
-        if (st.windows.show_Wavecart) st.windows.show_Wavecart();
+        auto call = [](const std::function<void()>& f) {
+            if (f) f();
+        };
+        set_reference_end_date(st);
+        if (st.main.main_loaded_flag != 0) return;
+        ini::ini_read_new(st);
+        // The first touch of the main window loads it (hidden); its load runs here.
+        call(st.windows.disp_hdb_name);
+        const int missing_refs = file_Chk_con_name(st);
+        file_Chk_use_file_2(st);
+        if (missing_refs != 0) return;
+        if (get_need_files1(st) != 0) return;
+        call(st.windows.show_Wavecart);
+        call(st.windows.chk_disp_top_sstab);
+        call(st.windows.set_Option5);
+        st.prov.prov_same_dir_flag = prov_same_dir(st) ? 1 : 0;
+        if (st.prov.prov_same_dir_flag == 1) call(st.windows.set_prov_same_dir);
     });
 }
 

@@ -40,7 +40,8 @@ void write_Wavecart_ini(AppState& st);
 // always there. Gives its version number.
 long GetThdllVersion();
 
-// The required-file checks of the main path; for now they bring up the main window.
+// The required-file checks of the main path: the masters and history files, then the
+// reference files, the logbook database and the contest logger's files, and the main window.
 void Main2_bas_1(AppState& st);
 void Main2_bas_2(AppState& st);
 

@@ -141,10 +141,27 @@ struct MigrationCase {
 
 class Migration : public testing::TestWithParam<MigrationCase> {};
 
+// The configuration with its folders moved under the program folder, where every file the
+// start-up checks require is laid, so that the main path runs to the main window.
+std::string with_required_files(Env& e, const std::string& cfg) {
+    std::string out;
+    for (size_t i = 0; i < cfg.size(); ++i) {
+        out += cfg[i];
+        if (cfg[i] == '=' && i + 1 < cfg.size() && cfg[i + 1] == '/') out += e.P.string();
+    }
+    for (const char* f : {"n/name_mas.txt", "q/qth_mas.txt", "Wavecart_Rireki.cfg", "cont_name_zlo.cfg", "dxcc_mas.txt",
+                          "m/MNG_Wavecart_full.txt", "Wavecart.rmk1", "Wavecart.rmk2", "z/cty.dat", "z/ARDX.DAT",
+                          "z/ARRL10.DAT"}) {
+        fs::create_directories((e.P / f).parent_path());
+        e.put(f, "x\r\n");
+    }
+    return out;
+}
+
 TEST_P(Migration, GivesTheFilesAndTheFirstWindow) {
     const MigrationCase& c = GetParam();
     Env e;
-    if (!c.cfg.empty()) e.put("Wavecart_cfg.ini", c.cfg);
+    if (!c.cfg.empty()) e.put("Wavecart_cfg.ini", c.window == "Wavecart" ? with_required_files(e, c.cfg) : c.cfg);
     if (!c.saved.empty()) e.put("Wavecart_new.ini", c.saved);
     if (!c.working.empty()) e.put("Wavecart.ini", c.working);
     if (!c.fdt.empty()) e.put("Wavecart_fdt.ini", c.fdt);

@@ -37,10 +37,17 @@ TEST(StartupWindows, AnEmptyFolderShowsTheSettingsWindow) {
 
 TEST(StartupWindows, ACompleteConfigurationShowsTheMainWindow) {
     TempDir tmp;
+    const std::string P = tmp.path().string();
     write_file(tmp / "Wavecart_cfg.ini",
-               "[Wavecart_cfg.ini]\r\nversion=5.44\r\nzlog_dat_dir=/z/\r\nname_mas_dir=/n/\r\n"
-               "mng_z_full_txt_dir=/m/x.txt\r\nhamlog_hdb_dir=/h/a.hdb\r\nhamlog_hdb_2_dir=/h/a.hdb\r\nzlo_dir=/z/\r\n"
-               "all_dir=/z/\r\nlog_dir=/r/\r\nProv_mas_dat_dir=/z/\r\n");
+               "[Wavecart_cfg.ini]\r\nversion=5.44\r\nzlog_dat_dir=" + P + "/z/\r\nname_mas_dir=" + P +
+                   "/n/\r\nmng_z_full_txt_dir=" + P + "/m/x.txt\r\nhamlog_hdb_dir=/h/a.hdb\r\nhamlog_hdb_2_dir=/h/a.hdb\r\n"
+                   "zlo_dir=/z/\r\nall_dir=/z/\r\nlog_dir=/r/\r\nProv_mas_dat_dir=/z/\r\n");
+    // Every file the start-up checks require, where the configuration points.
+    for (const char* f : {"n/name_mas.txt", "Wavecart_Rireki.cfg", "cont_name_zlo.cfg", "dxcc_mas.txt", "m/x.txt",
+                          "Wavecart.rmk1", "Wavecart.rmk2", "z/cty.dat", "z/ardx.dat", "z/arrl10.dat"}) {
+        std::filesystem::create_directories((tmp / f).parent_path());
+        write_file(tmp / f, "x\r\n");
+    }
     write_file(tmp / "Wavecart_new.ini", "[Wavecart_new.ini]\r\nversion=5.44\r\nrestart=restart\r\n");
     write_file(tmp / "Wavecart_fdt.ini", "[Wavecart_fdt.ini]\r\nversion=5.44\r\n");
     ScriptedUi ui;
