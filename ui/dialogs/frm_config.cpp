@@ -90,20 +90,6 @@ const FieldSpec kFields[frmConfig::kFieldCount] = {
      "Private sub cmdGetLogDir_Click()", "Private sub logdir_Chk()"},
 };
 
-// A handler without a trace line of its own: a run-time error still takes the fatal path.
-template <class Body>
-void trapped(AppState& st, Body&& body) {
-    try {
-        body();
-    } catch (const ProgramEnded&) {
-        throw;
-    } catch (const std::exception& e) {
-        const int number = error_number_of(e);
-        st.trace.line("エラー発生 ：\u3000" + std::to_string(number));
-        ErrorEnd(st, number, error_description_of(e));
-    }
-}
-
 }  // namespace
 
 frmConfig::frmConfig(Forms& forms) : Form(forms, "frmConfig") {
@@ -308,7 +294,7 @@ void frmConfig::Form_Load() {
 
 void frmConfig::Form_Unload(int& Cancel) {
     (void)Cancel;
-    trapped(st(), [&] {
+    guarded_untraced(st(), [&] {
         // Back to the main window, loaded first when it is not.
         Wavecart* main = forms().find<Wavecart>();
         if (main && main->is_unloading()) return;
@@ -447,19 +433,19 @@ void frmConfig::chkNo_Click(int f) {
 // ---------------------------------------------------------------- marks and options
 
 void frmConfig::Text1_Change() {
-    trapped(st(), [&] { st().settings.No_QSL_moji = utf8_to_cp932(first_mark_character(u8(Text1->text()))); });
+    guarded_untraced(st(), [&] { st().settings.No_QSL_moji = utf8_to_cp932(first_mark_character(u8(Text1->text()))); });
 }
 
 void frmConfig::Text2_Change() {
-    trapped(st(), [&] { st().settings.buro_QSL_moji = utf8_to_cp932(first_mark_character(u8(Text2->text()))); });
+    guarded_untraced(st(), [&] { st().settings.buro_QSL_moji = utf8_to_cp932(first_mark_character(u8(Text2->text()))); });
 }
 
 void frmConfig::Check1_Click() {
-    trapped(st(), [&] { st().settings.DXCC_mas_txt_55_use = value(Check1) == 1 ? "Yes" : "No"; });
+    guarded_untraced(st(), [&] { st().settings.DXCC_mas_txt_55_use = value(Check1) == 1 ? "Yes" : "No"; });
 }
 
 void frmConfig::Chk_inet_Click() {
-    trapped(st(), [&] {
+    guarded_untraced(st(), [&] {
         const bool on = value(Chk_inet) == 1;
         st().settings.inet_flag = on ? "OK" : "NO";
         set_fore_qb(Chk_inet, on ? 9 : 0);
