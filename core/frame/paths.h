@@ -18,8 +18,8 @@ bool gfFileExists(const fs::path& path);
 // files go too; any failure is ignored.
 void gfDeleteFile(const fs::path& pattern);
 
-// Part 1: folder with its trailing "/"; 2: file name; 3: base name; 4: extension without
-// the dot. The path is trimmed of blanks first.
+// `part` 1 gives the folder with its trailing "/", 2 the file name, 3 the base name, 4 the
+// extension without the dot. The path is trimmed of blanks first.
 std::string GetPathPart(std::string_view path, int part);
 
 struct FileParts {
