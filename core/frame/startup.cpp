@@ -28,22 +28,6 @@ constexpr long kMainPathGate = 537;    // saved sets older than this open the se
 constexpr long kWorkFilesGate = 3180;  // versions older than this (x1000) clear Temp_Files
 
 
-// Writes the lines to `tmp` and renames it over `path`.
-void replace_by(const fs::path& path, const fs::path& tmp, const std::vector<std::string>& lines) {
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw AppFault(kErrPathAccess, path_text(tmp));
-        for (const auto& l : lines) {
-            out.write(l.data(), static_cast<std::streamsize>(l.size()));
-            out.write("\r\n", 2);
-        }
-        out.flush();
-        if (!out) throw AppFault(kErrDeviceIo, path_text(tmp));
-    }
-    fs::rename(tmp, path);
-    gfDeleteFile(tmp);
-}
-
 std::string without_chars(std::string s, std::string_view chars) {
     std::erase_if(s, [&](char c) { return chars.find(c) != std::string_view::npos; });
     return s;
@@ -137,9 +121,7 @@ void strip_sansyou_lines(AppState& st, const std::string& file_name) {
     std::vector<std::string> kept;
     for (auto& line : read_lines(path))
         if (!contains_cp932(line, "[Sansyou_files]") && !contains_cp932(line, "_FileDateTime=")) kept.push_back(line);
-    fs::path tmp = path;
-    tmp += "_2";
-    replace_by(path, tmp, kept);
+    write_lines_atomic(path, kept);
 }
 
 void Check_ver(AppState& st) {
@@ -176,8 +158,6 @@ void Check_ver(AppState& st) {
                 mark("14: ini_read_new");
                 ini::ini_read_new(st);
                 const fs::path saved = st.strPath / ini::kNewFile;
-                fs::path copy = saved;
-                copy += "_2";
                 mark("15: Open strPath Wavecart_new.ini for Input");
                 const std::vector<std::string> lines = read_lines(saved);
                 mark("16: Open strPath Wavecart_new.ini_2 for Output");
@@ -196,9 +176,8 @@ void Check_ver(AppState& st) {
                 ini::ini_write_fdt(st);
                 mark("18: Open strPath Wavecart_new.ini_2 for Input");
                 mark("19: Open strPath Wavecart_new.ini for Output");
-                replace_by(saved, copy, kept);
+                write_lines_atomic(saved, kept);
                 mark("20: kill strPath Wavecart_new.ini_2");
-                gfDeleteFile(copy);
             }
         }
         if (st.ini_state.ini_version.empty()) st.ini_state.ini_version = "1";

@@ -20,4 +20,13 @@ std::vector<std::string> read_lines(const std::filesystem::path& path) {
     return lines;
 }
 
+void write_lines_atomic(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    AtomicFile out(path);
+    for (const auto& l : lines) {
+        out.write(l);
+        out.write("\r\n");
+    }
+    out.commit();
+}
+
 }  // namespace wavecart

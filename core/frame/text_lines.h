@@ -39,4 +39,8 @@ private:
 // (file not found).
 std::vector<std::string> read_lines(const std::filesystem::path& path);
 
+// Writes the lines, each ended by CR LF, under a temporary name beside `path` and renames
+// it over `path` when complete.
+void write_lines_atomic(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
 }  // namespace wavecart

@@ -13,19 +13,8 @@ namespace wavecart {
 
 namespace {
 
-LoggerOpenResult failed(AppState& st, const std::string& message) {
-    // The converter's output cannot be trusted: no input is left that Convert could run on.
-    st.trace.line("   " + message);
-    st.input.in_name = kInputRequest;
-    LoggerOpenResult r;
-    r.outcome = LoggerOpenResult::Outcome::Failed;
-    r.lblIn_name = kInputRequest;
-    r.lblIn_name_colour = 12;
-    r.Label37_emptied = true;
-    r.message = message;
-    r.convert_allowed = false;
-    return r;
-}
+// The converter's output cannot be trusted.
+LoggerOpenResult failed(AppState& st, const std::string& message) { return logger_open_failed(st, message); }
 
 bool has_lg8_extension(const std::string& name) {
     return name.size() >= 4 && equals_nocase(std::string_view(name).substr(name.size() - 4), ".lg8");

@@ -33,6 +33,21 @@ struct LoggerOpenResult {
 // The request shown in the input label when no usable input is chosen.
 inline constexpr const char* kInputRequest = "入力ファイルを指定して下さい";
 
+// A file that could not be used: the reason goes to the trace log and the message box, the
+// input becomes the request text, so no input is left that Convert could run on.
+inline LoggerOpenResult logger_open_failed(AppState& st, const std::string& message) {
+    st.trace.line("   " + message);
+    st.input.in_name = kInputRequest;
+    LoggerOpenResult r;
+    r.outcome = LoggerOpenResult::Outcome::Failed;
+    r.lblIn_name = kInputRequest;
+    r.lblIn_name_colour = 12;
+    r.Label37_emptied = true;
+    r.message = message;
+    r.convert_allowed = false;
+    return r;
+}
+
 // True when `in_name` names a file (it holds a folder) and an input type is set.
 inline bool input_ready(const AppState& st) {
     return st.input.in_name.has_parent_path() && !st.input.f_type.empty();

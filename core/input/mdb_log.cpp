@@ -29,19 +29,10 @@ constexpr size_t kColExchange = 20;
 constexpr size_t kColYesNo = 27;
 constexpr size_t kMinColumns = 28;
 
+// Nothing of the chosen database is usable, its export included.
 LoggerOpenResult failed(AppState& st, const std::string& message) {
-    // Nothing of the chosen database is usable: no input is left that Convert could run on.
-    st.trace.line("   " + message);
-    st.input.in_name = kInputRequest;
     st.input.mdb_csv_path.clear();
-    LoggerOpenResult r;
-    r.outcome = LoggerOpenResult::Outcome::Failed;
-    r.lblIn_name = kInputRequest;
-    r.lblIn_name_colour = 12;
-    r.Label37_emptied = true;
-    r.message = message;
-    r.convert_allowed = false;
-    return r;
+    return logger_open_failed(st, message);
 }
 
 std::string input_error_text(const InputError& e) {

@@ -16,23 +16,6 @@ namespace wavecart {
 namespace {
 
 
-// Writes the lines under a temporary name beside the file and renames it over the file.
-void write_lines(const fs::path& path, const std::vector<std::string>& lines) {
-    fs::path tmp = path;
-    tmp += ".~tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw AppFault(kErrPathAccess, path_text(tmp));
-        for (const auto& l : lines) {
-            out.write(l.data(), static_cast<std::streamsize>(l.size()));
-            out.write("\r\n", 2);
-        }
-        out.flush();
-        if (!out) throw AppFault(kErrDeviceIo, path_text(tmp));
-    }
-    fs::rename(tmp, path);
-}
-
 // Stops the program when a history file is missing.
 void require(AppState& st, const char* name) {
     if (gfFileExists(st.strPath / name)) return;
@@ -47,7 +30,7 @@ void add_phrase(AppState& st, const char* name, const std::string& phrase) {
     const fs::path path = st.strPath / name;
     std::vector<std::string> lines = read_lines(path);
     lines.push_back(phrase);
-    write_lines(path, lines);
+    write_lines_atomic(path, lines);
 }
 
 }  // namespace
@@ -78,7 +61,7 @@ void dupe_chk(AppState& st, const fs::path& path) {
         std::vector<std::string> out{rmk_header(path.filename().string())};
         for (auto& k : keyed)
             if (out.size() == 1 || out.back() != k.second) out.push_back(std::move(k.second));
-        write_lines(path, out);
+        write_lines_atomic(path, out);
     });
 }
 
