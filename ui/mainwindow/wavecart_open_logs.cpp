@@ -24,50 +24,36 @@ namespace {
 // other type is set.
 bool year_for(const AppState& s, const char* type) { return s.input.f_type == type || s.input.f_type.empty(); }
 
-void FileOpen_cbr(Wavecart& w) {
-    run_opener(w, "Private sub FileOpen_cbr()", [&] {
-        AppState& s = w.st();
-        opener_start(w);
-        OpenDialogInfo info;
-        info.Filter = "Cabrillo ﾌｧｲﾙ ( *.log , *.cbr , *.txt  )|*.log;*.cbr;*.txt";
-        const auto chosen = choose_file(w, info);
-        if (!chosen) {
-            show_request(w);
-            return;
-        }
-        if (!has_folder(*chosen)) return;
-        const OpenCheck r = FileOpen_cbr_check(s, *chosen);
-        switch (r.outcome) {
-            case OpenCheck::Unreadable:
-                show_request(w);
-                w.chk_go();
-                return;
-            case OpenCheck::WrongFormat:
-                show_refusal(w, r.message);
-                after_open(w, year_for(s, "cbr"));
-                return;
-            case OpenCheck::Passed:
-                break;
-        }
-        show_input(w, ::wavecart::Disp_in_name(s));
-        w.Label39->setText(qs(r.count_caption));
-        after_open(w, year_for(s, "cbr"));
-    });
-}
+// The opener of a Cabrillo log or an ADIF file: the dialog, the format check, and the input
+// shown with its contact count. A refused Cabrillo log still runs the closing steps of an
+// open (the year frame follows the type); a refused ADIF file only resets the commands.
+struct OtherLogKind {
+    const char* trace;
+    const char* filter;
+    OpenCheck (*check)(AppState&, const std::filesystem::path&);
+    const char* type;
+    bool refusal_runs_after_open;
+};
 
-void FileOpen_adi(Wavecart& w) {
-    run_opener(w, "Private sub FileOpen_adi()", [&] {
+constexpr OtherLogKind kCabrillo{"Private sub FileOpen_cbr()",
+                                 "Cabrillo ﾌｧｲﾙ ( *.log , *.cbr , *.txt  )|*.log;*.cbr;*.txt", &FileOpen_cbr_check,
+                                 "cbr", true};
+constexpr OtherLogKind kAdif{"Private sub FileOpen_adi()", "ADIF ﾌｧｲﾙ ( *.adi )|*.adi", &FileOpen_adi_check, "adi",
+                             false};
+
+void FileOpen_other(Wavecart& w, const OtherLogKind& kind) {
+    run_opener(w, kind.trace, [&] {
         AppState& s = w.st();
         opener_start(w);
         OpenDialogInfo info;
-        info.Filter = "ADIF ﾌｧｲﾙ ( *.adi )|*.adi";
+        info.Filter = kind.filter;
         const auto chosen = choose_file(w, info);
         if (!chosen) {
             show_request(w);
             return;
         }
         if (!has_folder(*chosen)) return;
-        const OpenCheck r = FileOpen_adi_check(s, *chosen);
+        const OpenCheck r = kind.check(s, *chosen);
         switch (r.outcome) {
             case OpenCheck::Unreadable:
                 show_request(w);
@@ -75,15 +61,19 @@ void FileOpen_adi(Wavecart& w) {
                 return;
             case OpenCheck::WrongFormat:
                 show_refusal(w, r.message);
-                set_display_commands(w);
-                w.chk_go();
+                if (kind.refusal_runs_after_open) {
+                    after_open(w, year_for(s, kind.type));
+                } else {
+                    set_display_commands(w);
+                    w.chk_go();
+                }
                 return;
             case OpenCheck::Passed:
                 break;
         }
         show_input(w, ::wavecart::Disp_in_name(s));
         w.Label39->setText(qs(r.count_caption));
-        after_open(w, year_for(s, "adi"));
+        after_open(w, year_for(s, kind.type));
     });
 }
 
@@ -145,7 +135,7 @@ void FileOpen_ctestwin_lg8_sub(Wavecart& w) {
 void Wavecart::mnuOpen_Cabrillo_Click() {
     guarded(st(), "Private sub mnuOpen_Cabrillo_Click()", [&] {
         menu_reset(*this, false, false);
-        FileOpen_cbr(*this);
+        FileOpen_other(*this, kCabrillo);
         Check5_Click();
         force_utc(*this);
     });
@@ -154,7 +144,7 @@ void Wavecart::mnuOpen_Cabrillo_Click() {
 void Wavecart::mnuOpen_ADIF_Click() {
     guarded(st(), "Private sub mnuOpen_ADIF_Click()", [&] {
         menu_reset(*this, false, true);
-        FileOpen_adi(*this);
+        FileOpen_other(*this, kAdif);
         Check5_Click();
         force_utc(*this);
     });
