@@ -262,12 +262,13 @@ TEST(CtestwinOpener, AConverterThatFailsTimesOutOrWritesNothingLeavesNoInput) {
         const char* what;
         std::string script;  // empty: the real converter on a broken log; "-": none installed
         const char* says;
+        std::chrono::milliseconds limit;  // generous, except where the time-out is the point
     } cases[] = {
-        {"broken log", "", "CTESTWIN"},
-        {"no converter", "-", "起動できません"},
-        {"hangs", "exec sleep 30", "止めました"},
-        {"writes nothing", "exit 0", "変換結果がありません"},
-        {"crashes", "kill -9 $$", "シグナル 9"},
+        {"broken log", "", "CTESTWIN", 30s},
+        {"no converter", "-", "起動できません", 30s},
+        {"hangs", "exec sleep 30", "止めました", 500ms},
+        {"writes nothing", "exit 0", "変換結果がありません", 30s},
+        {"crashes", "kill -9 $$", "シグナル 9", 30s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,7 +282,7 @@ TEST(CtestwinOpener, AConverterThatFailsTimesOutOrWritesNothingLeavesNoInput) {
         f.st.input.qso_su_str = "5";
         f.st.input.in_name = f.tmp / "cq.all";
         f.st.input.f_type = "all";
-        LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log, 500ms);
+        LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log, c.limit);
         EXPECT_EQ(r.outcome, LoggerOpenResult::Outcome::Failed);
         EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
         EXPECT_FALSE(r.convert_allowed);
