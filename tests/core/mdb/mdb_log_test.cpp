@@ -31,8 +31,8 @@ struct Folders {
     }
 };
 
-const fs::path kSmall = shared_fixture("contest-logger-small.mdb");
-const fs::path kBig = shared_fixture("contest-logger-20k.mdb");
+const fs::path kSmall = fixture("mdb/contest-logger-small.mdb");
+const fs::path kBig = fixture("mdb/contest-logger-20k.mdb");
 
 // The header line of both tables as the export writes it.
 const std::string kHeader =
