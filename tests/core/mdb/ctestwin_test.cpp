@@ -54,6 +54,42 @@ TEST(Lg8, AContestLogGivesTheExpectedAllFile) {
     EXPECT_EQ(lg8_all_text(contacts), read_file(fixture("mdb/contest_ctestwin2zlog.all")));
 }
 
+TEST(Lg8, TheReportComesOffTheNumberByTheContactsMode) {
+    struct Case {
+        const char *mode, *number, *rst, *rest;
+    } cases[] = {
+        {"CW", "599100110", "599", "100110"},  // nine characters, none lost
+        {"CW", "59926", "599", "26"},
+        {"RTTY", "59913M", "599", "13M"},
+        {"FT8", "59905", "599", "05"},
+        {"D-STAR", "599100H", "599", "100H"},
+        {"SSB", "59100112", "59", "100112"},
+        {"FM", "5913M", "59", "13M"},
+        {"AM", "5707", "57", "07"},
+        {"CW", "599 13M", "599", "13M"},  // a blank: the first word is the report
+        {"SSB", "59 13M", "59", "13M"},
+        {"CW", "13M 599", "", "13M 599"},
+        {"CW", "599", "", "599"},  // too short for a report and an exchange
+        {"SSB", "59", "", "59"},
+        {"CW", "5M9", "", "5M9"},  // not led by digits
+        {"SSB", "1311", "13", "11"},
+        {"CW", "13M", "", "13M"},
+        {"CW", "699100", "", "699100"},  // no report starts with 6
+        {"CW", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        Lg8Contact contact;
+        contact.mode = c.mode;
+        contact.sent = c.number;
+        contact.rcvd = c.number;
+        const AllRecord r = lg8_all_record(contact);
+        EXPECT_EQ(r.rst_sent, c.rst) << c.mode << " " << c.number;
+        EXPECT_EQ(r.sent, c.rest) << c.mode << " " << c.number;
+        EXPECT_EQ(r.rst_rcvd, c.rst) << c.mode << " " << c.number;
+        EXPECT_EQ(r.rcvd, c.rest) << c.mode << " " << c.number;
+    }
+}
+
 TEST(Lg8, EachContactHasItsOwnBandAndModeWhateverCameBefore) {
     std::vector<Lg8Row> rows;
     const char* bands[] = {"1.9", "3.5", "7", "10", "14", "18", "21", "24", "28", "50", "144", "430",
