@@ -166,7 +166,7 @@ void Wavecart::Check15_Click() {
         if (ticked(Check15)) {
             set_fore(Check15, kBlue);
             set_fore(lblShori, kBlue);
-            const fs::path master = fs::path(cp932_to_utf8(s.settings.name_mas_dir)) / "name_mas.txt";
+            const fs::path master = path_from_cp932(s.settings.name_mas_dir) / "name_mas.txt";
             if (gfFileExists(resolve_nocase(master))) {
                 lblShori->setText(u("　name_mas．txt を使用します。"));
                 v = "1";
@@ -392,7 +392,7 @@ void Wavecart::Op04_Chk() {
             Option01(0)->setEnabled(false);
             for (QCheckBox* b : {Check04, Check05, Check3, Check4}) b->setEnabled(false);
         } else {
-            const fs::path hdb(cp932_to_utf8(s.settings.hamlog_hdb_dir));
+            const fs::path hdb = path_from_cp932(s.settings.hamlog_hdb_dir);
             if (!s.settings.hamlog_hdb_dir.empty() && gfFileExists(resolve_nocase(hdb))) {
                 Option01(0)->setEnabled(true);
                 set_fore_qb(Option01(0), 9);

@@ -90,7 +90,7 @@ TEST(CabrilloLine, OnlyLinesThatBeginWithTheTagAreContacts) {
 }
 
 TEST(CabrilloLine, AShortLineOrADateWithoutDashesIsBroken) {
-    for (const std::string line : {
+    for (const std::string& line : {
              "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 W1AW 599"s,  // no received exchange
              "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 JA1\0BC 599 05"s,  // a NUL inside the call
              "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 W1AW 599 05\0"s,

@@ -275,6 +275,30 @@ TEST(CtestwinOpener, TheConverterFindsItsSettingsBesideItselfFromAnyFolder) {
     EXPECT_TRUE(fs::exists(f.tmp / "logs" / "cq_ctestwin2zlog.all"));
 }
 
+TEST(CtestwinOpener, ALogNamedWithTheWaveDashTypedOnLinuxIsConverted) {
+    ProgramFolder f;
+    f.install_converter();
+    const fs::path log = f.tmp / "logs" / "ハム〜ログ" / "a〜b.lg8";
+    write_file(log, lg8(contest_rows()));
+    LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log);
+    ASSERT_EQ(r.outcome, LoggerOpenResult::Outcome::Opened) << r.message;
+    EXPECT_EQ(r.Label39, std::optional<std::string>("6 件"));
+    EXPECT_EQ(read_file(f.tmp / "logs" / "ハム〜ログ" / "a〜b_ctestwin2zlog.all"),
+              read_file(fixture("mdb/contest_ctestwin2zlog.all")));
+}
+
+TEST(CtestwinOpener, ALogWhosePathShiftJisCannotHoldIsRefusedNamingTheCharacter) {
+    ProgramFolder f;
+    f.install_script("echo ran > ran.txt");
+    const fs::path log = f.tmp / "logs" / "café" / "cq.lg8";
+    write_file(log, lg8(contest_rows()));
+    LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log);
+    EXPECT_EQ(r.outcome, LoggerOpenResult::Outcome::Failed);
+    EXPECT_NE(r.message.find("「é」"), std::string::npos) << r.message;
+    EXPECT_FALSE(fs::exists(f.st.strPath / "ctestwin2zlog.ini"));
+    EXPECT_FALSE(fs::exists(f.st.strPath / "ran.txt"));
+}
+
 TEST(CtestwinOpener, ANameWithoutTheExtensionIsRefusedAndTheDialogCancelChangesNothing) {
     ProgramFolder f;
     f.st.input.in_name = f.tmp / "cq.all";
