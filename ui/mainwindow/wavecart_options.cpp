@@ -16,6 +16,7 @@
 #include "ui/qt_ui.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -806,6 +807,19 @@ void Wavecart::Form_Resize() {
     guarded_untraced(st(), [&] {
         // A maximized, minimized or full-screen window keeps the size its state gives it.
         if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+        // The least height follows the width: word-wrapped captions (the input path, the
+        // master names) take more lines in a narrower window, and the window may not grow
+        // shorter than its contents then need, or its controls would cover one another.
+        if (QLayout* l = centralWidget() ? centralWidget()->layout() : nullptr; l && l->hasHeightForWidth()) {
+            const int rest = height() - centralWidget()->height();  // menu bar and toolbar
+            const int need = l->totalHeightForWidth(centralWidget()->width()) + rest;
+            const int least = std::max(need, minimumSizeHint().height());
+            if (minimumHeight() != least) setMinimumHeight(least);
+            if (height() < least) {
+                resize(width(), least);
+                return;
+            }
+        }
         const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
         const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
         auto to_twips = [&](const QSize& px) {

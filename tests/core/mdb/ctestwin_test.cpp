@@ -75,6 +75,9 @@ TEST(Lg8, TheReportComesOffTheNumberByTheContactsMode) {
         {"SSB", "1311", "13", "11"},
         {"CW", "13M", "", "13M"},
         {"CW", "699100", "", "699100"},  // no report starts with 6
+        {"CW", "699 13M", "", "699 13M"},
+        {"CW", "1311 H", "", "1311 H"},  // a first word of four digits is no report
+        {"CW", " 579  05 ", "579", "05"},
         {"CW", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -149,25 +152,6 @@ TEST(Lg8, ALogTheLayoutDoesNotAllowIsReported) {
             EXPECT_EQ(e.file(), "x.lg8");
             EXPECT_EQ(e.line(), c.contact);
         }
-    }
-}
-
-TEST(Lg8, AReportIsSplitOffOnlyWhenItStandsAsAWordOfItsOwn) {
-    struct Case {
-        const char* number;
-        const char* rst;
-        const char* rest;
-    } cases[] = {
-        {"599 13M", "599", "13M"}, {"59 25H", "59", "25H"},  {"59913M", "", "59913M"}, {"13M", "", "13M"},
-        {"1311 H", "", "1311 H"},  {"699 13M", "", "699 13M"}, {"", "", ""},           {" 579  05 ", "579", "05"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        Lg8Contact k;
-        k.sent = c.number;
-        AllRecord r = lg8_all_record(k);
-        EXPECT_EQ(r.rst_sent, c.rst);
-        EXPECT_EQ(r.sent, c.rest);
     }
 }
 

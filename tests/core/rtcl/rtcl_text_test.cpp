@@ -150,18 +150,21 @@ TEST(RtclTextReader, ModesOfTheNewGeneration) {
 
 TEST(RtclTextOpener, AFileWithoutOneContactRecordOfTheGenerationIsRefused) {
     const std::string random_bytes = "\x8f\x02\xffPK\x03\x04\n\n\x01,\x02\r\nabc\n\x00\x00\xe3\n\n\n"s;
+    // A line with the other generation's number of items gets the other generation's box.
     struct Case {
         const char* name;
         std::string text;
+        int items;  // the generation's number of items the case is for; 0: both
     } cases[] = {
-        {"empty", ""},
-        {"random bytes", random_bytes},
-        {"blank lines", "\r\n\r\n  \r\n"},
-        {"twelve items without a date", "a,b,c,d,e,f,g,h,i,j,k,l\r\n"},
-        {"thirteen items without a date", "a,b,c,d,e,f,g,h,i,j,k,l,m\r\n"},
+        {"empty", "", 0},
+        {"random bytes", random_bytes, 0},
+        {"blank lines", "\r\n\r\n  \r\n", 0},
+        {"twelve items without a date", "a,b,c,d,e,f,g,h,i,j,k,l\r\n", 12},
+        {"thirteen items without a date", "a,b,c,d,e,f,g,h,i,j,k,l,m\r\n", 13},
     };
     for (const RtclGeneration g : {RtclGeneration::Old, RtclGeneration::New}) {
         for (const auto& c : cases) {
+            if (c.items != 0 && c.items != rtcl_item_count(g)) continue;
             const std::string what = std::string(c.name) + " as " + rtcl_generation_text(g);
             Fixture f("cq.log", c.text);
             f.st.input.in_name = f.tmp / "before.all";

@@ -61,6 +61,10 @@ std::vector<std::string> overlaps(QWidget* top) {
 // need: no control is squeezed below its own least size and none covers another.
 TEST_F(OptionsWindow, TheWindowCannotBeShrunkUntilItsControlsOverlap) {
     Wavecart* w = load();
+    // A long input path, which wraps onto more lines as the window narrows.
+    std::string path = "/home/user";
+    for (int i = 0; i < 12; ++i) path += "/contest logs of the year " + std::to_string(2010 + i);
+    w->lblIn_name->setText(QString::fromStdString(path + "/cq.all"));
     w->show();
     QApplication::processEvents();
     EXPECT_TRUE(overlaps(w->centralWidget()).empty());
@@ -73,9 +77,13 @@ TEST_F(OptionsWindow, TheWindowCannotBeShrunkUntilItsControlsOverlap) {
             ADD_FAILURE() << small.width() << "x" << small.height() << ": " << o;
         for (QWidget* c : w->centralWidget()->findChildren<QWidget*>()) {
             if (!c->isVisibleTo(w) || c->minimumSizeHint().isEmpty()) continue;
-            EXPECT_GE(c->width(), std::min(c->minimumSizeHint().width(), c->maximumWidth()))
+            // The least size a layout gives a control: its own minimum where set, else its hint.
+            const int least_w = c->minimumWidth() > 0 ? c->minimumWidth() : c->minimumSizeHint().width();
+            int least_h = c->minimumHeight() > 0 ? c->minimumHeight() : c->minimumSizeHint().height();
+            if (c->hasHeightForWidth()) least_h = std::max(least_h, c->heightForWidth(c->width()));
+            EXPECT_GE(c->width(), std::min(least_w, c->maximumWidth()))
                 << small.width() << "x" << small.height() << ": " << c->objectName().toStdString();
-            EXPECT_GE(c->height(), std::min(c->minimumSizeHint().height(), c->maximumHeight()))
+            EXPECT_GE(c->height(), std::min(least_h, c->maximumHeight()))
                 << small.width() << "x" << small.height() << ": " << c->objectName().toStdString();
         }
     }
