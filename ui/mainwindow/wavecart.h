@@ -396,7 +396,7 @@ public:
     void cmdSetMas_dat_Click() {}
     void cmdNG_Click();
     void cmdDate_Click();
-    void cmdCheck_bak_qso_mas_Click() {}
+    void cmdCheck_bak_qso_mas_Click();
     void cmdCount_Click() {}
     void cmdNow_Click();
     void cmdDisp_Click();

@@ -4,6 +4,7 @@
 // writes the settings files its handler names. The conversion reads these values, never
 // the widgets.
 #include "ui/mainwindow/wavecart.h"
+#include "ui/dialogs/frm_check_bak_qso_mas.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
@@ -422,6 +423,16 @@ void Wavecart::chk_err_op04() {
         if (state.lblH_r) lblH_r->setText(QString::fromStdString(*state.lblH_r));
         if (state.op04_wk) s.main.op04_wk = *state.op04_wk;
         if (state.option01_visible) Option01(0)->setVisible(*state.option01_visible);
+    });
+}
+
+void Wavecart::cmdCheck_bak_qso_mas_Click() {
+    guarded(st(), "Private Sub cmdCheck_bak_qso_mas_Click()", [&] {
+        // Shown without waiting; a window already open only comes forward.
+        frmCheck_bak_qso_mas* w = forms().get<frmCheck_bak_qso_mas>();
+        w->show();
+        w->raise();
+        w->activateWindow();
     });
 }
 
