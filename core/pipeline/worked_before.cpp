@@ -9,7 +9,7 @@
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
-#include "core/frame/required_files.h"
+#include "core/run/required_files.h"
 #include "core/platform/hdb.h"
 #include "core/platform/sort.h"
 #include "core/settings/ini.h"
@@ -105,8 +105,13 @@ std::string basis_of(const AppState& st) {
 }
 
 // The call cut to 13 bytes (never inside a double-byte character) and padded with blanks.
+// A control byte (a line end inside a damaged record) becomes "?", so every work-file
+// record stays on one line for the sort.
 std::string padded_call(std::string_view call) {
     std::string c = MidB_ansi(call, 1, static_cast<long>(kCallWidth));
+    for (char& ch : c) {
+        if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
+    }
     c.resize(kCallWidth, ' ');
     return c;
 }
@@ -206,7 +211,7 @@ void sum_bak_2(AppState& st) {
     st.trace.line("Private sub sum_bak_2()_sort");
     const fs::path bak1 = st.drive_path / kBak1;
     const fs::path bak2 = st.drive_path / kBak2;
-    sort_(st, "/k(1:16)  '" + path_text(bak1) + "'  '" + path_text(bak2) + "'");
+    sort_(st.trace, "/k(1:16)  '" + path_text(bak1) + "'  '" + path_text(bak2) + "'");
 
     const std::string text = read_work_file(bak2);
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
