@@ -22,6 +22,8 @@ struct PersonEntry {
     std::string code;   // bytes 20-25: logbook code
     std::string qth;    // bytes 26-53
     std::string fifth;  // bytes 54-107: the QTH master's grid locator
+
+    bool operator==(const PersonEntry&) const = default;
 };
 
 // The manager master: call (bytes 2-21) and manager (bytes 22-41).
