@@ -61,7 +61,7 @@ void read_data_file(const fs::path& dir, const DataFile& f, std::string& out) {
     while (true) {
         if (!lines.next(line)) {
             if (f.end_line_required)
-                throw InputError(path_text(*path), lines.number(), "終わりの行 \"" + std::string(f.end_lines[0]) + "\" がありません。");
+                throw InputError(path_text(*path), lines.number() + 1, "終わりの行 \"" + std::string(f.end_lines[0]) + "\" がありません。");
             return;
         }
         if (line.find('\0') != std::string_view::npos)
