@@ -143,6 +143,7 @@ void choose_master(Wavecart& w, bool dat) {
     if (!chosen) {
         set_fore(w.lblMas_dat, kRed);
         w.lblMas_dat->setText(u("マスターは未選択です。"));
+        w.chk_go();  // the previous master is gone: Convert waits for another
         return;
     }
     prov.mas_dat_name = *chosen;
