@@ -8,7 +8,7 @@
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/fatal.h"
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 #include "core/frame/paths.h"
 #include "core/input/zlo.h"
 #include "core/pipeline/provinces.h"
