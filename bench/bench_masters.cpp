@@ -1,5 +1,6 @@
 // The name and manager masters: loading a 100,000-line name master, and look-ups answered
 // from the loaded tables; the province master reader on a 100,000-line ".dat" file.
+#include "bench/masters_gen.h"
 #include "core/frame/codepage.h"
 #include "core/frame/trace.h"
 #include "core/pipeline/masters.h"
@@ -15,19 +16,8 @@ using namespace wavecart;
 
 constexpr long kLines = 100'000;
 
-std::string pad(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-std::string call_of(long i) {
-    std::string c = "J";
-    c += static_cast<char>('A' + i % 4);
-    c += static_cast<char>('0' + (i / 4) % 10);
-    long r = i / 40;
-    for (int k = 0; k < 3; ++k, r /= 26) c += static_cast<char>('A' + r % 26);
-    return c;
-}
+using bench::call_of;
+using bench::pad;
 
 const std::string& name_master() {
     static const std::string text = [] {

@@ -4,6 +4,7 @@
 //   run_masters lookup <folder> <look-ups>   loads both masters and looks up that many
 //                               calls, half of them in each master, some not present
 #include "core/frame/atomic_file.h"
+#include "bench/masters_gen.h"
 #include "core/frame/codepage.h"
 #include "core/pipeline/masters.h"
 
@@ -15,20 +16,8 @@ namespace {
 
 using namespace wavecart;
 
-std::string pad(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-// The call of entry i: six characters, different for every i below 26^3 * 100.
-std::string call_of(long i) {
-    std::string c = "J";
-    c += static_cast<char>('A' + i % 4);
-    c += static_cast<char>('0' + (i / 4) % 10);
-    long r = i / 40;
-    for (int k = 0; k < 3; ++k, r /= 26) c += static_cast<char>('A' + r % 26);
-    return c;
-}
+using bench::call_of;
+using bench::pad;
 
 int generate(const std::string& dir, long names, long managers) {
     const std::string kanji[] = {SJ("山田太郎"), SJ("鈴木"), SJ("佐藤花子"), "Suzuki", SJ("高橋")};
