@@ -5,6 +5,8 @@
 // after it. This is the one reader and writer of that layout (the final pass writes it, the
 // grid editors read and rewrite it).
 #pragma once
+#include "core/frame/text_lines.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -59,10 +61,8 @@ public:
     int64_t line_number() const;
 
 private:
-    std::string_view text_;
+    TextLines lines_;
     std::string file_;
-    size_t pos_ = 0;
-    int64_t line_ = 0;
 };
 
 // Every record of a logbook import file.
