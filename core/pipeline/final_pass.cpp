@@ -117,4 +117,16 @@ ResultCounts result_counts(const StationCounts& s, const NoQslCounts& m, int64_t
     return c;
 }
 
+ResultCounts closing_passes(PassIo& io, const FinalPassFiles& files, const fs::path& drive_path,
+                            const ClosingOptions& opt, const StationCounts& stations) {
+    const WorkCopies copies{files.out_name_con0, files.out_name_ham0, drive_path};
+    if (opt.Check3) all_NJ_Chikan_full(io, copies, opt.QSL_Q, opt.final_pass.QSL_S);
+    else if (opt.Check4) all_JN_Chikan_full(io, copies);
+    const NoQslCounts marks = count_No_QSL_MNG(io, copies, opt.post);
+    if (opt.final_pass.No_QSL_moji != "N") No_QSL_moji_ReWrite(io, copies, opt.final_pass.No_QSL_moji);
+    io.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
+    const int64_t named = final_logbook_pass(io, files, opt.final_pass);
+    return result_counts(stations, marks, named);
+}
+
 }  // namespace wavecart

@@ -50,4 +50,19 @@ struct ResultCounts {
 
 ResultCounts result_counts(const StationCounts& stations, const NoQslCounts& marks, int64_t name_rec_kazu);
 
+// Everything the passes after the sort read.
+struct ClosingOptions {
+    bool Check3 = false;      // " N --> J" swap (wins when both are ticked)
+    bool Check4 = false;      // " J --> N" swap
+    std::string QSL_Q = " ";  // default route mark
+    PostPassOptions post;
+    FinalPassOptions final_pass;  // its No_QSL_moji and QSL_S serve the earlier passes too
+};
+
+// The passes after the sort, in order: the full-call swap the boxes ask for, the No-QSL and
+// manager post-pass, the No-QSL character (when it is not "N") and the final pass; returns
+// the seven counters of the result grid.
+ResultCounts closing_passes(PassIo& io, const FinalPassFiles& files, const std::filesystem::path& drive_path,
+                            const ClosingOptions& opt, const StationCounts& stations);
+
 }  // namespace wavecart
