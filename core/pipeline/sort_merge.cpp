@@ -4,6 +4,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/rtcl_text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -21,28 +22,7 @@ void sort_set_(SortChoice& choice, int option08_selected, int option02_selected)
 
 namespace {
 
-// Number of characters of a CP932 text.
-size_t char_count(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); i += char_len_at(s, i)) ++n;
-    return n;
-}
-
-// The first `n` characters.
-std::string_view left_chars(std::string_view s, size_t n) {
-    size_t i = 0;
-    for (size_t k = 0; k < n && i < s.size(); ++k) i += char_len_at(s, i);
-    return s.substr(0, std::min(i, s.size()));
-}
-
-// The last `n` characters.
-std::string_view right_chars(std::string_view s, size_t n) {
-    const size_t total = char_count(s);
-    if (total <= n) return s;
-    size_t i = 0;
-    for (size_t k = 0; k < total - n; ++k) i += char_len_at(s, i);
-    return s.substr(i);
-}
+size_t char_count(std::string_view s) { return static_cast<size_t>(char_count_cp932(s)); }
 
 // Padded with blanks on the right to `n` characters, or cut to them.
 std::string pad_cut(std::string_view s, size_t n) {
@@ -62,12 +42,12 @@ std::string pad_only(std::string_view s, size_t n) {
 
 std::string band_part(const std::string& band, bool Check17) {
     std::string text;
-    if (!Check17 && band.find('.') != std::string::npos) text = std::string(left_chars(band, 1));
+    if (!Check17 && band.find('.') != std::string::npos) text = left_chars(band, 1);
     else text = std::string(Trim(band));
-    return std::string(right_chars("00000000" + text, 9));
+    return right_chars("00000000" + text, 9);
 }
 
-std::string mode_part(const std::string& mode) { return std::string(left_chars(mode + " ", 3)); }
+std::string mode_part(const std::string& mode) { return left_chars(mode + " ", 3); }
 
 std::string manager_part(const SortRecord& r) {
     if (r.mng.empty()) return pad_cut(r.base_call, 7);
@@ -174,12 +154,11 @@ fs::path with_cn_name(const fs::path& out_name_con0) {
 
 std::string slash_date(const std::string& d) {
     const std::string_view s(d);
-    return std::string(left_chars(s, 2)) + "/" + std::string(left_chars(s.substr(std::min<size_t>(2, s.size())), 2)) +
-           "/" + std::string(right_chars(s, 2));
+    return left_chars(s, 2) + "/" + left_chars(s.substr(std::min<size_t>(2, s.size())), 2) + "/" + right_chars(s, 2);
 }
 
 std::string colon_time(const std::string& t) {
-    return std::string(left_chars(t, 2)) + ":" + std::string(right_chars(t, 3));
+    return left_chars(t, 2) + ":" + right_chars(t, 3);
 }
 
 std::string c0_route(const std::string& route, const std::string& QSL_Q) {
