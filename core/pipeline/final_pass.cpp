@@ -5,6 +5,7 @@
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/pipeline/logbook_record.h"
+#include "core/pipeline/work_stream.h"
 
 namespace wavecart {
 
@@ -84,15 +85,15 @@ int64_t final_logbook_pass(PassIo& io, const FinalPassFiles& f, const FinalPassO
 
     io.trace.line("    Open out_name_ham0 For Input As #f_i : " + path_text(f.out_name_ham0));
     std::string ham_inter, ham_out;
-    for (WorkRecord& r : read_work_records(f.out_name_ham0, WorkLayout::Chosen)) pass.record(r, ham_inter, ham_out);
+    each_work_record(f.out_name_ham0, WorkLayout::Chosen, [&](WorkRecord& r) { pass.record(r, ham_inter, ham_out); });
 
     io.trace.line("    Open out_name_con0 For Input As #f_i : " + path_text(f.out_name_con0));
     int64_t named = 0;
     std::string con_inter, con_out;
-    for (WorkRecord& r : read_work_records(f.out_name_con0, WorkLayout::Chosen)) {
+    each_work_record(f.out_name_con0, WorkLayout::Chosen, [&](WorkRecord& r) {
         if (!Trim(r.name).empty()) ++named;
         pass.record(r, con_inter, con_out);
-    }
+    });
 
     // Both outputs are complete before either replaces the earlier file.
     AtomicFile ham_n(f.out_name_ham_n), con_n(f.out_name_con_n);
