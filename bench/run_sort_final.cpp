@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     try {
         SilentUi ui(vbOK, SilentUi::OnEnd::Abort);
-        TraceLog trace;
-        PassIo io{trace, ui};
+        ProgramContext io{ui};
         SortMergeOptions sort;
         sort.QSL_Q = "J";
         sort.QSL_S = "*";

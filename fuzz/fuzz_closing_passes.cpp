@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
     const fs::path& W = folder();
     SilentUi ui(vbOK, SilentUi::OnEnd::Abort);
-    TraceLog trace;
-    PassIo io{trace, ui};
+    ProgramContext io{ui};
 
     if (a & 0x80) {
         const size_t cut = rest.find('\f');

@@ -80,7 +80,7 @@ struct Pass {
 
 }  // namespace
 
-int64_t final_logbook_pass(PassIo& io, const FinalPassFiles& f, const FinalPassOptions& opt) {
+int64_t final_logbook_pass(ProgramContext& io, const FinalPassFiles& f, const FinalPassOptions& opt) {
     const Pass pass(opt);
 
     io.trace.line("    Open out_name_ham0 For Input As #f_i : " + path_text(f.out_name_ham0));
@@ -118,7 +118,7 @@ ResultCounts result_counts(const StationCounts& s, const NoQslCounts& m, int64_t
     return c;
 }
 
-ResultCounts closing_passes(PassIo& io, const FinalPassFiles& files, const fs::path& drive_path,
+ResultCounts closing_passes(ProgramContext& io, const FinalPassFiles& files, const fs::path& drive_path,
                             const ClosingOptions& opt, const StationCounts& stations) {
     const WorkCopies copies{files.out_name_con0, files.out_name_ham0, drive_path};
     if (opt.Check3) all_NJ_Chikan_full(io, copies, opt.QSL_Q, opt.final_pass.QSL_S);

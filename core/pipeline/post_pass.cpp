@@ -67,7 +67,7 @@ void unchanged(WorkRecord&) {}
 
 }  // namespace
 
-void all_JN_Chikan_full(PassIo& io, const WorkCopies& f) {
+void all_JN_Chikan_full(ProgramContext& io, const WorkCopies& f) {
     io.trace.line("Private sub all_JN_Chikan_full()_a_1  'No QSL はフルコールで行うに　レ点有りの時");
     std::unordered_set<std::string> no_qsl;
     auto collect = [&](WorkRecord& r) {
@@ -91,7 +91,7 @@ void all_JN_Chikan_full(PassIo& io, const WorkCopies& f) {
     swap_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, unchanged, change);
 }
 
-void all_NJ_Chikan_full(PassIo& io, const WorkCopies& f, const std::string& QSL_Q, const std::string& QSL_S) {
+void all_NJ_Chikan_full(ProgramContext& io, const WorkCopies& f, const std::string& QSL_Q, const std::string& QSL_S) {
     io.trace.line("Private sub all_NJ_Chikan_full()_b_1  'No QSL はフルコールで行うに　レ点有りの時");
     std::unordered_set<std::string> with_card;
     auto collect = [&](WorkRecord& r) {
@@ -146,14 +146,14 @@ void reduce(const fs::path& path, bool is_con, const PostPassOptions& opt) {
 
 }  // namespace
 
-NoQslCounts count_No_QSL_MNG(PassIo& io, const WorkCopies& f, const PostPassOptions& opt) {
+NoQslCounts count_No_QSL_MNG(ProgramContext& io, const WorkCopies& f, const PostPassOptions& opt) {
     io.trace.line("Private sub count_No_QSL_MNG()");
     reduce(f.out_name_con0, true, opt);
     reduce(f.out_name_ham0, false, opt);
     return count_No_QSL_MNG_2(io, f.out_name_ham0);
 }
 
-NoQslCounts count_No_QSL_MNG_2(PassIo& io, const fs::path& out_name_ham0) {
+NoQslCounts count_No_QSL_MNG_2(ProgramContext& io, const fs::path& out_name_ham0) {
     io.trace.line("Private sub count_No_QSL_MNG_2()");
     io.ui.status("  No QSL and MNG 件数カウント中", kStatusGreen);
     NoQslCounts c;
@@ -165,7 +165,7 @@ NoQslCounts count_No_QSL_MNG_2(PassIo& io, const fs::path& out_name_ham0) {
     return c;
 }
 
-void No_QSL_moji_ReWrite(PassIo& io, const WorkCopies& f, const std::string& No_QSL_moji) {
+void No_QSL_moji_ReWrite(ProgramContext& io, const WorkCopies& f, const std::string& No_QSL_moji) {
     io.trace.line("Private sub No_QSL_moji_ReWrite()");
     for (const auto& [path, label] : {std::pair{f.out_name_ham0, "out_name_ham0"}, std::pair{f.out_name_con0, "out_name_con0"}}) {
         io.ui.progress_range(CountLines(path) + 1);

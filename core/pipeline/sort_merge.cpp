@@ -57,7 +57,7 @@ std::string manager_part(const SortRecord& r) {
 }
 
 // Status caption and repaint.
-void status(PassIo& io, const char* caption) {
+void status(ProgramContext& io, const char* caption) {
     io.ui.status(caption, kStatusGreen);
     io.ui.do_events();
 }
@@ -211,7 +211,7 @@ std::string sort_key(const SortRecord& r, int32_t type, bool Check17, size_t cal
     }
 }
 
-void sort_by_base_call(PassIo& io, const fs::path& W) {
+void sort_by_base_call(ProgramContext& io, const fs::path& W) {
     (void)io;
     const fs::path in = W / kSortInName;
     const std::string text = read_whole_file(in);
@@ -223,7 +223,7 @@ void sort_by_base_call(PassIo& io, const fs::path& W) {
     write_file_atomic(W / kSortOutName, out);
 }
 
-StationCounts temp_sep(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
     io.trace.line("Private sub temp_sep()");
     status(io, "　単／複　ＱＳＯに分割中");
     const fs::path in = W / kSortOutName;
@@ -275,7 +275,7 @@ StationCounts temp_sep(PassIo& io, const fs::path& W, const fs::path& out_name_c
     return counts;
 }
 
-void Henkan_out_name_con(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+void Henkan_out_name_con(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
     io.trace.line("Private sub Henkan_out_name_con()");
     const fs::path in = W / kSortInName;
     const std::string text = read_whole_file(in);
@@ -293,7 +293,7 @@ void Henkan_out_name_con(PassIo& io, const fs::path& W, const fs::path& out_name
     out.commit();
 }
 
-StationCounts count_tan_fuku(PassIo& io, const fs::path& W) {
+StationCounts count_tan_fuku(ProgramContext& io, const fs::path& W) {
     io.trace.line("Private sub count_tan_fuku()");
     status(io, "　単／複　カウント中");
     const fs::path in = W / kSortOutName;
@@ -301,7 +301,7 @@ StationCounts count_tan_fuku(PassIo& io, const fs::path& W) {
     return split_stations(sort_lines(text, path_text(in)), [](const Line&) {}, [](const Line&) {});
 }
 
-StationCounts ztoh_sort(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+StationCounts ztoh_sort(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
     io.trace.line("Private sub ztoh_conv()_sort");
     if (opt.sort_key_type == 0) {
         Henkan_out_name_con(io, W, out_name_con0, opt);

@@ -35,12 +35,10 @@ TEST_F(OptionsWindow, SortSetTakesTheSelectedMembers) {
 TEST_F(OptionsWindow, TheResultGridShowsTheCountersOfTheRun) {
     Wavecart* w = load();
     TempDir dir;
-    TraceLog trace;
-    PassIo io{trace, ui};
     write_file(dir / "Sort-in.csv", read_file(fixture("sortmerge/sort-in.csv")));
     SortMergeOptions sort;
     sort.QSL_Q = "J";
-    const StationCounts stations = ztoh_sort(io, dir.path(), dir / "x_c0.csv", sort);
+    const StationCounts stations = ztoh_sort(st, dir.path(), dir / "x_c0.csv", sort);
 
     FinalPassFiles f{dir / "cq_h0.csv", dir / "cq_c0.csv", dir / "cq_h.csv",
                      dir / "cq_c.csv",  dir / "cq_hn.csv", dir / "cq_cn.csv"};
@@ -49,7 +47,7 @@ TEST_F(OptionsWindow, TheResultGridShowsTheCountersOfTheRun) {
     ClosingOptions o;
     o.QSL_Q = "J";
     o.final_pass.QSL_S = "*";
-    w->show_result_counts(closing_passes(io, f, dir.path(), o, stations));
+    w->show_result_counts(closing_passes(st, f, dir.path(), o, stations));
 
     // 8 contacts: 5 of stations worked several times, 3 stations worked once; one "N", one
     // "M" and two names in the work copies.
