@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace wavecart {
@@ -34,6 +35,9 @@ template <class Change>
 void rewrite_work_file(const std::filesystem::path& from, WorkLayout in, const std::filesystem::path& to,
                        WorkLayout out, Change change) {
     std::string text;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(from, ec);
+    if (!ec) text.reserve(static_cast<size_t>(size) + static_cast<size_t>(size) / 8);
     each_work_record(from, in, [&](WorkRecord& r) {
         change(r);
         append_work_record(text, r, out);
