@@ -1,6 +1,5 @@
 // The look-ups the per-contact conversion asks of the tables built before it: the
-// manager, name and QTH masters, the No-QSL rules, the time-zone shift, the ARRL-DX state
-// table, the province master and the remarks builder. Each is a hook the Convert driver
+// manager, name and QTH masters, the No-QSL rules, the province master and the remarks builder. Each is a hook the Convert driver
 // fills from the loaded tables.
 #pragma once
 #include <functional>
@@ -35,10 +34,6 @@ struct HenkanCallees {
     // the full base call. True: route "N".
     std::function<bool(const std::string& qso_dxcc)> no_qsl_cty_1;
     std::function<bool(const std::string& base6, const std::string& base_full)> ja_club_chk;
-    // Shifts the date ("yymmdd") and time (with its zone letter) by Option05 for `call`.
-    std::function<void(std::string& date, std::string& time, const std::string& call)> time_zone_convert;
-    // The state or province name of an ARRL DX exchange, "" when none.
-    std::function<std::string(const std::string& rcvd)> ardx_lookup;
     // Adds the province name of the exchange to Rmks1 or Rmks2; may rewrite the exchange.
     std::function<void(std::string& rcvd, std::string& rmks1, std::string& rmks2)> get_prov_mas;
     // The remarks columns and the MNG text (before the province), then the variants and

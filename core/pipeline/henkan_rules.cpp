@@ -138,7 +138,8 @@ std::string iota_chk(std::string_view rcvd, std::string& rcvd_wk) {
     const std::string t(Trim(rcvd.substr(from, to - from)));
     const size_t n = char_count(t);
     if (n < 2) return {};  // no code left to take a number after
-    return left_chars(t, 2) + "-" + right_chars("00" + right_chars(t, n - 2), 3);
+    const std::string number = n > 2 ? right_chars(t, n - 2) : std::string();
+    return left_chars(t, 2) + "-" + right_chars("00" + number, 3);
 }
 
 std::string zone_value(std::string_view rcvd, bool zlo, int Option7, std::string_view zone_prefix) {

@@ -10,7 +10,10 @@
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
 #include "core/input/rtcl_text.h"
+#include "core/pipeline/country_split.h"
 #include "core/pipeline/henkan_rules.h"
+#include "core/pipeline/time_zone.h"
+#include "core/pipeline/work_records.h"
 #include "core/pipeline/worked_before.h"
 
 #include <algorithm>
@@ -24,14 +27,6 @@ namespace fs = std::filesystem;
 using namespace henkan;
 
 namespace {
-
-constexpr size_t kZlog2Items = 19;
-
-// Items of a "zlog_2.txt" record (1-based numbers of the layout, minus one).
-enum Z2 : size_t {
-    kDxcc = 0, kDate = 1, kTime = 2, kRstS = 4, kRstR = 5, kBase = 6, kPort = 7, kBand = 8, kMode = 9,
-    kDx = 11, kCode = 12, kQth = 13, kState = 14, kCall = 15, kOp = 16, kMemo = 17, kRcvd = 18,
-};
 
 // The last 4 characters of four blanks followed by the number.
 std::string right4(long n) {
@@ -59,7 +54,7 @@ std::optional<fs::path> master_file(const std::string& dir_cp932, const char* na
 
 // Everything the conversion derives for one contact; a fresh one for every contact, so
 // no value of a contact can reach the next.
-struct Contact {
+struct ContactValues {
     std::string qso_call, mode, rcvd, rcvd_wk, memo, base_full, base6;
     std::string mng_file_text, mng_via, qso_route, qso_qsl;
     std::string name, code, qth, gl, date, time, zone, ardx_name, iota_no, calls, rst_r;
@@ -86,7 +81,8 @@ void wait_with_events(Ui& ui, int seconds, const std::function<std::chrono::stea
     } while (clock() < until);
 }
 
-void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanCallees& cal, HenkanIo& io) {
+void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tables, HenkanCallees& cal,
+                HenkanIo& io) {
     st.trace.line("Private sub Henkan_txt()");
     const Settings& s = opt.settings;
     Ui& ui = st.ui;
@@ -167,40 +163,27 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanCallees& cal, Hen
     const bool zone_cleared = !Check12 && zone_cleared_for(file_name, zlo, cont_name_h);
     const bool iota_input = upper_cp932(file_name).find("IOTA") != std::string::npos || cont_name_h == "IOTA Contest";
 
-    std::string sort_out, ham_out;
-    sort_out.reserve(static_cast<size_t>(lines_count) * 160);
-    ham_out.reserve(static_cast<size_t>(lines_count) * 120);
-    long counter = 0;
-    TextLines lines(file.text());
-    std::string_view line;
-    while (lines.next(line)) {
-        // A line with another number of items is broken: the Convert stops, and no sort or
-        // work record of this run, nor one of an earlier run, is left for the later passes.
-        const std::vector<std::string> r = parse_record(line);
-        if (r.size() != kZlog2Items) {
-            std::error_code ec;
-            fs::remove(sort_in, ec);
-            fs::remove(ham0, ec);
-            throw InputError(zlog2_name, lines.number(),
-                             "項目の数が " + std::to_string(r.size()) + " です (19 のはず)");
-        }
-        Contact c;
-        c.qso_call = std::string(Trim(r[kCall]));
-        const std::string& qso_call_h = c.qso_call;
-        c.mode = normalise_mode(r[kMode]);
-        c.rcvd = r[kRcvd];
+    const std::string Option05 = s.Option05;
+
+    // One contact, in the order of the steps: later steps read what earlier ones set.
+    auto convert_contact = [&](const Zlog2Record& r, ContactValues& c, const ContactPlace& where) {
+        c.qso_call = std::string(Trim(r.qso_call2));
+        c.mode = normalise_mode(r.qso_mode);
+        c.rcvd = r.qso_rcvd;
         c.rcvd_wk = c.rcvd;
-        c.memo = cut_qtc(r[kMemo]);
-        c.base_full = r[kBase];
+        c.memo = cut_qtc(r.qso_memo);
+        c.base_full = r.qso_base_call;
         c.base6 = base_call6(c.base_full);
 
         bool hit = false;
         if (worked_test)
-            hit = find_worked_call(worked, c.qso_call, make_band_mode_key(r[kBand], c.mode), Check04, Check05) == 1;
+            hit = find_worked_call(worked, c.qso_call, make_band_mode_key(r.qso_band_freq, c.mode), Check04,
+                                   Check05) == 1;
         c.qso_route = hit ? "N" : "";
         if (Check10 && cal.ja_club_chk && cal.ja_club_chk(c.base6, c.base_full)) c.qso_route = "N";
-        if (Check09 && cal.no_qsl_cty_1 && cal.no_qsl_cty_1(r[kDxcc])) c.qso_route = "N";
+        if (Check09 && cal.no_qsl_cty_1 && cal.no_qsl_cty_1(r.qso_dxcc)) c.qso_route = "N";
 
+        // The manager: from the master, from the web, or both.
         if (cal.get_mng_mas) c.mng_file_text = replace_cp932(cal.get_mng_mas(c.qso_call), "@", "");
         if (!Check18) {
             c.mng_via = "@" + c.mng_file_text;
@@ -212,7 +195,7 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanCallees& cal, Hen
             std::string mng_web;
             if (io.web) {
                 MngWebAnswer a = io.web->get_mng_web(c.qso_call, c.mng_file_text);
-                mng_web = a.failed ? std::string() : a.manager;
+                if (!a.failed) mng_web = std::move(a.manager);
                 if (io.mng_rslt) *io.mng_rslt += a.result_block;
             }
             if (Option10 == 1)
@@ -229,8 +212,8 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanCallees& cal, Hen
 
         // Name and QTH from the masters.
         if (use_name && cal.get_name_mas) c.name = cal.get_name_mas(c.base6).name;
-        c.code = r[kCode];
-        c.qth = r[kQth];
+        c.code = r.code;
+        c.qth = r.qth;
         if (use_qth && cal.get_qth_mas) {
             const std::string up = replace_cp932(replace_cp932(upper_cp932(c.qso_call), "/QRPP", ""), "/QRP", "");
             if (up.find('/') == std::string::npos) {
@@ -244,16 +227,16 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanCallees& cal, Hen
             }
         }
         // Time zone.
-        c.date = r[kDate];
-        c.time = r[kTime] + letter;
-        if (cal.time_zone_convert) cal.time_zone_convert(c.date, c.time, c.qso_call);
+        c.date = r.qso_date6;
+        c.time = r.qso_time + letter;
+        time_zone_convert(Option05, c.qso_call, c.date, c.time, where);
         // Zone.
         if (zone_placed && Check6 && (!zlo || rcvd_zone_flag == 1) && !zone_cleared)
             c.zone = zone_value(c.rcvd, zlo, Option7, opt.zone_prefix);
         // State name of an ARRL DX exchange.
-        c.ardx_name = r[kState];
-        if (state_placed && (c.code == "784A" || c.code == "758A" || c.code == "667A") && cal.ardx_lookup)
-            c.ardx_name = cal.ardx_lookup(c.rcvd);
+        c.ardx_name = r.state_name;
+        if (state_placed && (c.code == "784A" || c.code == "758A" || c.code == "667A"))
+            c.ardx_name = ardx_lookup(tables.ardx, c.rcvd);
         // IOTA.
         if (iota_input && iota_placed && (!zlo || opt.rcvd_iota_flag == 1)) c.iota_no = iota_chk(c.rcvd, c.rcvd_wk);
         // "Calls" and the calls in the manager text.
@@ -263,41 +246,63 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanCallees& cal, Hen
             c.qso_route = QSL_Q;
             c.qso_qsl = qsl_field(c.qso_route, QSL_Q, QSL_S);  // route and QSL field agree
         }
-        // Remarks.
+        // Remarks columns and the MNG text.
         if (cal.make_rmks) {
-            RemarksValues v{c.mng_via, r[kDx], c.calls, cont_name_h, c.memo, r[kOp], c.iota_no, c.zone,
+            RemarksValues v{c.mng_via, r.dx_item, c.calls, cont_name_h, c.memo, r.qso_op, c.iota_no, c.zone,
                             Check5 ? std::string() : c.ardx_name, c.rcvd_wk};
             c.rmks = cal.make_rmks(v);
         }
         c.mng_via.clear();
-        c.rst_r = std::string(Trim(left_chars(r[kRstR], 3)));
-        const std::string port2 = left_chars(r[kPort], 2);
+        c.rst_r = std::string(Trim(left_chars(r.qso_my, 3)));
+        // Maritime mobile.
+        const std::string port2 = left_chars(r.qso_port, 2);
         if (port2 == "M " || port2 == "MM") {
             c.code.clear();
             c.qth = port2;
         }
+        // Province.
         if (Check5 && !Trim(c.rcvd).empty() && cal.get_prov_mas) cal.get_prov_mas(c.rcvd, c.rmks.rmks1, c.rmks.rmks2);
-        const std::string date_h = date_form(c.date);
-        const std::string time_h = time_form(c.time);
-        if (cal.finish_rmks) cal.finish_rmks(c.rmks, c.qso_qsl[0] == 'N' || c.qso_route == "N", r[kDx]);
+        if (cal.finish_rmks) cal.finish_rmks(c.rmks, c.qso_qsl[0] == 'N' || c.qso_route == "N", r.dx_item);
+    };
 
-        const std::string_view sort_rec[23] = {
-            r[kBase], r[kPort], c.code, "", r[kBand], c.mode, c.name, c.qso_route, c.gl, "", c.date, c.time,
-            r[kRstS], c.rst_r, c.qth, c.rmks.rmks1, c.rmks.rmks2, c.rmks.mng_text, c.rmks.v1, c.rmks.v2, c.rmks.v3,
-            c.rmks.v4, qso_call_h};
-        append_record_views(sort_out, sort_rec, 23);
-        const std::string_view ham_rec[20] = {
-            r[kBase], r[kPort], date_h, time_h, r[kRstS], c.rst_r, r[kBand], c.mode, c.code, c.gl,
-            c.qso_qsl, c.name, c.qth, c.rmks.rmks1, c.rmks.rmks2, c.rmks.v1, c.rmks.v2, c.rmks.v3, c.rmks.v4,
-            qso_call_h};
-        append_record_views(ham_out, ham_rec, 20);
+    SortRecordWriter sort_w(sort_in);
+    WorkRecordWriter ham_w(ham0, WorkLayout::WithVariants);
+    long counter = 0;
+    TextLines lines(file.text());
+    std::string_view line;
+    try {
+        while (lines.next(line)) {
+            // A line with another number of items is broken: the Convert stops.
+            std::vector<std::string> items = parse_record(line);
+            if (items.size() != Zlog2Record::kItems)
+                throw InputError(zlog2_name, lines.number(),
+                                 "項目の数が " + std::to_string(items.size()) + " です (19 のはず)");
+            const Zlog2Record r = Zlog2Record::from_values(items);
+            ContactValues c;
+            convert_contact(r, c, {zlog2_name, lines.number()});
+            SortRecord sr{r.qso_base_call, r.qso_port, c.code, r.qso_band_freq, c.mode, c.name, c.qso_route,
+                          c.gl, c.date, c.time, r.qso_his, c.rst_r, c.qth, c.rmks.rmks1, c.rmks.rmks2,
+                          c.rmks.mng_text, c.rmks.v1, c.rmks.v2, c.rmks.v3, c.rmks.v4, c.qso_call};
+            sort_w.write(sr);
+            WorkRecord wr{r.qso_base_call, r.qso_port, date_form(c.date), time_form(c.time), r.qso_his, c.rst_r,
+                          r.qso_band_freq, c.mode, c.code, c.gl, c.qso_qsl, c.name, c.qth, c.rmks.rmks1,
+                          c.rmks.rmks2, c.rmks.v1, c.rmks.v2, c.rmks.v3, c.rmks.v4, c.qso_call};
+            ham_w.write(wr);
 
-        ui.progress(counter);
-        ++counter;
-        if (io.show_count) io.show_count(right4(counter) + " / " + right4(nj_rec - 1));
+            ui.progress(counter);
+            ++counter;
+            if (io.show_count) io.show_count(right4(counter) + " / " + right4(nj_rec - 1));
+        }
+    } catch (const InputError&) {
+        // No sort or work record of this run, nor one of an earlier run, is left for the
+        // later passes.
+        std::error_code ec;
+        fs::remove(sort_in, ec);
+        fs::remove(ham0, ec);
+        throw;
     }
-    write_file_atomic(sort_in, sort_out);
-    write_file_atomic(ham0, ham_out);
+    sort_w.commit();
+    ham_w.commit();
     ui.progress(0);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "core/frame/app_state.h"
 #include "core/pipeline/convert_options.h"
+#include "core/pipeline/entity_tables.h"
 #include "core/pipeline/henkan_callees.h"
 #include "core/pipeline/mng_web.h"
 
@@ -42,9 +43,10 @@ int mng_interval_seconds(const std::string& GetMng_Interval);
 // A Stop that ends the program ends the wait at once.
 void wait_with_events(Ui& ui, int seconds, const std::function<std::chrono::steady_clock::time_point()>& clock);
 
-// The conversion. A "zlog_2.txt" line with another number of items than 19 is an
-// InputError naming the line, and then neither output is left behind; a missing name or
+// The conversion. An InputError (a "zlog_2.txt" line with another number of items than 19,
+// a date that is no calendar day) names the line, and then neither output is left behind; a missing name or
 // QTH master while its option is on shows its message and throws ConvertStopped.
-void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanCallees& callees, HenkanIo& io);
+void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tables, HenkanCallees& callees,
+                HenkanIo& io);
 
 }  // namespace wavecart
