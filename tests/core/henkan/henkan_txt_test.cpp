@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace wavecart {
 namespace {
@@ -183,6 +184,107 @@ TEST_F(HenkanTxt, OptionSetsOfTheRouteTable) {
         EXPECT_EQ(read_file(st.input.out_name_ham0), expected("defaults.h0.csv", c.h0));
         opt = saved;
     }
+}
+
+
+// Manager lines of the web look-ups.
+const char* kS1W = R"("QA1AAA","","1","","7","CW","","M","","","210307","0905U","599","599","Japan","@QW1WEB","","@QW1WEB ","@QW1WEB ",""," ","","QA1AAA")";
+const char* kH1W = R"("QA1AAA","","21/03/07","09:05U","599","599","7","CW","1","","M* ","","Japan","@QW1WEB","","@QW1WEB ",""," ","","QA1AAA")";
+const char* kS2W = R"("QB2BBB","","54","","14","SSB","","M","","","210307","0910U","59","59","European Russia","@QW2WEB","","@QW2WEB ","@QW2WEB ",""," ","","QB2BBB")";
+const char* kH2W = R"("QB2BBB","","21/03/07","09:10U","59","59","14","SSB","54","","M* ","","European Russia","@QW2WEB","","@QW2WEB ",""," ","","QB2BBB")";
+const char* kS5J = R"("QD4DDD","","15","","28","RTTY","","J","","","210307","0925U","599","599","Asiatic Russia","",""," "," ",""," ","","QD4DDD")";
+const char* kH5J = R"("QD4DDD","","21/03/07","09:25U","599","599","28","RTTY","15","","J* ","","Asiatic Russia","",""," ",""," ","","QD4DDD")";
+// Route N without a manager.
+const char* kS2NN = R"("QB2BBB","","54","","14","SSB","","N","","","210307","0910U","59","59","European Russia","",""," "," ",""," ","","QB2BBB")";
+const char* kH2NN = R"("QB2BBB","","21/03/07","09:10U","59","59","14","SSB","54","","N  ","","European Russia","",""," ",""," ","","QB2BBB")";
+const char* kS5NN = R"("QD4DDD","","15","","28","RTTY","","N","","","210307","0925U","599","599","Asiatic Russia","",""," "," ",""," ","","QD4DDD")";
+const char* kH5NN = R"("QD4DDD","","21/03/07","09:25U","599","599","28","RTTY","15","","N  ","","Asiatic Russia","",""," ",""," ","","QD4DDD")";
+// Route N, the web's manager kept for the variants.
+const char* kS2NW = R"("QB2BBB","","54","","14","SSB","","N","","","210307","0910U","59","59","European Russia","","","@QW2WEB ","@QW2WEB ",""," ","","QB2BBB")";
+const char* kH2NW = R"("QB2BBB","","21/03/07","09:10U","59","59","14","SSB","54","","N  ","","European Russia","","","@QW2WEB ",""," ","","QB2BBB")";
+
+TEST_F(HenkanTxt, ManagerFromTheWebByOption10AndCheck22) {
+    web.managers = {{"QA1AAA", "QW1WEB"}, {"QB2BBB", "QW2WEB"}};
+    web.failing = {"JQ1ZAB"};
+    struct Case {
+        const char* name;
+        const char* Option10;
+        const char* Check22;
+        const char* no_qsl;
+        std::vector<std::string> asked;
+        std::map<int, std::string> sort, h0;
+    };
+    const std::vector<std::string> all = {"QA1AAA", "QB2BBB", "JQ1ZAB", "QC3CCC", "QD4DDD"};
+    const std::vector<Case> cases = {
+        {"web only", "0", "0", "", all, {{1, kS1W}, {2, kS2W}, {5, kS5J}}, {{1, kH1W}, {2, kH2W}, {5, kH5J}}},
+        {"file first", "1", "0", "", all, {{1, kS1W}}, {{1, kH1W}}},
+        {"web first", "2", "0", "", all, {{1, kS1W}, {2, kS2W}}, {{1, kH1W}, {2, kH2W}}},
+        {"N not looked up", "0", "0", "UA", {"QA1AAA", "JQ1ZAB", "QC3CCC"},
+         {{1, kS1W}, {2, kS2NN}, {5, kS5NN}}, {{1, kH1W}, {2, kH2NN}, {5, kH5NN}}},
+        {"N looked up too", "0", "1", "UA", all, {{1, kS1W}, {2, kS2NW}, {5, kS5NN}}, {{1, kH1W}, {2, kH2NW}, {5, kH5NN}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertOptions saved = opt;
+        opt.settings.Check18 = "1";
+        opt.settings.Option10 = c.Option10;
+        opt.settings.Check22 = c.Check22;
+        opt.settings.Check09 = "1";
+        masters = MasterTables{};
+        web.asked.clear();
+        mng_rslt.clear();
+        ui.yields = 0;
+        run(c.no_qsl);
+        EXPECT_EQ(read_file(work() / "Sort-in.csv"), expected("defaults.sort.csv", c.sort));
+        EXPECT_EQ(read_file(st.input.out_name_ham0), expected("defaults.h0.csv", c.h0));
+        EXPECT_EQ(web.asked, c.asked);
+        // One yield before the caption, then for each look-up one before its pause and one
+        // inside it (the fake clock runs out the two seconds at its second look).
+        EXPECT_EQ(ui.yields, 1 + 2 * static_cast<long>(c.asked.size()));
+        opt = saved;
+    }
+}
+
+TEST_F(HenkanTxt, AFailedWebLookUpIsToldApartFromNoManagerInTheResultBlocks) {
+    web.managers = {{"QA1AAA", "QW1WEB"}};
+    web.failing = {"JQ1ZAB"};
+    opt.settings.Check18 = "1";
+    run();
+    EXPECT_EQ(mng_rslt,
+              "QA1AAA : QW1WEB (file )\r\n"
+              "QB2BBB : no manager (file QA1MGR)\r\n"
+              "JQ1ZAB : failed\r\n"
+              "QC3CCC : no manager (file QC3CCC)\r\n"
+              "QD4DDD : no manager (file DIRECT)\r\n");
+}
+
+TEST(HenkanPause, IntervalIsUsedFromOneToTenSeconds) {
+    const std::pair<const char*, int> cases[] = {{"2", 2}, {"600", 10}, {"10", 10}, {"0", 1}, {"", 1}, {"-3", 1}, {"x", 1}};
+    for (auto [text, seconds] : cases) EXPECT_EQ(mng_interval_seconds(text), seconds) << text;
+}
+
+// The Stop button ends the program from inside the wait's yield.
+class StopUi : public test::ScriptedUi {
+public:
+    void do_events() override {
+        ++yields;
+        end_program(0);
+    }
+};
+
+TEST(HenkanPause, StopEndsTheWaitAtOnce) {
+    StopUi ui;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_THROW(wait_with_events(ui, 10, [] { return std::chrono::steady_clock::now(); }), ProgramEnded);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_EQ(ui.yields, 1);
+}
+
+TEST(HenkanPause, TheWaitKeepsYieldingUntilItsTimeIsUp) {
+    test::ScriptedUi ui;
+    auto t = std::chrono::steady_clock::time_point{};
+    wait_with_events(ui, 3, [&t] { return t += std::chrono::milliseconds(500); });
+    EXPECT_GE(ui.yields, 2);  // several yields over the three seconds, never one long sleep
 }
 
 }  // namespace
