@@ -258,6 +258,68 @@ TEST_F(HenkanTxt, AFailedWebLookUpIsToldApartFromNoManagerInTheResultBlocks) {
               "QD4DDD : no manager (file DIRECT)\r\n");
 }
 
+
+TEST_F(HenkanTxt, ALineWithTooFewOrTooManyItemsStopsTheConvertAndLeavesNoWorkRecords) {
+    for (const char* bad : {R"("JA","210307","0905","QA1BAD")", R"("A","B","C","D","E","F","G","H","I","J","K","L","M","N","O","P","Q","R","S","T")"}) {
+        SCOPED_TRACE(bad);
+        std::string text = read_file(fixture("henkan/zlog_2.txt"));
+        text.insert(text.find("\r\n") + 2, std::string(bad) + "\r\n");  // becomes line 2
+        write_file(work() / "zlog_2.txt", text);
+        write_file(work() / "Sort-in.csv", "earlier\r\n");
+        write_file(st.input.out_name_ham0, "earlier\r\n");
+        masters = MasterTables{};
+        try {
+            run();
+            ADD_FAILURE() << "no InputError";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.line(), 2);
+            EXPECT_NE(e.file().find("zlog_2.txt"), std::string::npos);
+        }
+        EXPECT_FALSE(fs::exists(work() / "Sort-in.csv"));
+        EXPECT_FALSE(fs::exists(st.input.out_name_ham0));
+        EXPECT_TRUE(fs::is_empty(work().parent_path() / "log"));  // no temporary file either
+    }
+}
+
+TEST_F(HenkanTxt, AMissingNameOrQthMasterShowsItsMessageAndStopsOnlyTheConvert) {
+    fs::create_directories(dir.path() / "masters");
+    for (bool qth : {false, true}) {
+        SCOPED_TRACE(qth ? "QTH master" : "name master");
+        ConvertOptions saved = opt;
+        const std::string folder = path_text(dir.path() / "masters") + "/";
+        if (qth) {
+            opt.settings.Check29 = "1";
+            opt.settings.qth_mas_dir = folder;
+            opt.settings.qth_mas_use_flag = 1;
+        } else {
+            opt.settings.Check15 = "1";
+            opt.settings.name_mas_dir = folder;
+            opt.settings.name_mas_use_flag = 1;
+        }
+        write_file(work() / "Sort-in.csv", "earlier\r\n");
+        write_file(st.input.out_name_ham0, "earlier\r\n");
+        masters = MasterTables{};
+        ui.boxes.clear();
+        ui.answer(vbOK);
+        EXPECT_THROW(run(), ConvertStopped);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        const std::string f = qth ? "qth_mas．txt" : "name_mas．txt";
+        EXPECT_EQ(ui.boxes[0].title, "　　" + f + " がありません。");
+        EXPECT_EQ(ui.boxes[0].icon, vbCritical);
+        EXPECT_EQ(ui.boxes[0].text.rfind("[　" + f + "  ] がありません。", 0), 0u);
+        EXPECT_EQ(read_file(work() / "Sort-in.csv"), "earlier\r\n");
+        EXPECT_EQ(read_file(st.input.out_name_ham0), "earlier\r\n");
+        opt = saved;
+    }
+}
+
+TEST_F(HenkanTxt, AnEmptyLogGivesEmptyWorkFiles) {
+    write_file(work() / "zlog_2.txt", "");
+    run();
+    EXPECT_EQ(read_file(work() / "Sort-in.csv"), "");
+    EXPECT_EQ(read_file(st.input.out_name_ham0), "");
+}
+
 TEST(HenkanPause, IntervalIsUsedFromOneToTenSeconds) {
     const std::pair<const char*, int> cases[] = {{"2", 2}, {"600", 10}, {"10", 10}, {"0", 1}, {"", 1}, {"-3", 1}, {"x", 1}};
     for (auto [text, seconds] : cases) EXPECT_EQ(mng_interval_seconds(text), seconds) << text;
