@@ -295,15 +295,14 @@ void make_dxcc_mas(AppState& st, CountryTables& t) {
 }
 
 void build_country_tables(AppState& st, CountryTables& t) {
-    try {
-        cty_dat_sep(st, t);
-        make_dx_mas2_new(st, t);
-        cty_mas_read(st, t);
-        make_dxcc_mas(st, t);
-    } catch (...) {
-        t.clear();
-        throw;
-    }
+    // Built aside and taken only when every step succeeded: a failed rebuild leaves the
+    // tables of the last good build in use.
+    CountryTables fresh;
+    cty_dat_sep(st, fresh);
+    make_dx_mas2_new(st, fresh);
+    cty_mas_read(st, fresh);
+    make_dxcc_mas(st, fresh);
+    t = std::move(fresh);
 }
 
 // ---- look-ups ----

@@ -81,7 +81,7 @@ void make_dx_mas2_new(AppState& st, CountryTables& t);
 void cty_mas_read(AppState& st, CountryTables& t);
 // Step 4: "dxcc_mas.txt" into the logbook entity table.
 void make_dxcc_mas(AppState& st, CountryTables& t);
-// The four steps in order. On an InputError the tables are left empty.
+// The four steps in order. On an InputError the tables stay as they were.
 void build_country_tables(AppState& st, CountryTables& t);
 
 // ---- look-ups ----
