@@ -1,7 +1,7 @@
 // The country tables on Debian's real cty.dat: the table build, the look-up of 100,000
 // calls of every continent (portables both ways), and the country split of a 100,000-contact
 // "zlog_1.txt".
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
 #include "core/frame/records.h"
 #include "core/frame/silent_ui.h"

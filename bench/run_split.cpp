@@ -5,7 +5,7 @@
 //                                               folder's cty.dat, cty_conv.txt and dxcc_mas.txt
 //                                               and splits the work folder's "zlog_1.txt" into
 //                                               "zlog_2.txt"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"
 #include "core/frame/records.h"

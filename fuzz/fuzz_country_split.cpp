@@ -2,7 +2,7 @@
 // shifts of every written contact under each option. A bad line may only be an InputError
 // (and then no "zlog_2.txt" is left); a written "zlog_2.txt" reads back with one record of
 // 19 items per contact.
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"
 #include "core/frame/silent_ui.h"

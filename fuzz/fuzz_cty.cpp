@@ -3,7 +3,7 @@
 //   <cty.dat bytes> \x01 <cty_conv.txt bytes> \x01 <dxcc_mas.txt bytes> \x01 <calls, one a line>
 // A bad file may only be an InputError; look-ups may not crash, and a built table answers
 // the full calls of its own "cty_mastL.txt".
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"
 #include "core/frame/records.h"

@@ -1,6 +1,6 @@
 // A program folder with a work folder and the small country fixtures laid into it.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/pipeline/country.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
