@@ -290,6 +290,11 @@ public:
     void Op2_Chk();
     void Op02_Chk();
     void Op04_Chk();
+    // The logbook database's state for the No-QSL option onto Option01, lblH_r and
+    // op04_err_flag.
+    void chk_err_op04();
+    // Disables the name-master count button.
+    void Disp_lbl_No();
     void Op08_Chk();
     void Op3_Chk();
     void Op4_Chk();
@@ -391,7 +396,7 @@ public:
     void cmdSetMas_dat_Click() {}
     void cmdNG_Click();
     void cmdDate_Click();
-    void cmdCheck_bak_qso_mas_Click() {}
+    void cmdCheck_bak_qso_mas_Click();
     void cmdCount_Click() {}
     void cmdNow_Click();
     void cmdDisp_Click();
