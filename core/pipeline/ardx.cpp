@@ -85,7 +85,6 @@ void ArdxTable::clear() { *this = ArdxTable{}; }
 
 void ardx_sep(AppState& st, ArdxTable& t) {
     st.trace.line("Private sub ardx_sep()");
-    t.clear();
     const std::string_view dir_setting = Trim(st.settings.zlog_dat_dir);
     if (dir_setting.empty()) throw InputError("zlog_dat_dir", 0, "zLog のデータフォルダが設定されていません。");
     const fs::path dir = cp932_to_utf8(dir_setting);

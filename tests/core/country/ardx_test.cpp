@@ -58,7 +58,7 @@ TEST(ArdxTable, BuildWritesTheStateTableAndLooksUp) {
     }
 }
 
-TEST(ArdxTable, BadDataFilesStopTheBuildAndLeaveTheTableUntouched) {
+TEST(ArdxTable, BadDataFilesStopTheBuildAndKeepTheLastGoodTable) {
     struct Case {
         const char* name;
         const char* file;
@@ -83,7 +83,7 @@ TEST(ArdxTable, BadDataFilesStopTheBuildAndLeaveTheTableUntouched) {
             EXPECT_EQ(e.line(), c.line);
         }
         EXPECT_EQ(read_file(f.data / "ardx_dat.mas"), mas);
-        EXPECT_EQ(f.t.count(), 0u);
+        EXPECT_EQ(f.t.count(), 9u);  // the table of the last good build
     }
 }
 

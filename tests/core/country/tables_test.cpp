@@ -140,7 +140,7 @@ TEST(CountryTables, BadReferenceFilesStopTheBuildWithTheFileAndLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CountryFolder f;
-        // Tables of an earlier build stay whole when a later build fails.
+        // What an earlier build wrote stays whole when a later build fails.
         build_country_tables(f.st, f.t);
         const std::string mast_s = read_file(f.program("cty_mastS.txt"));
         write_file(f.program(c.file), c.content);
@@ -152,7 +152,9 @@ TEST(CountryTables, BadReferenceFilesStopTheBuildWithTheFileAndLine) {
             EXPECT_EQ(e.line(), c.line);
         }
         EXPECT_EQ(read_file(f.program("cty_mastS.txt")), mast_s);
-        EXPECT_TRUE(f.t.short_index.empty());
+        // The tables of the last good build stay in use.
+        EXPECT_EQ(get_entity(f.t, "QA1QQQ"), "QA");
+        EXPECT_EQ(f.t.dxcc.size(), 5u);
     }
 }
 
