@@ -14,6 +14,8 @@
 // QMainWindow so that every window can carry a menu bar and a toolbar.
 #pragma once
 #include "core/pipeline/entity_tables.h"
+#include "core/pipeline/masters.h"
+#include "core/pipeline/provinces.h"
 #include "core/run/app_state.h"
 
 #include <QMainWindow>
@@ -111,6 +113,11 @@ public:
     // Runs when no window is loaded any more once the handler that unloaded the last one
     // has returned to the event loop (the program sets it to end the event loop).
     std::function<void()> on_last_unloaded;
+
+    // The manager, name and QTH masters, loaded by the first Convert that needs each and
+    // kept for the run; the province table read from the chosen province master.
+    MasterTables master_tables;
+    ProvinceTable prov_table;
 
     // Destroys the windows that were unloaded and are waiting to be destroyed.
     static void destroy_unloaded();

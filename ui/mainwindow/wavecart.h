@@ -278,7 +278,7 @@ public:
     void cmdStart_Click() {}
     void cmdStop_Click() {}
     void makeIni_Click() {}
-    void clear_hensu() {}
+    void clear_hensu();
     void Disp_in_name();
     void ReDisp_Rmks_color();
     void Disp_Rmks_cfg_bas();
@@ -290,6 +290,11 @@ public:
     void Op2_Chk();
     void Op02_Chk();
     void Op04_Chk();
+    // The logbook database's state for the No-QSL option onto Option01, lblH_r and
+    // op04_err_flag.
+    void chk_err_op04();
+    // Disables the name-master count button.
+    void Disp_lbl_No();
     void Op08_Chk();
     void Op3_Chk();
     void Op4_Chk();
@@ -303,12 +308,14 @@ public:
     // Province option, contest table and province master.
     void Check5_Chk();
     void read_cont_name_zlo();
-    void read_zlo_head() {}
-    void Disp_mas_dat_name() {}
-    void read_prov_mas_dat() {}
+    void read_zlo_head();
+    void Disp_mas_dat_name();
+    // Reads the chosen province master into the window registry's table; false when the
+    // master is missing or cannot be read (nothing chosen counts as success: nothing to read).
+    bool read_prov_mas_dat();
     // No-QSL entity list.
     void cmdNG_();
-    void no_qsl_cty_0() {}
+    void no_qsl_cty_0();
     // Remarks layout: the rows shown from st.rmks, item-use checks with the restore
     // snapshot, the palette colours, the stored lists rebuilt from the rows (returns the
     // stored width of the first position showing `item_name`), the row colours recorded
@@ -387,11 +394,11 @@ public:
     void cmdDisp_Get_Mng_result_Click() {}
     void cmdDisp_Henkan_Result_Click() {}
     void cmdDisp_mas_dat_Click();
-    void cmdSetMas_mas_Click() {}
-    void cmdSetMas_dat_Click() {}
+    void cmdSetMas_mas_Click();
+    void cmdSetMas_dat_Click();
     void cmdNG_Click();
     void cmdDate_Click();
-    void cmdCheck_bak_qso_mas_Click() {}
+    void cmdCheck_bak_qso_mas_Click();
     void cmdCount_Click() {}
     void cmdNow_Click();
     void cmdDisp_Click();
