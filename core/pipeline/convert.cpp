@@ -1,0 +1,306 @@
+#include "core/pipeline/convert.h"
+
+#include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
+#include "core/frame/clock.h"
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/fatal.h"
+#include "core/frame/paths.h"
+#include "core/frame/program_end.h"
+#include "core/frame/startup.h"
+#include "core/frame/text_lines.h"
+#include "core/input/adif.h"
+#include "core/input/cabrillo.h"
+#include "core/input/ctestwin.h"
+#include "core/input/mdb_log.h"
+#include "core/input/rtcl_text.h"
+#include "core/input/rtcl_v4.h"
+#include "core/input/rtcl_zlog.h"
+#include "core/input/zlo.h"
+#include "core/input/zlog1.h"
+#include "core/input/zlog_convert.h"
+#include "core/input/zlog_text.h"
+#include "core/pipeline/convert_report.h"
+#include "core/pipeline/dup_list.h"
+#include "core/settings/ini.h"
+#include "core/settings/remarks_history.h"
+
+#include <fstream>
+
+namespace wavecart {
+
+struct ConvertTables {
+    bool ready = false;  // built at the first Convert of the run
+};
+
+ConvertSession::ConvertSession() : tables_(std::make_unique<ConvertTables>()) {}
+ConvertSession::~ConvertSession() = default;
+bool ConvertSession::cty_tables_ready() const { return tables_->ready; }
+
+ConvertSession& convert_session(AppState& st) {
+    if (!st.convert_session) st.convert_session = std::make_shared<ConvertSession>();
+    return *static_cast<ConvertSession*>(st.convert_session.get());
+}
+
+namespace {
+
+// Status colours (QBColor indexes).
+constexpr int kGreen = 2;
+constexpr int kLightBlue = 9;
+constexpr int kLightRed = 12;
+
+// The files of the work folder a run makes (besides "zlog_1.txt" and "zlog_2.txt").
+constexpr const char* kWorkFiles[] = {
+    "sort-in.csv", "sort-out.csv", "temp_s.csv", "temp_d.csv", "semp_s.csv", "semp_d.csv",
+    "uemp_s.csv",  "uemp_d.csv",   "zlog_01.txt", "zlog_0.txt",
+};
+
+void delete_named(const std::filesystem::path& dir, std::string_view name) {
+    if (dir.empty()) return;
+    if (auto p = find_nocase(dir, name)) {
+        std::error_code ec;
+        std::filesystem::remove(*p, ec);
+    }
+}
+
+void delete_file(const std::filesystem::path& p) {
+    if (p.empty() || !p.has_filename()) return;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) std::filesystem::remove(p, ec);
+}
+
+// The zLog text dispatch: the kind letter from the input's type, else from the first
+// letter of its extension.
+std::string zlog_text_kind(const InputDescription& in) {
+    if (in.f_type == "all") return "A";
+    if (in.f_type == "txt") return "T";
+    const std::string ext = in.in_name.extension().string();
+    if (ext.size() > 1) {
+        const char c = ext[1];
+        if (c == 't' || c == 'T') return "T";
+        if (c == 'a' || c == 'A') return "A";
+    }
+    return "";
+}
+
+// The ALL route of an RTCL version 4 log: its zLog ALL work file is read by the ALL reader.
+void read_rtcl_v4(AppState& st, bool from430, ConvertOutcome& out) {
+    if (from430)
+        rtcl_to_tmp_430ato(st);
+    else
+        rtcl_to_tmp_430mae(st);
+    make_rtcl_log_to_zlog_all(st);
+    out.log2a_made = true;
+    st.input.in_name_save = st.input.in_name;
+    st.input.in_name = st.drive_path / "zlog_01.txt";
+    st.input.kind = "A";
+    a_2_t(st);
+}
+
+// Step B11: the reader of the input type writes "zlog_1.txt".
+void read_input(AppState& st, ConvertOutcome& out) {
+    const std::string& t = st.input.f_type;
+    st.trace.line("Private sub cmd_henkan()_read " + t);
+    if (t == "zlo") {
+        read_zlo(st);
+    } else if (t == "cbr") {
+        henkan_cbr_2_t(st);
+    } else if (t == "adi") {
+        henkan_adi_2_t(st);
+    } else if (t == "mdb") {
+        henkan_mdb_2_t(st);
+    } else if (t == "log_v4" || t == "log_430mae") {
+        read_rtcl_v4(st, false, out);
+    } else if (t == "log_v430" || t == "log_430ato") {
+        read_rtcl_v4(st, true, out);
+    } else if (t == "lg8") {
+        use_ctestwin_output(st);
+        st.input.kind = "A";
+        a_2_t(st);
+    } else if (const std::string kind = zlog_text_kind(st.input); !kind.empty()) {
+        st.trace.line("Private sub henkan_at_2_t()");
+        st.input.kind = kind;
+        read_zlog_text(st);
+    } else if (t == "log") {
+        if (st.input.rtcl_layout_choice == "old")
+            henkan_log_2_t_old(st);
+        else
+            henkan_log_2_t_new(st);
+    } else {
+        throw InputError(path_text(st.input.in_name), 0, "この入力ファイルの種類は変換できません。");
+    }
+}
+
+// The log-to-log conversions kept with the results (step A20).
+void log_to_log(AppState& st, const ConvertOptions& opt) {
+    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) zlog_txt_2_zlog_all(st);
+    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) zlog_all_2_zlog_txt(st);
+}
+
+}  // namespace
+
+std::string missing_items_question(const ReceivedAnalysis& rcvd) {
+    std::string items;
+    if (rcvd.rcvd_port_count > 0 && rcvd.rcvd_has_dx_item == 0)
+        items += "「 $DX 」　：　/ の付いたコール（" + std::to_string(rcvd.rcvd_port_count) + " 件）\r\n";
+    if (rcvd.rcvd_long_call_count > 0 && rcvd.rcvd_has_calls_item == 0)
+        items += "「 Calls 」　：　長いコール（" + std::to_string(rcvd.rcvd_long_call_count) + " 件）\r\n";
+    if (items.empty()) return "";
+    return "Ｒｍｋｓ１　か　Ｒｍｋｓ２　に下記の項目のセットが必要です。\r\n\r\n" + items +
+           "\r\n「 変換 」 処理を継続しますか？\r\n\r\n"
+           "[ は　い ]　：　「 変換 」 処理を継続します。\r\n\r\n"
+           "[ いいえ ]　：　「 変換 」 処理を中止します。";
+}
+
+void delete_run_work_files(AppState& st, const InputDescription& input) {
+    for (const char* name : kWorkFiles) delete_named(st.drive_path, name);
+    for (const auto& p : {input.out_name_ham0, input.out_name_con0, input.out_name_con, input.out_name_ham}) delete_file(p);
+    if (!input.out_dir.empty()) {
+        delete_named(input.out_dir, "contest_n_1.csv");
+        delete_named(input.out_dir, "hamlog_n_1.csv");
+    }
+}
+
+void start_mng_result_file(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name) {
+    st.trace.line("Get_Mng_result_name : " + path_text(path));
+    st.trace.line("Open Get_Mng_result_name For Output As #200");
+    std::string text;
+    text += utf8_to_cp932(path_text(in_name)) + "\r\n";
+    text += format_datetime(now()) + "\r\n";
+    text += "\r\n";
+    write_file_atomic(path, text);
+}
+
+bool mng_result_is_for(const std::filesystem::path& path, const std::filesystem::path& in_name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first == utf8_to_cp932(path_text(in_name));
+}
+
+ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
+                              MngWebLookup* web) {
+    (void)web;
+    ConvertOutcome out;
+    st.trace.line("Private sub cmdStart_Click()");
+    st.input = input;
+    ConvertSession& session = convert_session(st);
+
+    // The question about remarks items the exchange needs (before anything is deleted).
+    if (const std::string q = missing_items_question(st.rcvd); !q.empty()) {
+        if (st.ui.msgbox(q, vbYesNo, vbQuestion, kProgramTitle) != vbYes) {
+            st.trace.line("Private sub cmdStart_Click()  中止");
+            out.end = ConvertOutcome::End::Declined;
+            return out;
+        }
+    }
+
+    try {
+        // A2: the tables, once per run.
+        if (!session.tables().ready) {
+            session.tables().ready = true;
+        }
+
+        // A4, A5: leftovers of an earlier run.
+        tmp_file_Del(st);
+        delete_file(st.input.out_name_con);
+        delete_file(st.input.out_name_ham);
+
+        // A6: the settings as used, into the trace log.
+        st.trace.line(std::string(46, '*'));
+        st.trace.line("Private sub cmdStart_Click()_0");
+        st.trace.line("=========  Wavecart_cfg.ini  ==== 変換時 =======");
+        write_Wavecart_cfg_ini(st);
+        st.trace.line("=========  Wavecart_new.ini  ==== 変換時 =======");
+        write_Wavecart_new_ini(st);
+        st.trace.line("=========  Wavecart.ini  ==== 変換時 =======");
+        write_Wavecart_ini(st);
+        st.trace.line("-----------------------");
+        st.trace.line("入力ファイル ：" + path_text(st.input.in_name));
+        st.trace.line("入 力 件 数　：" + opt.Label37);
+
+        // A9: the index file no writer makes.
+        st.trace.line("Private sub cmdStart_Click()_1");
+        st.trace.line("Private sub cmdStart_Click()_2");
+        delete_named(opt.temp_path, "bak_qso.HDX");
+        st.trace.line("Private sub cmdStart_Click()_3");
+        st.trace.line("Private sub cmdStart_Click()_4");
+
+        // A10: the manager look-up file.
+        if (opt.on(&Settings::Check18)) start_mng_result_file(st, st.input.Get_Mng_result_name, st.input.in_name);
+
+        st.trace.line("Private sub cmdStart_Click()_5");
+        st.ui.status("", 0);
+        st.trace.line("Private sub cmdStart_Click()_6");
+        st.trace.line("Private sub cmdStart_Click()_7");
+        st.trace.line("Private sub cmdStart_Click()_8");
+        st.trace.line("Private sub cmdStart_Click()_9");
+
+        // A15.
+        st.ui.status(kStartCaption, kGreen);
+
+        // ---- B: the pipeline ----
+        st.trace.line("Private sub cmd_henkan()");
+        st.counters.zlog1_rec_count = 0;
+        st.ui.status("", 0);
+
+        // B11: the reader.
+        read_input(st, out);
+        const std::int64_t zlog1_records = st.counters.zlog1_rec_count;
+        const bool filter_on = opt.on(&Settings::Check02) && !std::string(Trim(opt.op_name_filter)).empty();
+        if (filter_on && zlog1_records == 0) {
+            delete_run_work_files(st, st.input);
+            st.ui.status(kNoDataNotice, kLightRed);
+            out.end = ConvertOutcome::End::NoData;
+            return out;
+        }
+
+        // B15: the work files of the pipeline.
+        for (const char* name : kWorkFiles) delete_named(st.drive_path, name);
+        st.counters.zlog1_rec_count = 0;
+
+        // B17.
+        save_rmks2(st);
+
+        // A19: the manager look-up file.
+        out.mng_result_path = st.input.Get_Mng_result_name;
+        out.mng_result_ready = mng_result_is_for(st.input.Get_Mng_result_name, st.input.in_name);
+
+        // A20.
+        log_to_log(st, opt);
+
+        // A28.
+        st.ui.status(kDoneCaption, kLightBlue);
+
+        // A29, A30.
+        out.dup_ready = gfFileExists(dup_list_path(st.input.in_name));
+        out.zlog1_exists = gfFileExists(zlog1_path(st));
+
+        // A31.
+        for (const auto& p : {st.input.out_name_ham0, st.input.out_name_con0, st.input.out_name_con,
+                              st.input.out_name_ham})
+            delete_file(p);
+
+        // A32.
+        if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st);
+        st.trace.line("正常終了");
+        out.end = ConvertOutcome::End::Done;
+        return out;
+    } catch (const InputError& e) {
+        report_input_error(st, e);
+    } catch (const std::filesystem::filesystem_error& e) {
+        report_input_error(st, InputError(path_text(e.path1()), 0, e.code().message()));
+    }
+    delete_run_work_files(st, st.input);
+    delete_named(st.drive_path, "zlog_1.txt");
+    delete_named(st.drive_path, "zlog_2.txt");
+    st.ui.status("", 0);
+    out.end = ConvertOutcome::End::Stopped;
+    return out;
+}
+
+}  // namespace wavecart

@@ -1,0 +1,100 @@
+// The Convert command's core: from the chosen input log to output files 1 ("_cn.csv") and
+// 2 ("_hn.csv"), with the duplicate-check list, the manager look-up file header and the
+// conversion report beside them. The main window builds the options snapshot, disables the
+// commands that would change the input, the options or the layout, calls cmdStart_Click and
+// shows what it returns; progress reaches the screen only through the Ui seam.
+#pragma once
+#include "core/frame/app_state.h"
+#include "core/pipeline/convert_options.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wavecart {
+
+class MngWebLookup;
+
+// The tables a conversion builds once per run (the country tables, the entity table and the
+// ARRL-DX state table) and keeps until the program ends.
+struct ConvertTables;
+
+// What lives from one Convert to the next in the same run.
+class ConvertSession {
+public:
+    ConvertSession();
+    ~ConvertSession();
+    ConvertSession(const ConvertSession&) = delete;
+    ConvertSession& operator=(const ConvertSession&) = delete;
+
+    bool cty_tables_ready() const;
+    ConvertTables& tables() { return *tables_; }
+
+private:
+    std::unique_ptr<ConvertTables> tables_;
+};
+
+// The session kept in the run's state (made at the first Convert).
+ConvertSession& convert_session(AppState& st);
+
+// The seven result counters (rows 0 to 6 of the result grid).
+struct ResultCounters {
+    std::int64_t shori_kazu = 0;
+    std::int64_t fuku_kazu = 0;
+    std::int64_t tan_kazu = 0;
+    std::int64_t tan_fuku_kazu = 0;
+    std::int64_t no_qsl_kazu = 0;
+    std::int64_t mng_kazu = 0;
+    std::int64_t name_kazu = 0;
+};
+
+// How a Convert ended and what the main window shows afterwards.
+struct ConvertOutcome {
+    enum class End {
+        Done,      // every step ran; the outputs are written
+        Declined,  // the user answered No to the missing-items question
+        NoData,    // the operator filter let no contact through
+        Stopped,   // bad input stopped the run (its message was shown)
+    };
+    End end = End::Stopped;
+    ResultCounters counters;
+    std::filesystem::path out_name_ham_n;   // output file 2
+    std::filesystem::path out_name_con_n;   // output file 1
+    bool log2a_made = false;                // "_log2a.all" written (RTCL version 4 input)
+    bool mng_result_ready = false;          // the manager look-up file is this input's
+    std::filesystem::path mng_result_path;
+    bool dup_ready = false;                 // the duplicate-check list exists
+    bool zlog1_exists = false;              // the intermediate log is there (XML export)
+    std::filesystem::path report;           // the conversion report, empty when none
+};
+
+// The question asked before the run when the received exchange needs remarks items the
+// layout lacks; empty when nothing is missing (UTF-8).
+std::string missing_items_question(const ReceivedAnalysis& rcvd);
+
+// The red notice of an operator filter that let no contact through (UTF-8).
+inline constexpr const char* kNoDataNotice = "　該当するデータは有りませんでした。";
+inline constexpr const char* kDoneCaption = "　処理終了";
+inline constexpr const char* kStartCaption = "  処 理 開 始";
+
+// The Convert command. `input` is the input description when Convert was pressed (the
+// driver works on st.input, set from it); `web` is the manager look-up on the web, or
+// nullptr. Bad input anywhere (an InputError, a file that cannot be read or written) stops
+// the run with its message: the run's work files go, earlier outputs stay whole.
+ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
+                              MngWebLookup* web = nullptr);
+
+// The work files a run may leave in the work folder and in the input's folder; each is
+// deleted by name when present.
+void delete_run_work_files(AppState& st, const InputDescription& input);
+
+// The header of the manager look-up result file: the input path, the date and time, an
+// empty line.
+void start_mng_result_file(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name);
+
+// True when the manager look-up file exists, is not empty and its first line is `in_name`.
+bool mng_result_is_for(const std::filesystem::path& path, const std::filesystem::path& in_name);
+
+}  // namespace wavecart
