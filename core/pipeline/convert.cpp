@@ -140,6 +140,52 @@ void log_to_log(AppState& st, const ConvertOptions& opt) {
 
 }  // namespace
 
+ConvertOptions take_convert_options(const AppState& st, const MainWindowBoxes& boxes,
+                                    const std::string& previous_zone_prefix, const std::string& previous_prov_prefix) {
+    ConvertOptions o;
+    const Settings& s = st.settings;
+    o.settings = s;
+    o.Option01_0 = boxes.Option01_0;
+    o.Check9 = boxes.Check9;
+    o.Check13 = boxes.Check13;
+    o.Label37 = boxes.Label37;
+    o.zone_prefix = zone_prefix_for(option_index(s.Option6), s.Zone_moji, previous_zone_prefix);
+    o.prov_prefix = prov_prefix_for(option_index(s.Option4), s.Prov_moji, previous_prov_prefix);
+    o.QSL_Q = qsl_mark_text(s.QSL_Q);
+    o.QSL_S = qsl_mark_text(s.QSL_S);
+    o.Rmks1_comment = st.Rmks1_comment;
+    o.Rmks2_comment = st.Rmks2_comment;
+    o.YYYY = s.YYYY;
+    o.op_name_filter = st.reader.op_name_filter;
+    o.No_qsl_cty = s.No_qsl_cty;
+    // The sort choice: split by Option08 member 0; key 1..4 by Option02 members 0..3, 0 for
+    // member 4 (input order); neither group set: split, key 1.
+    const int o08 = option_index(s.Option08);
+    const int o02 = option_index(s.Option02);
+    if (o08 < 0 && o02 < 0) {
+        o.wakeru_flag = 1;
+        o.sort_key_type = 1;
+    } else {
+        o.wakeru_flag = o08 == 0 ? 1 : 0;
+        o.sort_key_type = (o02 >= 0 && o02 <= 3) ? o02 + 1 : 0;
+    }
+    o.rmks = st.rmks;
+    o.mas_dat_name = st.prov.mas_dat_name;
+    o.mas_dat_ng_flag = st.prov.mas_dat_ng_flag;
+    o.cont_name_auto_flag = st.prov.cont_name_auto_flag;
+    o.prov_same_dir_flag = st.prov.prov_same_dir_flag;
+    o.rcvd_zone_flag = st.rcvd.rcvd_zone_flag;
+    o.rcvd_state_flag = st.rcvd.rcvd_state_flag;
+    o.rcvd_iota_flag = st.rcvd.rcvd_iota_flag;
+    o.strPath = st.strPath;
+    o.drive_path = st.drive_path;
+    o.temp_path = st.temp_path;
+    o.Henkan_Result_path = st.Henkan_Result_path;
+    o.prov_mas_path = st.prov_mas_path;
+    o.dxcc_mas_file = st.dxcc_mas_file;
+    return o;
+}
+
 std::string missing_items_question(const ReceivedAnalysis& rcvd) {
     std::string items;
     if (rcvd.rcvd_port_count > 0 && rcvd.rcvd_has_dx_item == 0)

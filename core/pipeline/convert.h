@@ -70,6 +70,21 @@ struct ConvertOutcome {
     std::filesystem::path report;           // the conversion report, empty when none
 };
 
+// What the snapshot takes from the main window that the run's state does not hold.
+struct MainWindowBoxes {
+    bool Option01_0 = true;  // first member of Option01 selected
+    bool Check9 = false;
+    bool Check13 = false;
+    std::string Label37;     // the input-count label (UTF-8)
+};
+
+// Builds the options snapshot from the settings, the run's state and the boxes: the
+// prefixes, the marks, the texts, the sort choice, the remarks hand-over, the province
+// choice, the exchange analysis and the folders.
+ConvertOptions take_convert_options(const AppState& st, const MainWindowBoxes& boxes,
+                                    const std::string& previous_zone_prefix = "",
+                                    const std::string& previous_prov_prefix = "");
+
 // The question asked before the run when the received exchange needs remarks items the
 // layout lacks; empty when nothing is missing (UTF-8).
 std::string missing_items_question(const ReceivedAnalysis& rcvd);
