@@ -14,6 +14,7 @@
 // QMainWindow so that every window can carry a menu bar and a toolbar.
 #pragma once
 #include "core/frame/app_state.h"
+#include "core/pipeline/entity_tables.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -75,6 +76,10 @@ public:
     Forms& operator=(const Forms&) = delete;
 
     AppState& st() const { return st_; }
+
+    // The country and state tables, built at the first Convert and by the entity-rebuild
+    // command, kept for the whole run across the main window's unloads and loads.
+    EntityTables entity_tables;
 
     // The window of class T, created and loaded first when it is not loaded.
     template <class T>

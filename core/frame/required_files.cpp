@@ -113,15 +113,28 @@ bool file_present_nocase(const fs::path& folder, std::string_view name) {
 
 // ---------------------------------------------------------------- masters and history files
 
+namespace {
+
+MasterFile person_master(const Settings& s, bool qth) {
+    if (qth)
+        return {setting_path(s.qth_mas_dir), "qth_mas.txt", false, u(s.qth_mas_dir),
+                "[\u3000qth_mas．txt  ] がありません。", "\u3000\u3000qth_mas．txt がありません。"};
+    return {setting_path(s.name_mas_dir), "name_mas.txt", false, u(s.name_mas_dir),
+            "[\u3000name_mas．txt  ] がありません。", "\u3000\u3000name_mas．txt がありません。"};
+}
+
+}  // namespace
+
+BoxText missing_person_master_message(const Settings& s, bool qth) {
+    const MasterFile f = person_master(s, qth);
+    return BoxText{master_message(f), f.title};
+}
+
 std::optional<BoxText> missing_master_message(const AppState& st) {
     const Settings& s = st.settings;
     std::vector<MasterFile> files;
-    if (master_in_use(s.name_mas_dir))
-        files.push_back({setting_path(s.name_mas_dir), "name_mas.txt", false, u(s.name_mas_dir),
-                         "[\u3000name_mas．txt  ] がありません。", "\u3000\u3000name_mas．txt がありません。"});
-    if (master_in_use(s.qth_mas_dir))
-        files.push_back({setting_path(s.qth_mas_dir), "qth_mas.txt", false, u(s.qth_mas_dir),
-                         "[\u3000qth_mas．txt  ] がありません。", "\u3000\u3000qth_mas．txt がありません。"});
+    if (master_in_use(s.name_mas_dir)) files.push_back(person_master(s, false));
+    if (master_in_use(s.qth_mas_dir)) files.push_back(person_master(s, true));
     files.push_back({st.data_path, "Wavecart_Rireki.cfg", true, {}, "[\u3000Wavecart_Rireki．cfg  ] がありません。",
                      "\u3000\u3000Wavecart_Ｒｉｒｅｋｉ．ｃｆｇ\u3000がありません。"});
     files.push_back({st.strPath, "cont_name_zlo.cfg", true, {}, "[\u3000cont_name_zlo．cfg  ] がありません。",

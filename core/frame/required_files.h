@@ -35,6 +35,10 @@ bool file_present_nocase(const fs::path& folder, std::string_view name);
 // neither blank nor "使用しない".
 std::optional<BoxText> missing_master_message(const AppState& st);
 
+// The message of a missing name master (`qth` false) or QTH master, naming the folder its
+// setting gives; the Convert shows it too when the master has gone since start-up.
+BoxText missing_person_master_message(const Settings& s, bool qth);
+
 // ---- reference files ----
 
 inline constexpr const char* kReferenceFilesTitle = "\u3000\u3000エラー\u3000：\u3000必要ファイルがありません。";

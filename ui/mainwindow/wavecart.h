@@ -3,6 +3,8 @@
 // whose widgets are named "array(index)" (see ui/controls.h); toolbar buttons are found by
 // key with Toolbar1_Buttons("変換") and are named "Toolbar1(変換)".
 #pragma once
+#include "core/pipeline/final_pass.h"
+#include "core/pipeline/sort_merge.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -294,6 +296,13 @@ public:
     void Op02_Chk();
     void Op04_Chk();
     void Op08_Chk();
+    // The sort and split run values from the current selection of Option02 and Option08.
+    void sort_set_();
+    SortChoice sort_choice;
+    // Puts the counters of a conversion into the run state and the result grid.
+    void show_result_counts(const ResultCounts& counts);
+    // Writes the run state's counters into column 1 of the result grid and repaints it.
+    void write_result_grid();
     void Op3_Chk();
     void Op4_Chk();
     void Op4_Chk_();

@@ -377,6 +377,17 @@ void Wavecart::Op08_Chk() {
     });
 }
 
+void Wavecart::sort_set_() {
+    guarded(st(), "Private sub sort_set_()", [&] {
+        auto selected = [](OptionArray& group) {
+            for (const auto& [i, b] : group)
+                if (b->isChecked()) return i;
+            return -1;
+        };
+        wavecart::sort_set_(sort_choice, selected(Option08), selected(Option02));
+    });
+}
+
 void Wavecart::Option04_Click(int) {
     guarded_untraced(st(), [&] {
         Op04_Chk();

@@ -1,0 +1,443 @@
+#include "core/pipeline/country.h"
+
+#include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
+#include "core/frame/errors.h"
+#include "core/frame/paths.h"
+#include "core/frame/records.h"
+#include "core/frame/text_lines.h"
+#include "core/pipeline/fixed_text.h"
+#include "core/platform/sort.h"
+
+#include <algorithm>
+#include <array>
+
+namespace wavecart {
+
+namespace {
+
+constexpr const char* kCtyDat = "cty.dat";
+constexpr const char* kCtyConv = "cty_conv.txt";
+constexpr const char* kCtyDat0 = "cty_dat0.txt";
+constexpr const char* kCtyDat1 = "cty_dat1.txt";
+constexpr const char* kCtyDat3 = "cty_dat3.txt";
+constexpr const char* kMastL = "cty_mastL.txt";
+constexpr const char* kMastS = "cty_mastS.txt";
+
+// A reference file of the program folder, found without regard to case; the plain name
+// when it is not there.
+fs::path program_file(const AppState& st, const char* name) {
+    if (auto found = find_nocase(st.strPath, name)) return *found;
+    return st.strPath / name;
+}
+
+// The message of a missing file: its folder, then the name and "　がありません。".
+InputError missing_file(const fs::path& dir, const char* name) {
+    return InputError(path_text(dir / name), 0, dir_text(dir) + name + "\u3000がありません。");
+}
+
+std::string read_reference(const fs::path& path) {
+    try {
+        return read_whole_file(path);
+    } catch (const fs::filesystem_error&) {
+        throw InputError(path_text(path), 0, "ファイルを読めません。");
+    }
+}
+
+// The text before the first ":" of `field`, trimmed; nothing when it holds none.
+std::optional<std::string> before_colon(std::string_view field) {
+    const size_t colon = field.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    return std::string(Trim(field.substr(0, colon)));
+}
+
+// Header line of an entity: name, primary prefix and continent text.
+struct CtyHeader {
+    std::string name;
+    std::string primary;
+    std::string continent;
+};
+
+CtyHeader parse_header(std::string_view line, const fs::path& file, long number) {
+    CtyHeader h;
+    auto name = before_colon(line.substr(0, std::min<size_t>(30, line.size())));
+    if (!name) throw InputError(path_text(file), number, "国名の行の 30 文字以内に \":\" がありません。");
+    h.name = *name;
+    h.continent = continent_text(line.size() > 36 ? line.substr(36, 2) : std::string_view{});
+    auto primary = before_colon(line.size() > 69 ? line.substr(69, 7) : std::string_view{});
+    if (!primary) throw InputError(path_text(file), number, "国名の行の 70 文字目からの 7 文字に \":\" がありません。");
+    h.primary = *primary;
+    return h;
+}
+
+// An alias of a prefix line: cut before its "(" override, then before its "[" override,
+// upper-cased and fitted to 10 characters.
+std::string alias_text(std::string_view alias) {
+    size_t cut = find_cp932(alias, "(");
+    if (cut != std::string_view::npos) alias = alias.substr(0, cut);
+    cut = find_cp932(alias, "[");
+    if (cut != std::string_view::npos) alias = alias.substr(0, cut);
+    return fit_chars(upper_cp932(alias), 10);
+}
+
+std::vector<CtyConvPair> read_cty_conv(const fs::path& path) {
+    std::vector<CtyConvPair> pairs;
+    const std::string text = read_reference(path);
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (!line.empty() && line[0] == ';') continue;
+        if (Trim(line).empty()) continue;
+        const size_t comma = line.find(',');
+        if (comma == std::string_view::npos)
+            throw InputError(path_text(path), lines.number(), "\",\" のない行です。");
+        std::string_view rest = line.substr(comma + 1);
+        const size_t second = rest.find(',');
+        if (second != std::string_view::npos) rest = rest.substr(0, second);
+        pairs.push_back({std::string(line.substr(0, comma)), std::string(rest)});
+    }
+    return pairs;
+}
+
+void index_conv(CountryTables& t) {
+    t.conv_index.clear();
+    for (const auto& p : t.cty_conv_tbl) t.conv_index.emplace(p.from, p.to);
+}
+
+// The key of a full-call record: its alias without any "=", trimmed.
+std::string full_call_key(std::string_view alias) {
+    std::string key;
+    for (char c : alias)
+        if (c != '=') key += c;
+    return std::string(Trim(key));
+}
+
+}  // namespace
+
+void CountryTables::clear() { *this = CountryTables{}; }
+
+std::string continent_text(std::string_view two) {
+    static const std::array<std::pair<std::string_view, std::string_view>, 6> kContinents{{
+        {"AF", "AF 1"}, {"AS", "AS 2"}, {"EU", "EU 3"}, {"NA", "NA 4"}, {"OC", "OC 5"}, {"SA", "SA 6"}}};
+    for (const auto& [from, to] : kContinents)
+        if (two == from) return std::string(to);
+    return std::string(two);
+}
+
+void cty_dat_sep(AppState& st, CountryTables& t) {
+    st.trace.line("Public Sub cty_dat_sep()");
+    const auto cty = find_nocase(st.strPath, kCtyDat);
+    if (!cty) throw missing_file(st.strPath, kCtyDat);
+    const std::string text = read_reference(*cty);
+
+    // Every line end (CR LF, lone CR, bare LF) becomes CR LF in "cty_dat0.txt".
+    std::string dat0;
+    dat0.reserve(text.size() + text.size() / 16);
+    std::string dat1;
+    dat1.reserve(text.size() * 2);
+
+    bool in_entity = false;
+    long header_number = 0;
+    long entities = 0;
+    CtyHeader header;
+    std::string collected;
+    TextLines lines(text);
+    std::string_view line;
+    auto emit = [&] {
+        const std::string alias = alias_text(collected);
+        const std::string_view values[] = {alias, header.name, header.primary, header.continent};
+        append_record_views(dat1, values, 4);
+        collected.clear();
+    };
+    while (lines.next(line)) {
+        dat0.append(line);
+        dat0.append("\r\n");
+        if (line.find('\0') != std::string_view::npos)
+            throw InputError(path_text(*cty), lines.number(), "テキストではないデータがあります。");
+        if (!in_entity) {
+            if (Trim(line).empty()) continue;
+            header = parse_header(line, *cty, lines.number());
+            header_number = lines.number();
+            in_entity = true;
+            ++entities;
+            continue;
+        }
+        // A prefix line: aliases ended by "," and the entity's last one by ";".
+        collected.clear();
+        for (char c : Trim(line)) {
+            if (c == ',') {
+                emit();
+            } else if (c == ';') {
+                emit();
+                in_entity = false;
+                break;
+            } else {
+                collected += c;
+            }
+        }
+    }
+    if (in_entity)
+        throw InputError(path_text(*cty), header_number, "国の別名の並びが \";\" で終わらないうちにファイルが終わりました。");
+    if (entities == 0) throw InputError(path_text(*cty), 0, "国の行がありません。");
+
+    std::vector<CtyConvPair> conv;
+    const auto conv_path = find_nocase(st.strPath, kCtyConv);
+    if (!conv_path) throw missing_file(st.strPath, kCtyConv);
+    conv = read_cty_conv(*conv_path);
+
+    write_file_atomic(st.drive_path / kCtyDat0, dat0);
+    write_file_atomic(st.drive_path / kCtyDat1, dat1);
+    t.cty_conv_tbl = std::move(conv);
+    index_conv(t);
+}
+
+void make_dx_mas2_new(AppState& st, CountryTables& t) {
+    (void)t;
+    st.trace.line("Public Sub make_dx_mas2_new()");
+    const fs::path dat1 = st.drive_path / kCtyDat1;
+    const fs::path dat3 = st.drive_path / kCtyDat3;
+    if (!gfFileExists(dat1)) throw missing_file(st.drive_path, kCtyDat1);
+    sort_(st, "/k(1:10) /r '" + path_text(dat1) + "' '" + path_text(dat3) + "'");
+    if (!gfFileExists(dat3)) throw missing_file(st.drive_path, kCtyDat3);
+
+    const std::string text = read_reference(dat3);
+    std::string mast_l, mast_s;
+    mast_l.reserve(text.size());
+    mast_s.reserve(text.size());
+    RecordReader reader(text);
+    std::vector<std::string> v;
+    while (reader.next(v)) {
+        if (v.size() != 4)
+            throw InputError(path_text(dat3), reader.line_number(), "4 個の項目がありません。");
+        const std::string& alias = v[0];
+        const std::string& primary = v[2];
+        if (!primary.empty() && primary[0] == '*') continue;
+        if (alias.find('=') != std::string::npos || char_count(Trim(alias)) >= 7) {
+            const std::string name = fit_chars(v[1], 26);
+            const std::string prim = fit_chars(primary, 7);
+            const std::string_view values[] = {alias, name, prim, v[3]};
+            append_record_views(mast_l, values, 4);
+        } else {
+            mast_s += '\'';
+            mast_s += fit_chars(alias, 7);
+            mast_s += fit_chars(primary, 11);
+            mast_s += fit_chars(v[3], 6);
+            mast_s += fit_chars(v[1], 28);
+            mast_s += "\r\n";
+        }
+    }
+    write_file_atomic(st.strPath / kMastL, mast_l);
+    write_file_atomic(st.strPath / kMastS, mast_s);
+}
+
+void cty_mas_read(AppState& st, CountryTables& t) {
+    st.trace.line("Public Sub cty_mas_read()");
+    const fs::path s_path = program_file(st, kMastS);
+    const fs::path l_path = program_file(st, kMastL);
+    const std::string s_text = read_reference(s_path);
+    const std::string l_text = read_reference(l_path);
+
+    std::vector<std::string> prefix, primary;
+    std::unordered_map<std::string, std::string> short_index;
+    TextLines lines(s_text);
+    std::string_view line;
+    while (lines.next(line)) {
+        prefix.emplace_back(Trim(mid_chars(line, 2, 7)));
+        primary.emplace_back(Trim(mid_chars(line, 9, 9)));
+        short_index.emplace(prefix.back(), primary.back());
+    }
+
+    // The full-call table is answered from memory: the first record of the file for each
+    // key, as a scan of the file from its top would find it.
+    std::unordered_map<std::string, std::string> full;
+    RecordReader reader(l_text);
+    std::vector<std::string> v;
+    while (reader.next(v)) {
+        if (v.size() != 4)
+            throw InputError(path_text(l_path), reader.line_number(), "4 個の項目がありません。");
+        full.emplace(full_call_key(v[0]), std::string(Trim(v[2])));
+    }
+
+    t.cty_prefix = std::move(prefix);
+    t.cty_primary = std::move(primary);
+    t.short_index = std::move(short_index);
+    t.full_call_index = std::move(full);
+}
+
+void make_dxcc_mas(AppState& st, CountryTables& t) {
+    st.trace.line("Public Sub make_dxcc_mas()");
+    fs::path path = st.dxcc_mas_file.empty() ? program_file(st, "dxcc_mas.txt") : resolve_nocase(st.dxcc_mas_file);
+    if (!gfFileExists(path)) throw InputError(path_text(path), 0, path_text(path) + "\u3000がありません。");
+    const std::string text = read_reference(path);
+    std::vector<DxccEntry> entries;
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (lines.number() <= 2) continue;
+        if (line.empty()) continue;
+        if (line.find('\0') != std::string_view::npos)
+            throw InputError(path_text(path), lines.number(), "テキストではないデータがあります。");
+        if (line.size() < 26)
+            throw InputError(path_text(path), lines.number(), "行が短すぎます (国名の列 26 バイト目に届きません)。");
+        entries.push_back({MidB_ansi(line, 2, 7), MidB_ansi(line, 20, 6), MidB_ansi(line, 26, 28),
+                           MidB_ansi(line, 55, 1)});
+    }
+    t.dxcc = std::move(entries);
+    t.dxcc_prefix_index.clear();
+    t.dxcc_code_index.clear();
+    t.dxcc_upper_index.clear();
+    for (size_t i = 0; i < t.dxcc.size(); ++i) {
+        const auto& e = t.dxcc[i];
+        t.dxcc_prefix_index.emplace(std::string(Trim(e.prefix)), i);
+        t.dxcc_code_index.emplace(std::string(Trim(e.code)), i);
+        t.dxcc_upper_index.emplace(std::string(Trim(upper_cp932(e.prefix))), i);
+    }
+}
+
+void build_country_tables(AppState& st, CountryTables& t) {
+    try {
+        cty_dat_sep(st, t);
+        make_dx_mas2_new(st, t);
+        cty_mas_read(st, t);
+        make_dxcc_mas(st, t);
+    } catch (...) {
+        t.clear();
+        throw;
+    }
+}
+
+// ---- look-ups ----
+
+namespace {
+
+// First hit of the short table for the first n bytes of `part`, n from `longest` down to 1;
+// each candidate trimmed. Gives the primary prefix and the matched prefix's length.
+bool short_search(const CountryTables& t, std::string_view part, size_t longest, std::string& entity,
+                  size_t& matched) {
+    for (size_t n = std::min(longest, part.size()); n >= 1; --n) {
+        const std::string_view cand = Trim(part.substr(0, n));
+        auto it = t.short_index.find(std::string(cand));
+        if (it != t.short_index.end()) {
+            entity = it->second;
+            matched = cand.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_suffix_word(std::string_view right) {
+    if (right.empty()) return true;
+    if (right[0] >= '0' && right[0] <= '9') return true;
+    static constexpr std::string_view kWords[] = {"MM", "mm", "M", "m", "P", "p", "R", "r"};
+    return std::find(std::begin(kWords), std::end(kWords), right) != std::end(kWords);
+}
+
+std::string upper(std::string_view s) { return upper_cp932(s); }
+
+}  // namespace
+
+std::string entity_by_full_call(const CountryTables& t, std::string_view lookup_call, bool& found) {
+    std::string key;
+    const size_t slash = lookup_call.find('/');
+    if (slash == std::string_view::npos) {
+        key = std::string(lookup_call);
+    } else {
+        key = std::string(Trim(lookup_call.substr(0, slash))) + "/" + std::string(Trim(lookup_call.substr(slash + 1)));
+    }
+    auto it = t.full_call_index.find(key);
+    found = it != t.full_call_index.end();
+    return found ? it->second : std::string();
+}
+
+std::string entity_by_prefix(const CountryTables& t, std::string_view call) {
+    for (size_t n = call.size(); n >= 1; --n) {
+        auto it = t.short_index.find(std::string(call.substr(0, n)));
+        if (it != t.short_index.end()) return it->second;
+    }
+    return {};
+}
+
+std::string entity_by_portable(const CountryTables& t, std::string_view lookup_call) {
+    const size_t slash = lookup_call.find('/');
+    const std::string_view left = lookup_call.substr(0, slash);
+    const std::string_view right = Trim(lookup_call.substr(slash + 1));
+
+    // entity_left_part
+    std::string left_entity;
+    size_t left_matched = 0;
+    bool left_found = short_search(t, left, left.size(), left_entity, left_matched);
+    const bool left_whole = left_found && left_matched == left.size();
+
+    // entity_right_part
+    const bool suffix = is_suffix_word(right);
+    if (right == "MM" || right == "mm" || right == "M" || right == "m") left_found = false;
+    std::string right_entity;
+    bool right_found = false, right_whole = false;
+    if (!suffix) {
+        const size_t k = std::min<size_t>(right.size(), 6);
+        size_t matched = 0;
+        right_found = short_search(t, right, k, right_entity, matched);
+        right_whole = right_found && matched == k;
+    }
+
+    std::string result;
+    if (suffix) {
+        if (left_found) result = upper(left_entity);
+    } else if (left_whole) {
+        result = upper(left_entity);
+    } else if (right_whole) {
+        result = upper(right_entity);
+    } else if (left_found && left.size() < right.size()) {
+        result = upper(left_entity);
+    } else if (right_found && left.size() > right.size()) {
+        result = upper(right_entity);
+    } else if (right_found) {
+        result = right_entity;
+    } else if (left_found) {
+        result = left_entity;
+    }
+    // Rotuma is written "3D2/r" in the logbook's table.
+    if (left_found && upper(left_entity) == "3D2" && right == "R") result = "3D2/r";
+    return result;
+}
+
+std::string get_entity(const CountryTables& t, std::string_view lookup_call) {
+    bool found = false;
+    std::string full = entity_by_full_call(t, lookup_call, found);
+    if (found) return full;
+    if (lookup_call.find('/') == std::string_view::npos) return entity_by_prefix(t, lookup_call);
+    return entity_by_portable(t, lookup_call);
+}
+
+std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc) {
+    auto it = t.conv_index.find(std::string(qso_dxcc));
+    return it != t.conv_index.end() ? it->second : std::string(qso_dxcc);
+}
+
+DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix) {
+    prefix = std::string(Trim(prefix));
+    // No entity never takes the data of a line with a blank prefix.
+    if (prefix.empty()) return {};
+    auto it = t.dxcc_prefix_index.find(prefix);
+    if (it == t.dxcc_prefix_index.end()) return {};
+    const DxccEntry& e = t.dxcc[it->second];
+    return {std::string(Trim(e.code)), std::string(Trim(e.name)), std::string(Trim(e.col55))};
+}
+
+std::string get_dxcc_buro(const CountryTables& t, std::string_view code) {
+    auto it = t.dxcc_code_index.find(std::string(code));
+    if (it == t.dxcc_code_index.end()) return {};
+    return std::string(Trim(t.dxcc[it->second].col55));
+}
+
+std::string check_dxcc_prefix(const CountryTables& t, std::string_view text, long& no_qsl_cty_count) {
+    std::string key(Trim(upper_cp932(text)));
+    if (t.dxcc_upper_index.count(key)) {
+        ++no_qsl_cty_count;
+        return {};
+    }
+    return key;
+}
+
+}  // namespace wavecart

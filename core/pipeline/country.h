@@ -1,0 +1,117 @@
+// The country tables and the entity look-up (Module3). The country file "cty.dat" becomes
+// the program's own prefix tables ("cty_mastS.txt" for short prefixes, "cty_mastL.txt" for
+// full calls and long prefixes); "cty_conv.txt" maps the country file's primary prefixes to
+// the logbook's; "dxcc_mas.txt" gives the logbook's code, name and bureau flag of an entity.
+//
+// The four build steps run in order once per run (first Convert) and at the entity-rebuild
+// menu command; `build_country_tables` runs all four. The look-ups then answer from memory:
+//
+//     std::string pfx = get_entity(t, split.lookup_call);   // "" when no entity
+//     pfx = cty_conv_lookup(t, pfx);
+//     DxccData d = get_dxcc_mas(t, pfx);                    // pfx comes back trimmed
+//
+// Bad reference files are InputErrors naming the file and line; the generated tables are
+// written whole or not at all.
+#pragma once
+#include "core/frame/app_state.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wavecart {
+
+// One pair of "cty_conv.txt": a primary prefix of the country file and the prefix that
+// replaces it. Neither is trimmed.
+struct CtyConvPair {
+    std::string from;
+    std::string to;
+};
+
+// One data line of "dxcc_mas.txt", the values as read (untrimmed, CP932).
+struct DxccEntry {
+    std::string prefix;  // bytes 2-8
+    std::string code;    // bytes 20-25
+    std::string name;    // bytes 26-53
+    std::string col55;   // byte 55: "-" or "X" when the entity has no QSL bureau
+};
+
+// What the logbook entity table gives for one entity, each value trimmed; all empty when
+// the entity has no record.
+struct DxccData {
+    std::string code;  // the logbook's Code field
+    std::string name;  // the logbook's QTH field
+    std::string buro;  // the bureau flag
+};
+
+// The tables of one build, held for the run.
+struct CountryTables {
+    // Short-prefix table in the order of "cty_mastS.txt": prefix (characters 2-8, trimmed)
+    // and primary prefix (characters 9-17, trimmed).
+    std::vector<std::string> cty_prefix;
+    std::vector<std::string> cty_primary;
+    // Conversion table, in file order.
+    std::vector<CtyConvPair> cty_conv_tbl;
+    // Logbook entity table, in file order.
+    std::vector<DxccEntry> dxcc;
+
+    // Indexes built with the tables; each keeps the first entry in file order.
+    std::unordered_map<std::string, std::string> short_index;      // prefix -> primary
+    std::unordered_map<std::string, std::string> full_call_index;  // "cty_mastL.txt" key -> primary
+    std::unordered_map<std::string, std::string> conv_index;       // from -> to
+    std::unordered_map<std::string, size_t> dxcc_prefix_index;     // trimmed prefix -> entry
+    std::unordered_map<std::string, size_t> dxcc_code_index;       // trimmed code -> entry
+    std::unordered_map<std::string, size_t> dxcc_upper_index;      // trimmed upper prefix -> entry
+
+    void clear();
+};
+
+// ---- build steps (paths from st: strPath, drive_path, dxcc_mas_file) ----
+
+// Step 1: "cty.dat" to "cty_dat0.txt" and "cty_dat1.txt"; "cty_conv.txt" into the
+// conversion table.
+void cty_dat_sep(AppState& st, CountryTables& t);
+// Step 2: "cty_dat1.txt" sorted into "cty_dat3.txt", then split into "cty_mastL.txt" and
+// "cty_mastS.txt".
+void make_dx_mas2_new(AppState& st, CountryTables& t);
+// Step 3: "cty_mastS.txt" into the short-prefix table and "cty_mastL.txt" into the
+// full-call index.
+void cty_mas_read(AppState& st, CountryTables& t);
+// Step 4: "dxcc_mas.txt" into the logbook entity table.
+void make_dxcc_mas(AppState& st, CountryTables& t);
+// The four steps in order. On an InputError the tables are left empty.
+void build_country_tables(AppState& st, CountryTables& t);
+
+// ---- look-ups ----
+
+// The entity prefix of a look-up call (see `CallSplit::lookup_call`), "" when none.
+std::string get_entity(const CountryTables& t, std::string_view lookup_call);
+// Its parts, for tests: the full-call table, the prefix search of a call without "/", and
+// the decision for a call with "/".
+std::string entity_by_full_call(const CountryTables& t, std::string_view lookup_call, bool& found);
+std::string entity_by_prefix(const CountryTables& t, std::string_view call);
+std::string entity_by_portable(const CountryTables& t, std::string_view lookup_call);
+
+// The "to" of the first pair whose "from" equals the prefix exactly; the prefix unchanged
+// when none does.
+std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc);
+
+// Trims `prefix` in place and returns the entity's code, name and bureau flag.
+DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix);
+
+// The bureau flag of the first entity whose trimmed code equals `code`; "" when none.
+std::string get_dxcc_buro(const CountryTables& t, std::string_view code);
+
+// Check of an entity prefix typed by the user: "" when some entity's prefix (upper-cased,
+// trimmed) equals the text trimmed and upper-cased (and `no_qsl_cty_count` goes up by
+// one); else the text trimmed and upper-cased.
+std::string check_dxcc_prefix(const CountryTables& t, std::string_view text, long& no_qsl_cty_count);
+
+// ---- file layouts, for tests and the other passes ----
+
+// Continent text of a two-character continent: "EU" -> "EU 3"; others unchanged.
+std::string continent_text(std::string_view two);
+
+}  // namespace wavecart

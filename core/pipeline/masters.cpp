@@ -1,0 +1,166 @@
+#include "core/pipeline/masters.h"
+
+#include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/paths.h"
+#include "core/frame/required_files.h"
+#include "core/frame/text_lines.h"
+#include "core/input/rtcl_text.h"
+
+namespace wavecart {
+
+namespace {
+
+// Byte columns (1-based start, length) cut without splitting a double-byte character, trimmed.
+std::string column(std::string_view line, long start, long length) {
+    if (static_cast<long>(line.size()) < start) return {};
+    return std::string(Trim(MidB_ansi(line, start, length)));
+}
+
+std::string key_of(std::string_view call) { return upper_cp932(Trim(call)); }
+
+// Calls `each` with every line after the two header lines.
+template <class Each>
+void each_data_line(std::string_view text, Each each) {
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.next(line))
+        if (lines.number() > 2) each(line);
+}
+
+std::string read_master(const std::filesystem::path& path) {
+    try {
+        return read_whole_file(path);
+    } catch (const std::exception&) {
+        throw InputError(path_text(path), 0, "ファイルを読めません");
+    }
+}
+
+bool in_use(const std::string& folder_setting) {
+    return !Trim(folder_setting).empty() && folder_setting != SJ("使用しない");
+}
+
+std::filesystem::path in_folder(const std::string& folder_setting, const char* name) {
+    const fs::path dir = setting_path(Trim(folder_setting));
+    if (auto hit = find_nocase(dir, name)) return *hit;
+    return dir / name;
+}
+
+// The common frame of the three loaders.
+template <class Table>
+void load_master(AppState& st, const char* trace, const char* caption, const std::filesystem::path& path,
+                 Table& table, bool& loaded) {
+    st.trace.line(trace);
+    st.ui.status(caption, 0);
+    Table fresh;
+    try {
+        fresh.load_text(read_master(path));
+    } catch (...) {
+        st.ui.status("", 0);
+        throw;
+    }
+    table = std::move(fresh);
+    loaded = true;
+    st.ui.status("", 0);
+}
+
+}  // namespace
+
+void ManagerMaster::load_text(std::string_view text) {
+    managers_.clear();
+    index_.clear();
+    each_data_line(text, [&](std::string_view line) {
+        const std::string call = column(line, 2, 20);
+        index_.try_emplace(key_of(call), managers_.size());
+        managers_.push_back(column(line, 22, 20));
+    });
+}
+
+std::string ManagerMaster::get_mng_mas(std::string_view call) const {
+    auto it = index_.find(key_of(call));
+    return it == index_.end() ? std::string() : managers_[it->second];
+}
+
+void PersonMaster::load_text(std::string_view text) {
+    entries_.clear();
+    index_.clear();
+    each_data_line(text, [&](std::string_view line) {
+        PersonEntry e{column(line, 2, 6), column(line, 8, 12), column(line, 20, 6), column(line, 26, 28),
+                      column(line, 54, 54)};
+        index_.try_emplace(key_of(e.call), entries_.size());
+        entries_.push_back(std::move(e));
+    });
+}
+
+const PersonEntry* PersonMaster::find(std::string_view call) const {
+    auto it = index_.find(key_of(call));
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+const PersonEntry* PersonMaster::find_base_call(std::string_view base_call) const {
+    return find(Trim(left_chars(base_call, 6)));
+}
+
+std::filesystem::path mng_master_path(const Settings& s) { return setting_path(Trim(s.mng_z_full_txt_dir)); }
+
+std::optional<std::filesystem::path> name_master_path(const Settings& s) {
+    if (!in_use(s.name_mas_dir)) return std::nullopt;
+    return in_folder(s.name_mas_dir, "name_mas.txt");
+}
+
+std::optional<std::filesystem::path> qth_master_path(const Settings& s) {
+    if (!in_use(s.qth_mas_dir)) return std::nullopt;
+    return in_folder(s.qth_mas_dir, "qth_mas.txt");
+}
+
+void read_MNG_z_full_mp(AppState& st, MasterTables& m) {
+    load_master(st, "Private sub read_MNG_z_full_mp()", "\u3000MNG_Wavecart_full.txt を読込中 ．．．",
+                resolve_nocase(mng_master_path(st.settings)), m.mng, m.mng_mas_loaded);
+    st.mng_mas_loaded = true;
+}
+
+void read_name_mas_txt(AppState& st, MasterTables& m) {
+    const auto path = name_master_path(st.settings);
+    if (!path) return;
+    load_master(st, "Private sub read_name_mas_txt()", "\u3000name_mas.txt を読込中 ．．．", *path, m.name,
+                m.name_mas_loaded);
+}
+
+void read_qth_mas_txt(AppState& st, MasterTables& m) {
+    const auto path = qth_master_path(st.settings);
+    if (!path) return;
+    load_master(st, "Private sub read_qth_mas_txt()", "\u3000qth_mas.txt を読込中 ．．．", *path, m.qth,
+                m.qth_mas_loaded);
+}
+
+bool load_masters_for_convert(AppState& st, MasterTables& m) {
+    const Settings& s = st.settings;
+    if (!m.mng_mas_loaded) {
+        st.trace.line("    Private sub Henkan_txt() : read_MNG_z_full_mp");
+        read_MNG_z_full_mp(st, m);
+    }
+    struct Step {
+        bool wanted;
+        bool loaded;
+        bool qth;
+    } steps[] = {
+        {s.Check15 == "1" && in_use(s.name_mas_dir), m.name_mas_loaded, false},
+        {s.Check29 == "1" && in_use(s.qth_mas_dir), m.qth_mas_loaded, true},
+    };
+    for (const auto& step : steps) {
+        if (!step.wanted || step.loaded) continue;
+        const auto path = step.qth ? qth_master_path(s) : name_master_path(s);
+        if (!gfFileExists(*path)) {
+            const BoxText box = missing_person_master_message(s, step.qth);
+            st.ui.msgbox(box.text, vbOKOnly, vbCritical, box.title);
+            return false;
+        }
+        if (step.qth) read_qth_mas_txt(st, m);
+        else read_name_mas_txt(st, m);
+    }
+    return true;
+}
+
+}  // namespace wavecart

@@ -1,0 +1,25 @@
+// The manager look-up on the web, as the per-contact conversion sees it: one call in, the
+// manager found, whether the look-up itself failed, and the block it adds to the
+// manager look-up result file (".mng_rslt") out. The real look-up lives with the web
+// code; tests use a fake.
+#pragma once
+#include <string>
+
+namespace wavecart {
+
+struct MngWebAnswer {
+    std::string manager;       // the manager found (CP932), "" when the page names none
+    bool failed = false;       // the look-up itself failed (no page, a broken page ...)
+    std::string result_block;  // CP932 lines, each ended by CR LF, for the ".mng_rslt" file;
+                               // it tells a failed look-up apart from "no manager"
+};
+
+class MngWebLookup {
+public:
+    virtual ~MngWebLookup() = default;
+    // Looks `call` up; `mng_file_text` is the manager the manager master gave (shown with
+    // the result). Never throws for a page that cannot be had: that is `failed`.
+    virtual MngWebAnswer get_mng_web(const std::string& call, const std::string& mng_file_text) = 0;
+};
+
+}  // namespace wavecart

@@ -1,0 +1,200 @@
+#include "core/pipeline/post_pass.h"
+
+#include "core/frame/bytes.h"
+#include "core/frame/paths.h"
+
+#include <unordered_set>
+
+namespace wavecart {
+
+namespace fs = std::filesystem;
+
+std::string full_call(const WorkRecord& r) {
+    if (r.portable.empty()) return r.base_call;
+    if (!contains_cp932(r.rmks1, "$DX") && !contains_cp932(r.rmks2, "$DX")) return r.base_call + "/" + r.portable;
+    return r.portable + "/" + r.base_call;
+}
+
+namespace {
+
+// A remarks variant in which "@" stands alone as a word loses every "@".
+void word_clean_up(std::string& variant) {
+    std::string_view rest(variant);
+    bool alone = false;
+    while (true) {
+        const size_t blank = rest.find(' ');
+        if (Trim(rest.substr(0, blank)) == "@") alone = true;
+        if (blank == std::string_view::npos) break;
+        rest.remove_prefix(blank + 1);
+    }
+    if (alone) variant = replace_cp932(variant, "@", "");
+}
+
+void trim_calls(WorkRecord& r) {
+    r.base_call = std::string(Trim(r.base_call));
+    r.portable = std::string(Trim(r.portable));
+}
+
+void drop_leading_blanks(WorkRecord& r) {
+    r.rmks1 = std::string(LTrim(r.rmks1));
+    r.rmks2 = std::string(LTrim(r.rmks2));
+}
+
+bool begins_with(const std::string& s, char c) { return !s.empty() && s[0] == c; }
+
+bool has_manager(const WorkRecord& r) {
+    return contains_cp932(r.variant1, "@") || contains_cp932(r.variant2, "@");
+}
+
+// Writes `records` whole over `path`.
+void rewrite(const fs::path& path, const std::vector<WorkRecord>& records, WorkLayout layout) {
+    WorkRecordWriter out(path, layout);
+    for (const WorkRecord& r : records) out.write(r);
+    out.commit();
+}
+
+// The apply step of a swap: the work copy goes to its work file in the work folder, is read
+// back from there record by record, changed, and written whole over the work copy.
+template <class Change>
+void apply_through(const fs::path& copy, const fs::path& work_file, const std::vector<WorkRecord>& records,
+                   Change change) {
+    rewrite(work_file, records, WorkLayout::WithVariants);
+    std::vector<WorkRecord> back = read_work_records(work_file, WorkLayout::WithVariants);
+    for (WorkRecord& r : back) {
+        word_clean_up(r.variant1);
+        word_clean_up(r.variant2);
+        trim_calls(r);
+        change(r);
+        drop_leading_blanks(r);
+    }
+    rewrite(copy, back, WorkLayout::WithVariants);
+    gfDeleteFile(work_file);
+}
+
+}  // namespace
+
+void all_JN_Chikan_full(PassIo& io, const WorkCopies& f) {
+    io.trace.line("Private sub all_JN_Chikan_full()_a_1  'No QSL はフルコールで行うに　レ点有りの時");
+    std::vector<WorkRecord> con = read_work_records(f.out_name_con0, WorkLayout::WithVariants);
+    std::unordered_set<std::string> no_qsl;
+    for (WorkRecord& r : con) {
+        trim_calls(r);
+        word_clean_up(r.variant1);
+        word_clean_up(r.variant2);
+        if (begins_with(r.qsl, 'N')) no_qsl.insert(full_call(r));
+    }
+    auto change = [&](WorkRecord& r) {
+        if (!no_qsl.count(full_call(r))) return;
+        r.qsl = "N  ";
+        r.rmks1 = r.variant3;
+        r.rmks2 = r.variant4;
+    };
+    io.trace.line("Private sub all_JN_Chikan_full()_a_2");
+    apply_through(f.out_name_con0, f.drive_path / kSwapContestName, con, change);
+    io.trace.line("Private sub all_JN_Chikan_full()_a_3");
+    const std::vector<WorkRecord> ham = read_work_records(f.out_name_ham0, WorkLayout::WithVariants);
+    io.trace.line("Private sub all_JN_Chikan_full()_a_4");
+    io.trace.line("Private sub all_JN_Chikan_full()_2");
+    apply_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, ham, change);
+}
+
+void all_NJ_Chikan_full(PassIo& io, const WorkCopies& f, const std::string& QSL_Q, const std::string& QSL_S) {
+    io.trace.line("Private sub all_NJ_Chikan_full()_b_1  'No QSL はフルコールで行うに　レ点有りの時");
+    std::vector<WorkRecord> ham = read_work_records(f.out_name_ham0, WorkLayout::WithVariants);
+    std::unordered_set<std::string> with_card;
+    for (WorkRecord& r : ham) {
+        trim_calls(r);
+        if (!begins_with(r.qsl, 'N')) with_card.insert(full_call(r));
+    }
+    auto manager_route = [](WorkRecord& r) {
+        if (!has_manager(r)) return;
+        r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), "M");
+        r.rmks1 = r.variant1;
+        r.rmks2 = r.variant2;
+    };
+    io.trace.line("     Private sub all_NJ_Chikan_full()_b_2");
+    // Output file 2's copy gets the sent mark written anew.
+    apply_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, ham, [&](WorkRecord& r) {
+        if (!with_card.count(full_call(r))) return;
+        r.qsl = QSL_Q + QSL_S + " ";
+        manager_route(r);
+    });
+    io.trace.line("     Private sub all_NJ_Chikan_full()_b_3");
+    const std::vector<WorkRecord> con = read_work_records(f.out_name_con0, WorkLayout::WithVariants);
+    io.trace.line("Private sub all_NJ_Chikan_full()_b_4");
+    // Output file 1's copy keeps the two characters after the route mark.
+    apply_through(f.out_name_con0, f.drive_path / kSwapContestName, con, [&](WorkRecord& r) {
+        if (!with_card.count(full_call(r))) return;
+        r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), QSL_Q);
+        manager_route(r);
+    });
+}
+
+namespace {
+
+// Rmks1 or Rmks2 after the choice: a manager mark with nothing after it goes.
+void drop_empty_marks(std::string& rmks) {
+    if (!contains_cp932(rmks, "@")) return;
+    rmks = replace_cp932(rmks + " ", "@ ", "");
+}
+
+void reduce(const fs::path& path, bool is_con, const PostPassOptions& opt) {
+    std::vector<WorkRecord> recs = read_work_records(path, WorkLayout::WithVariants);
+    for (WorkRecord& r : recs) {
+        const bool plain = begins_with(r.qsl, 'N') && !opt.Check23;
+        r.rmks1 = plain ? r.variant3 : r.variant1;
+        r.rmks2 = plain ? r.variant4 : r.variant2;
+        if (is_con) drop_leading_blanks(r);
+        drop_empty_marks(r.rmks1);
+        drop_empty_marks(r.rmks2);
+        if (opt.rmks_width_total == 0) {
+            r.rmks1 = std::string(Trim(r.rmks1));
+            r.rmks2 = std::string(Trim(r.rmks2));
+        }
+    }
+    rewrite(path, recs, WorkLayout::Chosen);
+}
+
+}  // namespace
+
+NoQslCounts count_No_QSL_MNG(PassIo& io, const WorkCopies& f, const PostPassOptions& opt) {
+    io.trace.line("Private sub count_No_QSL_MNG()");
+    reduce(f.out_name_con0, true, opt);
+    reduce(f.out_name_ham0, false, opt);
+    return count_No_QSL_MNG_2(io, f.out_name_ham0);
+}
+
+NoQslCounts count_No_QSL_MNG_2(PassIo& io, const fs::path& out_name_ham0) {
+    io.trace.line("Private sub count_No_QSL_MNG_2()");
+    io.ui.status("  No QSL and MNG 件数カウント中", kStatusGreen);
+    NoQslCounts c;
+    for (const WorkRecord& r : read_work_records(out_name_ham0, WorkLayout::Chosen)) {
+        if (begins_with(r.qsl, 'N')) ++c.no_qsl_kazu;
+        else if (begins_with(r.qsl, 'M')) ++c.mng_kazu;
+    }
+    io.ui.do_events();
+    return c;
+}
+
+void No_QSL_moji_ReWrite(PassIo& io, const WorkCopies& f, const std::string& No_QSL_moji) {
+    io.trace.line("Private sub No_QSL_moji_ReWrite()");
+    for (const auto& [path, label] : {std::pair{f.out_name_ham0, "out_name_ham0"}, std::pair{f.out_name_con0, "out_name_con0"}}) {
+        std::vector<WorkRecord> recs = read_work_records(path, WorkLayout::Chosen);
+        io.ui.progress_range(static_cast<long>(recs.size()) + 1);
+        io.trace.line(std::string("    Open ") + label + " For Input As #f_i :" + path_text(path));
+        long n = 0;
+        for (WorkRecord& r : recs) {
+            if (begins_with(r.qsl, 'N')) {
+                const size_t second = char_len_at(r.qsl, 0);
+                const std::string_view rest = std::string_view(r.qsl).substr(second);
+                const std::string_view mark = rest.empty() ? rest : rest.substr(0, char_len_at(rest, 0));
+                r.qsl = No_QSL_moji + std::string(mark) + " ";
+            }
+            io.ui.progress(n++);
+        }
+        io.ui.progress(0);
+        rewrite(path, recs, WorkLayout::Chosen);
+    }
+}
+
+}  // namespace wavecart

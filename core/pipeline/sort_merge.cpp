@@ -1,0 +1,294 @@
+#include "core/pipeline/sort_merge.h"
+
+#include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
+#include "core/frame/paths.h"
+#include "core/frame/records.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace wavecart {
+
+namespace fs = std::filesystem;
+
+void sort_set_(SortChoice& choice, int option08_selected, int option02_selected) {
+    choice.wakeru_flag = option08_selected == 0 ? 1 : 0;
+    static constexpr int32_t kKeyType[] = {1, 2, 3, 4, 0};
+    if (option02_selected >= 0 && option02_selected <= 4) choice.sort_key_type = kKeyType[option02_selected];
+    choice.sort_set_flag = 1;
+}
+
+namespace {
+
+// Number of characters of a CP932 text.
+size_t char_count(std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); i += char_len_at(s, i)) ++n;
+    return n;
+}
+
+// The first `n` characters.
+std::string_view left_chars(std::string_view s, size_t n) {
+    size_t i = 0;
+    for (size_t k = 0; k < n && i < s.size(); ++k) i += char_len_at(s, i);
+    return s.substr(0, std::min(i, s.size()));
+}
+
+// The last `n` characters.
+std::string_view right_chars(std::string_view s, size_t n) {
+    const size_t total = char_count(s);
+    if (total <= n) return s;
+    size_t i = 0;
+    for (size_t k = 0; k < total - n; ++k) i += char_len_at(s, i);
+    return s.substr(i);
+}
+
+// Padded with blanks on the right to `n` characters, or cut to them.
+std::string pad_cut(std::string_view s, size_t n) {
+    std::string out(left_chars(s, n));
+    const size_t have = char_count(out);
+    if (have < n) out.append(n - have, ' ');
+    return out;
+}
+
+// Padded with blanks on the right to at least `n` characters; never cut.
+std::string pad_only(std::string_view s, size_t n) {
+    std::string out(s);
+    const size_t have = char_count(out);
+    if (have < n) out.append(n - have, ' ');
+    return out;
+}
+
+std::string band_part(const std::string& band, bool Check17) {
+    std::string text;
+    if (!Check17 && band.find('.') != std::string::npos) text = std::string(left_chars(band, 1));
+    else text = std::string(Trim(band));
+    return std::string(right_chars("00000000" + text, 9));
+}
+
+std::string mode_part(const std::string& mode) { return std::string(left_chars(mode + " ", 3)); }
+
+std::string manager_part(const SortRecord& r) {
+    if (r.mng.empty()) return pad_cut(r.base_call, 7);
+    const std::string_view rest = std::string_view(r.mng).substr(char_len_at(r.mng, 0));
+    return pad_cut(Trim(rest), 7);
+}
+
+// Status caption and repaint.
+void status(PassIo& io, const char* caption) {
+    io.ui.status(caption, kStatusGreen);
+    io.ui.do_events();
+}
+
+// One line of a keyed work file: the key, then the contact's items without the manager
+// text (item 18), which served only to build the key.
+void append_keyed(std::string& out, const std::string& key, const SortRecord& r) {
+    const std::string_view v[] = {key,        r.base_call, r.portable, r.code,     "",         r.band,
+                                  r.mode,     r.name,      r.route,    r.gl,       "",         r.date,
+                                  r.time,     r.rst_sent,  r.rst_rcvd, r.qth,      r.rmks1,    r.rmks2,
+                                  r.variant1, r.variant2,  r.variant3, r.variant4, r.call};
+    append_record_views(out, v, std::size(v));
+}
+
+struct Keyed {
+    std::string key;
+    const SortRecord* rec;
+};
+
+// Keys the contacts, writes them to `temp`, sorts them by key (stable) and writes the
+// sorted lines to `uemp`.
+std::vector<Keyed> key_and_sort(const std::vector<const SortRecord*>& recs, const SortMergeOptions& opt,
+                                size_t call_width, const fs::path& temp, const fs::path& uemp) {
+    std::vector<Keyed> keyed;
+    keyed.reserve(recs.size());
+    std::string text;
+    for (const SortRecord* r : recs) {
+        keyed.push_back({sort_key(*r, opt.sort_key_type, opt.Check17, call_width), r});
+        append_keyed(text, keyed.back().key, *r);
+    }
+    write_file_atomic(temp, text);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    text.clear();
+    for (const Keyed& k : keyed) append_keyed(text, k.key, *k.rec);
+    write_file_atomic(uemp, text);
+    return keyed;
+}
+
+// The "_c0.csv" record of a sorted contact.
+WorkRecord c0_record(const SortRecord& r, const std::string& qsl) {
+    WorkRecord w;
+    w.base_call = r.base_call;
+    w.portable = r.portable;
+    w.date = slash_date(r.date);
+    w.time = colon_time(r.time);
+    w.rst_sent = r.rst_sent;
+    w.rst_rcvd = r.rst_rcvd;
+    w.band = r.band;
+    w.mode = r.mode;
+    w.code = r.code;
+    w.gl = r.gl;
+    w.qsl = qsl;
+    w.name = r.name;
+    w.qth = r.qth;
+    w.rmks1 = r.rmks1;
+    w.rmks2 = r.rmks2;
+    w.variant1 = r.variant1;
+    w.variant2 = r.variant2;
+    w.variant3 = r.variant3;
+    w.variant4 = r.variant4;
+    w.call = r.call;
+    return w;
+}
+
+// Counts a run of contacts sorted by base call and hands each contact to `once` or
+// `several` by its station.
+template <class Once, class Several>
+StationCounts split_stations(const std::vector<SortRecord>& recs, Once once, Several several) {
+    StationCounts c;
+    c.sort_rec_kazu = static_cast<int64_t>(recs.size());
+    for (size_t i = 0; i < recs.size();) {
+        size_t j = i + 1;
+        while (j < recs.size() && recs[j].base_call == recs[i].base_call) ++j;
+        if (j - i == 1) {
+            ++c.tan_rec_kazu;
+            once(recs[i]);
+        } else {
+            c.fuku_rec_kazu += static_cast<int64_t>(j - i);
+            for (size_t k = i; k < j; ++k) several(recs[k]);
+        }
+        i = j;
+    }
+    return c;
+}
+
+fs::path with_cn_name(const fs::path& out_name_con0) {
+    std::string s = out_name_con0.string();
+    const std::string tail = "_c0.csv";
+    if (s.size() >= tail.size() && equals_nocase(std::string_view(s).substr(s.size() - tail.size()), tail))
+        s.replace(s.size() - tail.size(), tail.size(), "_cn.csv");
+    return fs::path(s);
+}
+
+}  // namespace
+
+std::string slash_date(const std::string& d) {
+    const std::string_view s(d);
+    return std::string(left_chars(s, 2)) + "/" + std::string(left_chars(s.substr(std::min<size_t>(2, s.size())), 2)) +
+           "/" + std::string(right_chars(s, 2));
+}
+
+std::string colon_time(const std::string& t) {
+    return std::string(left_chars(t, 2)) + ":" + std::string(right_chars(t, 3));
+}
+
+std::string c0_route(const std::string& route, const std::string& QSL_Q) {
+    if (route != "J" && route != QSL_Q) return route;
+    return QSL_Q.empty() ? " " : QSL_Q;
+}
+
+std::string sort_key(const SortRecord& r, int32_t type, bool Check17, size_t call_width) {
+    const std::string band = band_part(r.band, Check17);
+    const std::string mode = mode_part(r.mode);
+    switch (type) {
+        case 1: return pad_only(r.base_call, std::max<size_t>(14, call_width)) + band + mode + r.date + r.time;
+        case 2: return pad_only(r.base_call, std::max<size_t>(14, call_width)) + r.date + r.time + band + mode;
+        case 3: return manager_part(r) + pad_only(r.base_call, call_width) + band + mode + r.date + r.time;
+        case 4: return manager_part(r) + pad_only(r.base_call, call_width) + r.date + r.time + band + mode;
+        default: return {};
+    }
+}
+
+void sort_by_base_call(PassIo& io, const fs::path& W) {
+    (void)io;
+    std::vector<SortRecord> recs = read_sort_records(W / kSortInName);
+    std::stable_sort(recs.begin(), recs.end(),
+                     [](const SortRecord& a, const SortRecord& b) { return a.base_call < b.base_call; });
+    write_sort_records(W / kSortOutName, recs);
+}
+
+StationCounts temp_sep(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+    io.trace.line("Private sub temp_sep()");
+    status(io, "　単／複　ＱＳＯに分割中");
+    const std::vector<SortRecord> recs = read_sort_records(W / kSortOutName);
+    std::vector<const SortRecord*> once, several;
+    const StationCounts counts = split_stations(
+        recs, [&](const SortRecord& r) { once.push_back(&r); }, [&](const SortRecord& r) { several.push_back(&r); });
+    size_t call_width = 0;
+    for (const SortRecord& r : recs) call_width = std::max(call_width, char_count(r.base_call));
+    {
+        std::string s, d;
+        for (const SortRecord* r : once) append_sort_record(s, *r);
+        for (const SortRecord* r : several) append_sort_record(d, *r);
+        write_file_atomic(W / "semp_s.csv", s);
+        write_file_atomic(W / "semp_d.csv", d);
+    }
+
+    WorkRecordWriter out(out_name_con0, WorkLayout::WithVariants);
+    auto write_c0 = [&](const std::vector<Keyed>& keyed) {
+        for (const Keyed& k : keyed) out.write(c0_record(*k.rec, c0_route(k.rec->route, opt.QSL_Q) + "  "));
+    };
+    if (opt.wakeru_flag != 1) {
+        io.trace.line("Private sub sort_wakenai_c()_1");
+        status(io, "　最　終　処　理　中");
+        std::vector<const SortRecord*> all = once;
+        io.trace.line("Private sub sort_wakenai_c()_2");
+        all.insert(all.end(), several.begin(), several.end());
+        io.trace.line("Private sub sort_wakenai_c()_3_sort");
+        const auto keyed = key_and_sort(all, opt, call_width, W / "temp_s.csv", W / "uemp_s.csv");
+        io.trace.line("Private sub sort_wakenai_c_4()");
+        write_c0(keyed);
+    } else {
+        io.trace.line("Private sub sort_wakeru_c()_1");
+        status(io, "　最　終　処　理　中");
+        io.trace.line("Private sub sort_wakeru_c()_2_sort");
+        const auto keyed_s = key_and_sort(once, opt, call_width, W / "temp_s.csv", W / "uemp_s.csv");
+        io.trace.line("Private sub sort_wakeru_c()_3");
+        io.trace.line("Private sub sort_wakeru_c()_4_sort");
+        const auto keyed_d = key_and_sort(several, opt, call_width, W / "temp_d.csv", W / "uemp_d.csv");
+        io.trace.line("Private sub temp_marge()");
+        status(io, (path_text(with_cn_name(out_name_con0)) + "  に変換中").c_str());
+        write_c0(keyed_s);
+        write_c0(keyed_d);
+    }
+    out.commit();
+    return counts;
+}
+
+void Henkan_out_name_con(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+    io.trace.line("Private sub Henkan_out_name_con()");
+    const std::vector<SortRecord> recs = read_sort_records(W / kSortInName);
+    WorkRecordWriter out(out_name_con0, WorkLayout::WithVariants);
+    for (const SortRecord& r : recs) {
+        const std::string route = c0_route(r.route, opt.QSL_Q);
+        WorkRecord w = c0_record(r, route + opt.QSL_S + " ");
+        // A No-QSL contact loses its manager text (a text of blanks means no manager).
+        if (route == "N" && !Trim(r.mng).empty()) {
+            w.rmks1 = replace_cp932(w.rmks1, r.mng, "");
+            w.rmks2 = replace_cp932(w.rmks2, r.mng, "");
+        }
+        out.write(w);
+    }
+    out.commit();
+}
+
+StationCounts count_tan_fuku(PassIo& io, const fs::path& W) {
+    io.trace.line("Private sub count_tan_fuku()");
+    status(io, "　単／複　カウント中");
+    const std::vector<SortRecord> recs = read_sort_records(W / kSortOutName);
+    return split_stations(recs, [](const SortRecord&) {}, [](const SortRecord&) {});
+}
+
+StationCounts ztoh_sort(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+    io.trace.line("Private sub ztoh_conv()_sort");
+    if (opt.sort_key_type == 0) {
+        Henkan_out_name_con(io, W, out_name_con0, opt);
+        io.trace.line("Private sub ztoh_conv()_sort");
+        sort_by_base_call(io, W);
+        return count_tan_fuku(io, W);
+    }
+    sort_by_base_call(io, W);
+    return temp_sep(io, W, out_name_con0, opt);
+}
+
+}  // namespace wavecart

@@ -1,0 +1,162 @@
+#include "core/pipeline/work_records.h"
+
+#include "core/frame/errors.h"
+#include "core/frame/paths.h"
+#include "core/frame/records.h"
+
+#include <array>
+
+namespace wavecart {
+
+namespace {
+
+// The members in item order; nullptr marks a reserved item, always empty.
+using SortMember = std::string SortRecord::*;
+constexpr std::array<SortMember, SortRecord::kItems> kSortItems = {
+    &SortRecord::base_call, &SortRecord::portable, &SortRecord::code,     nullptr,
+    &SortRecord::band,      &SortRecord::mode,     &SortRecord::name,     &SortRecord::route,
+    &SortRecord::gl,        nullptr,               &SortRecord::date,     &SortRecord::time,
+    &SortRecord::rst_sent,  &SortRecord::rst_rcvd, &SortRecord::qth,      &SortRecord::rmks1,
+    &SortRecord::rmks2,     &SortRecord::mng,      &SortRecord::variant1, &SortRecord::variant2,
+    &SortRecord::variant3,  &SortRecord::variant4, &SortRecord::call,
+};
+
+using WorkMember = std::string WorkRecord::*;
+constexpr std::array<WorkMember, 20> kWorkItems = {
+    &WorkRecord::base_call, &WorkRecord::portable, &WorkRecord::date,     &WorkRecord::time,
+    &WorkRecord::rst_sent,  &WorkRecord::rst_rcvd, &WorkRecord::band,     &WorkRecord::mode,
+    &WorkRecord::code,      &WorkRecord::gl,       &WorkRecord::qsl,      &WorkRecord::name,
+    &WorkRecord::qth,       &WorkRecord::rmks1,    &WorkRecord::rmks2,    &WorkRecord::variant1,
+    &WorkRecord::variant2,  &WorkRecord::variant3, &WorkRecord::variant4, &WorkRecord::call,
+};
+constexpr std::array<WorkMember, 16> kChosenItems = {
+    &WorkRecord::base_call, &WorkRecord::portable, &WorkRecord::date,  &WorkRecord::time,
+    &WorkRecord::rst_sent,  &WorkRecord::rst_rcvd, &WorkRecord::band,  &WorkRecord::mode,
+    &WorkRecord::code,      &WorkRecord::gl,       &WorkRecord::qsl,   &WorkRecord::name,
+    &WorkRecord::qth,       &WorkRecord::rmks1,    &WorkRecord::rmks2, &WorkRecord::call,
+};
+
+const WorkMember* work_items(WorkLayout layout) {
+    return layout == WorkLayout::WithVariants ? kWorkItems.data() : kChosenItems.data();
+}
+
+void check_count(size_t have, size_t want, const std::string& file, long line) {
+    if (have != want)
+        throw InputError(file, line,
+                         "項目の数が " + std::to_string(have) + " 個です（" + std::to_string(want) + " 個のはずです）");
+}
+
+bool blank_line(const std::vector<std::string>& values) { return values.size() == 1 && values[0].empty(); }
+
+template <class Record, class Make>
+std::vector<Record> parse_all(std::string_view text, Make make) {
+    RecordReader reader(text);
+    std::vector<Record> out;
+    std::vector<std::string> values;
+    while (reader.next(values)) {
+        if (blank_line(values)) continue;
+        out.push_back(make(std::move(values), reader.line_number()));
+    }
+    return out;
+}
+
+// Lines go to the file in blocks, not one write each.
+void flush_if_large(AtomicFile& file, std::string& pending) {
+    if (pending.size() >= (1u << 16)) {
+        file.write(pending);
+        pending.clear();
+    }
+}
+
+}  // namespace
+
+void append_sort_record(std::string& out, const SortRecord& r) {
+    std::array<std::string_view, SortRecord::kItems> views;
+    for (size_t i = 0; i < views.size(); ++i)
+        if (kSortItems[i]) views[i] = r.*kSortItems[i];
+    append_record_views(out, views.data(), views.size(), QuoteRule::Double);
+}
+
+void append_work_record(std::string& out, const WorkRecord& r, WorkLayout layout) {
+    const size_t n = WorkRecord::items(layout);
+    const WorkMember* members = work_items(layout);
+    std::array<std::string_view, 20> views;
+    for (size_t i = 0; i < n; ++i) views[i] = r.*members[i];
+    append_record_views(out, views.data(), n, QuoteRule::Double);
+}
+
+SortRecord sort_record_from_values(std::vector<std::string>&& values, const std::string& file, long line) {
+    check_count(values.size(), SortRecord::kItems, file, line);
+    SortRecord r;
+    for (size_t i = 0; i < SortRecord::kItems; ++i)
+        if (kSortItems[i]) r.*kSortItems[i] = std::move(values[i]);
+    return r;
+}
+
+WorkRecord work_record_from_values(std::vector<std::string>&& values, WorkLayout layout, const std::string& file,
+                                   long line) {
+    const size_t n = WorkRecord::items(layout);
+    check_count(values.size(), n, file, line);
+    const WorkMember* members = work_items(layout);
+    WorkRecord r;
+    for (size_t i = 0; i < n; ++i) r.*members[i] = std::move(values[i]);
+    return r;
+}
+
+std::vector<SortRecord> parse_sort_records(std::string_view text, const std::string& file) {
+    return parse_all<SortRecord>(text, [&](std::vector<std::string>&& v, long line) {
+        return sort_record_from_values(std::move(v), file, line);
+    });
+}
+
+std::vector<WorkRecord> parse_work_records(std::string_view text, WorkLayout layout, const std::string& file) {
+    return parse_all<WorkRecord>(text, [&](std::vector<std::string>&& v, long line) {
+        return work_record_from_values(std::move(v), layout, file, line);
+    });
+}
+
+std::vector<SortRecord> read_sort_records(const std::filesystem::path& path) {
+    return parse_sort_records(read_whole_file(path), path_text(path));
+}
+
+std::vector<WorkRecord> read_work_records(const std::filesystem::path& path, WorkLayout layout) {
+    return parse_work_records(read_whole_file(path), layout, path_text(path));
+}
+
+void SortRecordWriter::write(const SortRecord& r) {
+    append_sort_record(pending_, r);
+    ++written_;
+    flush_if_large(file_, pending_);
+}
+
+void SortRecordWriter::commit() {
+    file_.write(pending_);
+    pending_.clear();
+    file_.commit();
+}
+
+void WorkRecordWriter::write(const WorkRecord& r) {
+    append_work_record(pending_, r, layout_);
+    ++written_;
+    flush_if_large(file_, pending_);
+}
+
+void WorkRecordWriter::commit() {
+    file_.write(pending_);
+    pending_.clear();
+    file_.commit();
+}
+
+void write_sort_records(const std::filesystem::path& path, const std::vector<SortRecord>& records) {
+    SortRecordWriter w(path);
+    for (const auto& r : records) w.write(r);
+    w.commit();
+}
+
+void write_work_records(const std::filesystem::path& path, const std::vector<WorkRecord>& records, WorkLayout layout) {
+    WorkRecordWriter w(path, layout);
+    for (const auto& r : records) w.write(r);
+    w.commit();
+}
+
+}  // namespace wavecart

@@ -1,0 +1,131 @@
+// The conversion's two work-file layouts: the sort record of "Sort-in.csv" (23 items) and
+// the intermediate logbook record of the files ending in "_h0.csv" and "_c0.csv" (20 items
+// until the No-QSL and manager post-pass chooses the remarks, 16 after it). Every pass
+// writes and reads them through the functions here, on the shared quoted-record writer
+// and reader: a double quote inside a value is doubled and never moves a field.
+#pragma once
+#include "core/frame/atomic_file.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wavecart {
+
+// One line of "Sort-in.csv" (CP932 text). Items 4 and 10 of the line are reserved: always
+// written empty, ignored when read.
+struct SortRecord {
+    std::string base_call;  // 1: base call, trimmed
+    std::string portable;   // 2: portable part
+    std::string code;       // 3: logbook code
+    std::string band;       // 5: band or frequency
+    std::string mode;       // 6: normalised mode
+    std::string name;       // 7: operator's name
+    std::string route;      // 8: route mark ("N", "M", "J", the default mark, a blank or the bureau mark)
+    std::string gl;         // 9: grid locator
+    std::string date;       // 11: "yymmdd"
+    std::string time;       // 12: "hhmm" or "hh:mm" and the zone letter
+    std::string rst_sent;   // 13
+    std::string rst_rcvd;   // 14
+    std::string qth;        // 15
+    std::string rmks1;      // 16
+    std::string rmks2;      // 17
+    std::string mng;        // 18: the MNG text (blanks when no manager)
+    std::string variant1;   // 19: Rmks1 without "@ "
+    std::string variant2;   // 20: Rmks2 without "@ "
+    std::string variant3;   // 21: Rmks1 built without the manager, without "@ "
+    std::string variant4;   // 22: Rmks2 built without the manager, without "@ "
+    std::string call;       // 23: the call as logged, trimmed
+
+    static constexpr size_t kItems = 23;
+    bool operator==(const SortRecord&) const = default;
+};
+
+// Which form of the "_h0.csv"/"_c0.csv" record a file holds.
+enum class WorkLayout {
+    WithVariants,  // 20 items: written by the per-contact conversion, read until the post-pass
+    Chosen,        // 16 items: items 1 to 15 and the call, after the post-pass chose the remarks
+};
+
+// One line of "_h0.csv" or "_c0.csv" (CP932 text). In the 16-item form the four variants
+// are not written and read back empty.
+struct WorkRecord {
+    std::string base_call;  // 1
+    std::string portable;   // 2
+    std::string date;       // 3: "yy/mm/dd"
+    std::string time;       // 4: "hh:mm" and "J" or "U"
+    std::string rst_sent;   // 5
+    std::string rst_rcvd;   // 6
+    std::string band;       // 7
+    std::string mode;       // 8
+    std::string code;       // 9
+    std::string gl;         // 10
+    std::string qsl;        // 11: route, sent and received marks (or the bureau mark)
+    std::string name;       // 12
+    std::string qth;        // 13
+    std::string rmks1;      // 14
+    std::string rmks2;      // 15
+    std::string variant1;   // 16 (20-item form only)
+    std::string variant2;   // 17
+    std::string variant3;   // 18
+    std::string variant4;   // 19
+    std::string call;       // 20 (16 in the chosen form)
+
+    static constexpr size_t items(WorkLayout layout) { return layout == WorkLayout::WithVariants ? 20 : 16; }
+    bool operator==(const WorkRecord&) const = default;
+};
+
+// Appends one record line (CR LF ended) to `out`.
+void append_sort_record(std::string& out, const SortRecord& r);
+void append_work_record(std::string& out, const WorkRecord& r, WorkLayout layout);
+
+// The record from one line's values; an InputError naming `file` and `line` when the line
+// does not hold exactly the layout's number of items.
+SortRecord sort_record_from_values(std::vector<std::string>&& values, const std::string& file, long line);
+WorkRecord work_record_from_values(std::vector<std::string>&& values, WorkLayout layout, const std::string& file,
+                                   long line);
+
+// Every record of a whole file, in file order. Blank lines are skipped; a line with too
+// few or too many items is an InputError naming the file and the line; a file that cannot
+// be read is a filesystem_error.
+std::vector<SortRecord> read_sort_records(const std::filesystem::path& path);
+std::vector<WorkRecord> read_work_records(const std::filesystem::path& path, WorkLayout layout);
+// The same from text already in memory; `file` names it in errors.
+std::vector<SortRecord> parse_sort_records(std::string_view text, const std::string& file);
+std::vector<WorkRecord> parse_work_records(std::string_view text, WorkLayout layout, const std::string& file);
+
+// Writers of whole files: the file is replaced only at commit(), never left partial
+// (rewriting a file in place is safe: the old file stays whole until the rename).
+class SortRecordWriter {
+public:
+    explicit SortRecordWriter(const std::filesystem::path& path) : file_(path) {}
+    void write(const SortRecord& r);
+    void commit();
+    long written() const { return written_; }
+
+private:
+    AtomicFile file_;
+    std::string pending_;
+    long written_ = 0;
+};
+
+class WorkRecordWriter {
+public:
+    WorkRecordWriter(const std::filesystem::path& path, WorkLayout layout) : file_(path), layout_(layout) {}
+    void write(const WorkRecord& r);
+    void commit();
+    long written() const { return written_; }
+
+private:
+    AtomicFile file_;
+    WorkLayout layout_;
+    std::string pending_;
+    long written_ = 0;
+};
+
+// Whole files at once.
+void write_sort_records(const std::filesystem::path& path, const std::vector<SortRecord>& records);
+void write_work_records(const std::filesystem::path& path, const std::vector<WorkRecord>& records, WorkLayout layout);
+
+}  // namespace wavecart
