@@ -144,6 +144,9 @@ const std::vector<FdtKey>& fdt_keys() {
         {"Sansyou_files QSO", "hamlog_hdb_dir_FileDateTime_QSO", &S::hamlog_hdb_dir_FileDateTime_QSO},
         {"Sansyou_files QSL_sent", "hamlog_hdb_dir_FileDateTime_QSL_sent", &S::hamlog_hdb_dir_FileDateTime_QSL_sent},
         {"Sansyou_files QSL_rcvd", "hamlog_hdb_dir_FileDateTime_QSL_rcvd", &S::hamlog_hdb_dir_FileDateTime_QSL_rcvd},
+        {"Sansyou_files QSO", "hamlog_hdb_dir_FileBasis_QSO", &S::hamlog_hdb_dir_FileBasis_QSO},
+        {"Sansyou_files QSL_sent", "hamlog_hdb_dir_FileBasis_QSL_sent", &S::hamlog_hdb_dir_FileBasis_QSL_sent},
+        {"Sansyou_files QSL_rcvd", "hamlog_hdb_dir_FileBasis_QSL_rcvd", &S::hamlog_hdb_dir_FileBasis_QSL_rcvd},
         {"Sansyou_files_MNG", "mng_z_full_txt_dir_FileDateTime", &S::mng_z_full_txt_dir_FileDateTime},
     };
     return keys;

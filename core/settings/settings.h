@@ -84,6 +84,11 @@ struct Settings {
     std::string hamlog_hdb_dir_FileDateTime_QSO;
     std::string hamlog_hdb_dir_FileDateTime_QSL_sent;
     std::string hamlog_hdb_dir_FileDateTime_QSL_rcvd;
+    // What each worked-before master was built from besides the date: the database path and
+    // the reference period, "path|Start_date|End_date".
+    std::string hamlog_hdb_dir_FileBasis_QSO;
+    std::string hamlog_hdb_dir_FileBasis_QSL_sent;
+    std::string hamlog_hdb_dir_FileBasis_QSL_rcvd;
     std::string mng_z_full_txt_dir_FileDateTime;
 
     // ---- Wavecart_Zone_moji.ini, [Zone_moji] ----

@@ -299,8 +299,11 @@ TEST(TimeStamps, FileLayoutAndVersion) {
     EXPECT_EQ(e.file("Wavecart_fdt.ini"),
               "[Wavecart_fdt.ini]\r\nversion=5.44\r\n"
               "[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=2021/03/07 9:05:33\r\n"
+              "hamlog_hdb_dir_FileBasis_QSO=\r\n"
               "[Sansyou_files QSL_sent]\r\nhamlog_hdb_dir_FileDateTime_QSL_sent=\r\n"
+              "hamlog_hdb_dir_FileBasis_QSL_sent=\r\n"
               "[Sansyou_files QSL_rcvd]\r\nhamlog_hdb_dir_FileDateTime_QSL_rcvd=\r\n"
+              "hamlog_hdb_dir_FileBasis_QSL_rcvd=\r\n"
               "[Sansyou_files_MNG]\r\nmng_z_full_txt_dir_FileDateTime=2020/01/02 3:04:05\r\n");
     EXPECT_EQ(e.st.ini_state.ini_section, "Wavecart.ini");
     EXPECT_EQ(e.st.ini_state.ini_section_cfg, "Wavecart_cfg.ini");
