@@ -15,6 +15,7 @@
 #pragma once
 #include "core/frame/app_state.h"
 #include "core/pipeline/entity_tables.h"
+#include "core/pipeline/masters.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -80,6 +81,9 @@ public:
     // The country and state tables, built at the first Convert and by the entity-rebuild
     // command, kept for the whole run across the main window's unloads and loads.
     EntityTables entity_tables;
+    // The manager, name and QTH masters, loaded by the first Convert that needs each and
+    // kept for the run the same way.
+    MasterTables master_tables;
 
     // The window of class T, created and loaded first when it is not loaded.
     template <class T>

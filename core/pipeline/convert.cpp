@@ -22,6 +22,21 @@
 #include "core/input/zlog_convert.h"
 #include "core/input/zlog_text.h"
 #include "core/pipeline/convert_report.h"
+#include "core/pipeline/country.h"
+#include "core/pipeline/country_split.h"
+#include "core/pipeline/entity_tables.h"
+#include "core/pipeline/final_pass.h"
+#include "core/pipeline/henkan_callees.h"
+#include "core/pipeline/henkan_txt.h"
+#include "core/pipeline/masters.h"
+#include "core/pipeline/no_qsl.h"
+#include "core/pipeline/pass_io.h"
+#include "core/pipeline/post_pass.h"
+#include "core/pipeline/provinces.h"
+#include "core/pipeline/remarks_builder.h"
+#include "core/pipeline/sort_merge.h"
+#include "core/pipeline/worked_before.h"
+#include "core/input/output_names.h"
 #include "core/pipeline/dup_list.h"
 #include "core/settings/ini.h"
 #include "core/settings/remarks_history.h"
@@ -29,19 +44,6 @@
 #include <fstream>
 
 namespace wavecart {
-
-struct ConvertTables {
-    bool ready = false;  // built at the first Convert of the run
-};
-
-ConvertSession::ConvertSession() : tables_(std::make_unique<ConvertTables>()) {}
-ConvertSession::~ConvertSession() = default;
-bool ConvertSession::cty_tables_ready() const { return tables_->ready; }
-
-ConvertSession& convert_session(AppState& st) {
-    if (!st.convert_session) st.convert_session = std::make_shared<ConvertSession>();
-    return *static_cast<ConvertSession*>(st.convert_session.get());
-}
 
 namespace {
 
@@ -228,13 +230,116 @@ bool mng_result_is_for(const std::filesystem::path& path, const std::filesystem:
     return first == utf8_to_cp932(path_text(in_name));
 }
 
+namespace {
+
+// The per-contact conversion's look-ups, answered from the run's tables. The remarks of
+// the current contact are kept between the hooks, so the province name reaches the
+// manager-free twins of the columns too.
+struct CalleeState {
+    explicit CalleeState(const ConvertOptions& opt)
+        : builder(opt.rmks, opt.on(&Settings::Check1)),
+          Rmks1_comment(opt.Rmks1_comment),
+          Rmks2_comment(opt.Rmks2_comment),
+          Check5(opt.on(&Settings::Check5)) {}
+    RemarksBuilder builder;
+    ContactRemarks current;
+    NoQslList no_qsl;
+    ProvinceTable provinces;
+    ProvLookupOptions prov;
+    std::string Rmks1_comment, Rmks2_comment;
+    bool Check5 = false;
+};
+
+HenkanCallees make_callees(AppState& st, RunTables tables, CalleeState& cs) {
+    HenkanCallees c;
+    MasterTables& m = tables.masters;
+    c.load_mng = [&st, &m] {
+        if (!m.mng_mas_loaded) read_MNG_z_full_mp(st, m);
+    };
+    c.load_name = [&st, &m] {
+        if (!m.name_mas_loaded) read_name_mas_txt(st, m);
+    };
+    c.load_qth = [&st, &m] {
+        if (!m.qth_mas_loaded) read_qth_mas_txt(st, m);
+    };
+    c.get_mng_mas = [&m](const std::string& call) { return m.mng.get_mng_mas(call); };
+    auto person = [](const PersonMaster& master, const std::string& base) {
+        MasterHit h;
+        if (const PersonEntry* e = master.find_base_call(base)) {
+            h.found = true;
+            h.name = e->name;
+            h.code = e->code;
+            h.qth = e->qth;
+            h.fifth = e->fifth;
+        }
+        return h;
+    };
+    c.get_name_mas = [&m, person](const std::string& base) { return person(m.name, base); };
+    c.get_qth_mas = [&m, person](const std::string& base) { return person(m.qth, base); };
+    c.no_qsl_cty_1 = [&st, &cs](const std::string& dxcc) { return no_qsl_cty_1(st.trace, cs.no_qsl, dxcc); };
+    c.ja_club_chk = [](const std::string& base6, const std::string& full) { return ja_club_chk(base6, full); };
+    c.get_prov_mas = [&cs](std::string& rcvd, std::string& rmks1, std::string& rmks2) {
+        get_prov_mas(cs.provinces, rcvd, cs.prov, cs.current);
+        rmks1 = cs.current.rmks1;
+        rmks2 = cs.current.rmks2;
+    };
+    c.make_rmks = [&cs](const RemarksValues& v) {
+        RmksItemValues iv;
+        iv.mng_via = v.mng_via;
+        iv.dx = v.dx;
+        iv.qso_calls = v.calls;
+        iv.cont_name_h = v.cont_name_h;
+        iv.memo = v.memo;
+        iv.op = v.op;
+        iv.iota_no = v.iota_no;
+        iv.qso_zone = v.zone;
+        iv.ardx_name = v.ardx_name;
+        iv.Check5 = cs.Check5;
+        iv.rcvd_wk = v.rcvd_wk;
+        iv.Rmks1_comment = cs.Rmks1_comment;
+        iv.Rmks2_comment = cs.Rmks2_comment;
+        cs.current = cs.builder.build(iv);
+        RemarksTexts t;
+        t.rmks1 = cs.current.rmks1;
+        t.rmks2 = cs.current.rmks2;
+        t.mng_text = cs.current.mng_text;
+        return t;
+    };
+    c.finish_rmks = [&cs](RemarksTexts& t, bool route_n, const std::string& dx) {
+        const FinalRemarks f = cs.builder.finish(cs.current, route_n, dx);
+        t.rmks1 = f.rmks1;
+        t.rmks2 = f.rmks2;
+        t.v1 = f.variant1;
+        t.v2 = f.variant2;
+        t.v3 = f.variant3;
+        t.v4 = f.variant4;
+    };
+    return c;
+}
+
+// True when the caption stands in the row.
+bool row_holds(const RemarksLayout& l, int row, std::string_view caption) {
+    for (const std::string& c : l.rows[row])
+        if (Trim(c) == caption) return true;
+    return false;
+}
+
+// Step B14: the duplicate-check list from the country-split log.
+bool write_dup_list(AppState& st) {
+    std::vector<DupEntry> entries;
+    for (const Zlog2Record& r : read_zlog2(zlog2_path(st)))
+        entries.push_back({r.qso_call, r.qso_base_call, r.qso_band_freq});
+    return wpx_dupe_chk(st, entries, dup_list_path(st.input.in_name));
+}
+
+}  // namespace
+
 ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
-                              MngWebLookup* web) {
-    (void)web;
+                              RunTables tables, MngWebLookup* web) {
     ConvertOutcome out;
     st.trace.line("Private sub cmdStart_Click()");
     st.input = input;
-    ConvertSession& session = convert_session(st);
+    PassIo io{st.trace, st.ui};
 
     // The question about remarks items the exchange needs (before anything is deleted).
     if (const std::string q = missing_items_question(st.rcvd); !q.empty()) {
@@ -247,8 +352,10 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
 
     try {
         // A2: the tables, once per run.
-        if (!session.tables().ready) {
-            session.tables().ready = true;
+        if (tables.entity.cty_tables_ready == 0) {
+            st.trace.line("Private sub cmdStart_cty_dat_sep");
+            build_entity_tables(st, tables.entity);
+            tables.entity.cty_tables_ready = 1;
         }
 
         // A4, A5: leftovers of an earlier run.
@@ -277,16 +384,14 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         st.trace.line("Private sub cmdStart_Click()_4");
 
         // A10: the manager look-up file.
-        if (opt.on(&Settings::Check18)) start_mng_result_file(st, st.input.Get_Mng_result_name, st.input.in_name);
-
+        const bool web_on = opt.on(&Settings::Check18);
+        if (web_on) start_mng_result_file(st, st.input.Get_Mng_result_name, st.input.in_name);
         st.trace.line("Private sub cmdStart_Click()_5");
         st.ui.status("", 0);
         st.trace.line("Private sub cmdStart_Click()_6");
         st.trace.line("Private sub cmdStart_Click()_7");
         st.trace.line("Private sub cmdStart_Click()_8");
         st.trace.line("Private sub cmdStart_Click()_9");
-
-        // A15.
         st.ui.status(kStartCaption, kGreen);
 
         // ---- B: the pipeline ----
@@ -294,16 +399,67 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         st.counters.zlog1_rec_count = 0;
         st.ui.status("", 0);
 
+        // B6: the No-QSL entity list.
+        CalleeState cs(opt);
+        if (opt.on(&Settings::Check09))
+            cs.no_qsl = no_qsl_cty_0(st.trace, opt.No_qsl_cty, [&](std::string_view e, long& count) {
+                return check_dxcc_prefix(tables.entity.country, e, count);
+            });
+
+        // B8: the worked-before master, rebuilt when due.
+        WorkedBeforeChoice wb;
+        wb.Option04 = std::max(0, opt.member(&Settings::Option04));
+        wb.Option01 = opt.Option01_0;
+        wb.Check19 = opt.on(&Settings::Check19);
+        rebuild_worked_before(st, wb);
+
         // B11: the reader.
         read_input(st, out);
         const std::int64_t zlog1_records = st.counters.zlog1_rec_count;
-        const bool filter_on = opt.on(&Settings::Check02) && !std::string(Trim(opt.op_name_filter)).empty();
+        const bool filter_on = opt.on(&Settings::Check02) && !Trim(opt.op_name_filter).empty();
         if (filter_on && zlog1_records == 0) {
             delete_run_work_files(st, st.input);
             st.ui.status(kNoDataNotice, kLightRed);
             out.end = ConvertOutcome::End::NoData;
             return out;
         }
+
+        // B12: calls split and countries looked up.
+        bak_sep1(st, tables.entity.country, opt.on(&Settings::Check17));
+        // B13: the state table, when the state item is placed and the table is empty.
+        if (opt.rmks.placed(SJ("州名")) && tables.entity.ardx.count() == 0) ardx_sep(st, tables.entity.ardx);
+
+        // C: the per-contact conversion and the sort. The output names follow in_name now.
+        st.input.out_name_ham_n = replace_extension_with(st.input.in_name, "_hn.csv");
+        st.input.out_name_con_n = replace_extension_with(st.input.in_name, "_cn.csv");
+        if (opt.on(&Settings::Check5) && !opt.mas_dat_name.empty()) {
+            cs.provinces = read_prov_master(st.trace, opt.mas_dat_name);
+            const int o3 = opt.member(&Settings::Option3);
+            cs.prov.Check13 = opt.Check13;
+            cs.prov.column = o3 == 0 ? 1 : o3 == 1 ? 2 : 0;
+            cs.prov.prefix = opt.prov_prefix;
+        }
+        HenkanCallees callees = make_callees(st, tables, cs);
+        std::string mng_blocks;
+        HenkanIo hio;
+        hio.web = web_on ? web : nullptr;
+        hio.mng_rslt = &mng_blocks;
+        Henkan_txt(st, opt, tables.entity, callees, hio);
+        if (web_on && !mng_blocks.empty()) {
+            std::string text = read_whole_file(st.input.Get_Mng_result_name);
+            write_file_atomic(st.input.Get_Mng_result_name, text + mng_blocks);
+        }
+        st.trace.line("Private sub ztoh_conv()_sort");
+        SortMergeOptions so;
+        so.wakeru_flag = opt.wakeru_flag;
+        so.sort_key_type = opt.sort_key_type;
+        so.Check17 = opt.on(&Settings::Check17);
+        so.QSL_Q = opt.QSL_Q;
+        so.QSL_S = opt.QSL_S;
+        const StationCounts stations = ztoh_sort(io, st.drive_path, st.input.out_name_con0, so);
+
+        // B14: the duplicate-check list.
+        if (opt.on(&Settings::Check06)) write_dup_list(st);
 
         // B15: the work files of the pipeline.
         for (const char* name : kWorkFiles) delete_named(st.drive_path, name);
@@ -318,6 +474,59 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
 
         // A20.
         log_to_log(st, opt);
+
+        // A22 to A26: swaps, post-pass, No-QSL character, final pass.
+        FinalPassFiles files;
+        files.out_name_ham0 = st.input.out_name_ham0;
+        files.out_name_con0 = st.input.out_name_con0;
+        files.out_name_ham = st.input.out_name_ham;
+        files.out_name_con = st.input.out_name_con;
+        files.out_name_ham_n = st.input.out_name_ham_n;
+        files.out_name_con_n = st.input.out_name_con_n;
+        ClosingOptions co;
+        co.Check3 = opt.on(&Settings::Check3);
+        co.Check4 = opt.on(&Settings::Check4);
+        co.QSL_Q = opt.QSL_Q;
+        co.post.Check23 = opt.on(&Settings::Check23);
+        co.post.rmks_width_total = cs.builder.rmks_width_total();
+        co.final_pass.No_QSL_moji = opt.settings.No_QSL_moji;
+        co.final_pass.QSL_S = opt.QSL_S;
+        co.final_pass.DXCC_mas_txt_55_use = opt.settings.DXCC_mas_txt_55_use;
+        co.final_pass.buro_QSL_moji = opt.settings.buro_QSL_moji;
+        co.final_pass.Check16 = opt.on(&Settings::Check16);
+        co.final_pass.calls_in_row1 = row_holds(opt.rmks, 0, "Calls");
+        co.final_pass.calls_in_row2 = row_holds(opt.rmks, 1, "Calls");
+        const CountryTables& country = tables.entity.country;
+        co.final_pass.get_dxcc_buro = [&country](const std::string& code) { return get_dxcc_buro(country, code); };
+        st.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
+        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations);
+        out.counters = {rc.shori_kazu, rc.fuku_kazu, rc.tan_kazu, rc.tan_fuku_kazu,
+                        rc.no_qsl_kazu, rc.mng_kazu,  rc.name_kazu};
+        out.out_name_ham_n = files.out_name_ham_n;
+        out.out_name_con_n = files.out_name_con_n;
+        st.counters.shori_kazu = rc.shori_kazu;
+        st.counters.fuku_kazu = rc.fuku_kazu;
+        st.counters.tan_kazu = rc.tan_kazu;
+        st.counters.tan_fuku_kazu = rc.tan_fuku_kazu;
+        st.counters.no_qsl_kazu = rc.no_qsl_kazu;
+        st.counters.mng_kazu = rc.mng_kazu;
+        st.counters.name_kazu = rc.name_kazu;
+
+        // A27: the report.
+        if (opt.on(&Settings::Check21)) {
+            ReportFacts f;
+            f.in_name = st.input.in_name;
+            f.Label37 = opt.Label37;
+            f.in_rec_count = st.input.in_rec_count;
+            f.fuku_kazu = rc.fuku_kazu;
+            f.tan_kazu = rc.tan_kazu;
+            f.tan_fuku_kazu = rc.tan_fuku_kazu;
+            f.no_qsl_kazu = rc.no_qsl_kazu;
+            f.mng_kazu = rc.mng_kazu;
+            f.name_kazu = rc.name_kazu;
+            f.out_name_ham_n = files.out_name_ham_n;
+            out.report = Out_Henkan_Result(st, opt, f);
+        }
 
         // A28.
         st.ui.status(kDoneCaption, kLightBlue);
@@ -336,6 +545,8 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         st.trace.line("正常終了");
         out.end = ConvertOutcome::End::Done;
         return out;
+    } catch (const ConvertStopped&) {
+        // Its message has been shown.
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {

@@ -16,28 +16,16 @@
 namespace wavecart {
 
 class MngWebLookup;
+struct EntityTables;
+struct MasterTables;
 
-// The tables a conversion builds once per run (the country tables, the entity table and the
-// ARRL-DX state table) and keeps until the program ends.
-struct ConvertTables;
-
-// What lives from one Convert to the next in the same run.
-class ConvertSession {
-public:
-    ConvertSession();
-    ~ConvertSession();
-    ConvertSession(const ConvertSession&) = delete;
-    ConvertSession& operator=(const ConvertSession&) = delete;
-
-    bool cty_tables_ready() const;
-    ConvertTables& tables() { return *tables_; }
-
-private:
-    std::unique_ptr<ConvertTables> tables_;
+// The tables a conversion keeps for the whole run (the window side owns them, so they
+// outlive the main window's unloads): the country, entity and state tables, built at the
+// first Convert, and the manager, name and QTH masters, loaded when first needed.
+struct RunTables {
+    EntityTables& entity;
+    MasterTables& masters;
 };
-
-// The session kept in the run's state (made at the first Convert).
-ConvertSession& convert_session(AppState& st);
 
 // The seven result counters (rows 0 to 6 of the result grid).
 struct ResultCounters {
@@ -99,7 +87,7 @@ inline constexpr const char* kStartCaption = "  処 理 開 始";
 // nullptr. Bad input anywhere (an InputError, a file that cannot be read or written) stops
 // the run with its message: the run's work files go, earlier outputs stay whole.
 ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
-                              MngWebLookup* web = nullptr);
+                              RunTables tables, MngWebLookup* web = nullptr);
 
 // The work files a run may leave in the work folder and in the input's folder; each is
 // deleted by name when present.

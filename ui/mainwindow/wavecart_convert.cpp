@@ -157,7 +157,7 @@ void Wavecart::cmdStart_Click() {
         {
             RunLock lock;
             lock_commands(*this, lock);
-            out = wavecart::cmdStart_Click(s, opt, s.input);
+            out = wavecart::cmdStart_Click(s, opt, s.input, RunTables{forms().entity_tables, forms().master_tables});
         }
         using End = ConvertOutcome::End;
         if (out.end == End::Declined) return;
