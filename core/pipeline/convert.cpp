@@ -142,6 +142,17 @@ void log_to_log(AppState& st, const ConvertOptions& opt) {
 
 }  // namespace
 
+void compact_remarks_rows(AppState& st) {
+    Settings& s = st.settings;
+    RmksStoredLists lists{s.Rmks1_cfg, s.Rmks2_cfg, s.Rmks1_cfg_len, s.Rmks2_cfg_len};
+    st.rmks.compact(1, lists);
+    st.rmks.compact(2, lists);
+    s.Rmks1_cfg = lists.Rmks1_cfg;
+    s.Rmks2_cfg = lists.Rmks2_cfg;
+    s.Rmks1_cfg_len = lists.Rmks1_cfg_len;
+    s.Rmks2_cfg_len = lists.Rmks2_cfg_len;
+}
+
 ConvertOptions take_convert_options(const AppState& st, const MainWindowBoxes& boxes,
                                     const std::string& previous_zone_prefix, const std::string& previous_prov_prefix) {
     ConvertOptions o;

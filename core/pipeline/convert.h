@@ -58,6 +58,10 @@ struct ConvertOutcome {
     std::filesystem::path report;           // the conversion report, empty when none
 };
 
+// Compacts both remarks rows (items to the left), rebuilds the stored layout lists of the
+// settings from them and sets the hand-over the conversion reads.
+void compact_remarks_rows(AppState& st);
+
 // What the snapshot takes from the main window that the run's state does not hold.
 struct MainWindowBoxes {
     bool Option01_0 = true;  // first member of Option01 selected

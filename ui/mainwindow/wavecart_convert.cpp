@@ -123,17 +123,8 @@ void Wavecart::cmdStart_Click() {
         show_counters();
         // A14: both remarks rows compacted, the zLog binary header read again, the row
         // colours recorded, the settings saved.
-        {
-            RmksStoredLists lists{s.settings.Rmks1_cfg, s.settings.Rmks2_cfg, s.settings.Rmks1_cfg_len,
-                                  s.settings.Rmks2_cfg_len};
-            s.rmks.compact(1, lists);
-            s.rmks.compact(2, lists);
-            s.settings.Rmks1_cfg = lists.Rmks1_cfg;
-            s.settings.Rmks2_cfg = lists.Rmks2_cfg;
-            s.settings.Rmks1_cfg_len = lists.Rmks1_cfg_len;
-            s.settings.Rmks2_cfg_len = lists.Rmks2_cfg_len;
-            show_rmks_rows();
-        }
+        compact_remarks_rows(s);
+        show_rmks_rows();
         if (s.input.f_type == "zlo") {
             const ZloHeadResult head = wavecart::read_zlo_head(s);
             for (const std::string& text : head.warnings) s.ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
