@@ -56,6 +56,8 @@ constexpr int kLightRed = 12;
 constexpr const char* kWorkFiles[] = {
     "sort-in.csv", "sort-out.csv", "temp_s.csv", "temp_d.csv", "semp_s.csv", "semp_d.csv",
     "uemp_s.csv",  "uemp_d.csv",   "zlog_01.txt", "zlog_0.txt",
+    // the worked-before rebuild's work files
+    "bak_1.txt",   "bak_2.txt",    "bak_3.txt",
 };
 
 void delete_named(const std::filesystem::path& dir, std::string_view name) {
@@ -346,7 +348,8 @@ bool write_dup_list(AppState& st) {
 }  // namespace
 
 ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
-                              RunTables tables, MngWebLookup* web) {
+                              RunTables tables, MngWebLookup* web,
+                              std::function<std::chrono::steady_clock::time_point()> web_clock) {
     ConvertOutcome out;
     st.trace.line("Private sub cmdStart_Click()");
     st.input = input;
@@ -455,6 +458,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         HenkanIo hio;
         hio.web = web_on ? web : nullptr;
         hio.mng_rslt = &mng_blocks;
+        if (web_clock) hio.clock = web_clock;
         Henkan_txt(st, opt, tables.entity, callees, hio);
         if (web_on && !mng_blocks.empty()) {
             std::string text = read_whole_file(st.input.Get_Mng_result_name);

@@ -7,7 +7,9 @@
 #include "core/frame/app_state.h"
 #include "core/pipeline/convert_options.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -88,10 +90,12 @@ inline constexpr const char* kStartCaption = "  処 理 開 始";
 
 // The Convert command. `input` is the input description when Convert was pressed (the
 // driver works on st.input, set from it); `web` is the manager look-up on the web, or
-// nullptr. Bad input anywhere (an InputError, a file that cannot be read or written) stops
-// the run with its message: the run's work files go, earlier outputs stay whole.
+// nullptr; `web_clock` the clock of the pause before each look-up (tests move it on).
+// Bad input anywhere (an InputError, a file that cannot be read or written) stops the run
+// with its message: the run's work files go, earlier outputs stay whole.
 ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
-                              RunTables tables, MngWebLookup* web = nullptr);
+                              RunTables tables, MngWebLookup* web = nullptr,
+                              std::function<std::chrono::steady_clock::time_point()> web_clock = {});
 
 // The work files a run may leave in the work folder and in the input's folder; each is
 // deleted by name when present.
