@@ -1,7 +1,7 @@
 // Wavecart: turns a finished contest log into the logbook's import files.
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/errors.h"
-#include "core/frame/startup.h"
+#include "core/run/startup.h"
 #include "ui/form.h"
 #include "ui/frame/startup_windows.h"
 #include "ui/qt_ui.h"

@@ -2,7 +2,7 @@
 // decoding of a 4.30 binary log into the work file, and the work file to the zLog ALL files
 // of Convert.
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/rtcl_text.h"
 #include "core/input/rtcl_v4.h"
 #include "core/input/rtcl_zlog.h"

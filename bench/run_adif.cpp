@@ -1,7 +1,7 @@
 // Reads an ADIF file into "zlog_1.txt" with the program's ADIF reader:
 // run_adif <file.adi> <work folder>. Prints the number of records written.
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/adif.h"
 

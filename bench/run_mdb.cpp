@@ -2,7 +2,7 @@
 // folder, header check, row count) and reads it into "zlog_1.txt":
 //   run_mdb <database.mdb> <work folder>
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/mdb_log.h"
 

@@ -2,7 +2,7 @@
 //   run_zlo gen <records> <file.zlo>   writes a generated log of that many contact records
 //   run_zlo read <file.zlo> <folder>   reads it into <folder>/zlog_1.txt
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/codepage.h"
 #include "core/input/zlo.h"
 #include "tests/core/zlo/zlo_fixture.h"

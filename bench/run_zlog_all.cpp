@@ -4,7 +4,7 @@
 //   run_zlog_all read <file.all> <work folder>  reads it into "zlog_1.txt" with the frequency
 //                                            option on and the operator and memo items placed
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"

@@ -2,7 +2,7 @@
 // read back as exactly the contacts the parsers give, or stop with an InputError and leave
 // no file; the counts of the openers agree with what the readers read.
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/adif.h"
 #include "core/input/cabrillo.h"

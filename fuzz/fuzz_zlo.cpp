@@ -2,7 +2,7 @@
 // the intermediate log writer and the ALL file writer. Bad input may only end in an
 // InputError. The first byte chooses the reader options, the rest is the file.
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/errors.h"
 #include "core/input/rcvd_analysis.h"
 #include "core/input/zlo.h"

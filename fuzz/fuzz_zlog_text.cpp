@@ -4,7 +4,7 @@
 // read as an ALL log and a TXT log into "zlog_1.txt". Nothing may crash, and a written line
 // never holds a line end.
 #include "core/frame/silent_ui.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
 #include "core/frame/text_lines.h"
 #include "core/input/zlog_convert.h"

@@ -13,9 +13,9 @@
 // A window class derives from Form and has a constructor (Forms&). A window is a
 // QMainWindow so that every window can carry a menu bar and a toolbar.
 #pragma once
-#include "core/frame/app_state.h"
 #include "core/pipeline/entity_tables.h"
 #include "core/pipeline/masters.h"
+#include "core/run/app_state.h"
 
 #include <QMainWindow>
 #include <QPointer>

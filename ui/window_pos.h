@@ -1,6 +1,7 @@
 // The window side of the position store: reads a real window's state and normal rectangle
 // and applies a restored one. A window's section is "Position_" followed by its name.
 #pragma once
+#include "core/run/app_state.h"
 #include "core/settings/window_pos.h"
 
 #include <string_view>

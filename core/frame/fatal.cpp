@@ -4,7 +4,7 @@
 
 namespace wavecart {
 
-void ErrorEnd(AppState& st, int number, const std::string& description) {
+void ErrorEnd(ProgramContext& st, int number, const std::string& description) {
     st.trace.line("エラー内容 ：\u3000" + description);
     const std::string text = "エラー発生 ：\u3000" + std::to_string(number) + "\r\n\r\n" +
                              "エラー内容 ：\u3000" + description + "\r\n\r\n" +
@@ -14,7 +14,7 @@ void ErrorEnd(AppState& st, int number, const std::string& description) {
     ErrorEnd_msg(st);
 }
 
-void ErrorEnd_msg(AppState& st) {
+void ErrorEnd_msg(ProgramContext& st) {
     const std::string text = std::string("エラーが多くてご迷惑をお掛けしています。") + "\r\n\r\n" +
                              "どうにか動いている時には使用した感想等もお送りいただけると" + "\r\n\r\n" +
                              "今後の励みになるんですが．．．．．" + "\r\n\r\n\r\n";
@@ -22,7 +22,7 @@ void ErrorEnd_msg(AppState& st) {
     st.ui.end_program(1);
 }
 
-void report_input_error(AppState& st, const InputError& e) {
+void report_input_error(ProgramContext& st, const InputError& e) {
     std::string where = e.file();
     if (e.line() > 0) where += " (" + std::to_string(e.line()) + " 行目)";
     st.trace.line("入力エラー ：\u3000" + where + " ：\u3000" + e.reason());

@@ -1,6 +1,6 @@
 // The fatal-error path and the handler wrapper around every procedure that traps errors.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/frame/program_context.h"
 #include "core/frame/errors.h"
 
 #include <string>
@@ -11,20 +11,20 @@ namespace wavecart {
 
 // Writes the error description to the trace log, shows the error box and the apology box,
 // and ends the program.
-[[noreturn]] void ErrorEnd(AppState& st, int number, const std::string& description);
+[[noreturn]] void ErrorEnd(ProgramContext& st, int number, const std::string& description);
 
 // Shows the apology box and ends the program at once.
-[[noreturn]] void ErrorEnd_msg(AppState& st);
+[[noreturn]] void ErrorEnd_msg(ProgramContext& st);
 
 // Shows bad input to the user (one box) and writes a trace line; the program goes on.
-void report_input_error(AppState& st, const InputError& e);
+void report_input_error(ProgramContext& st, const InputError& e);
 
 // Runs a procedure: writes its trace line first (none when it is empty), then the body. An
 // InputError is reported and ends only this procedure (returns false); any other exception
 // writes `error_line` followed by the error number and takes the fatal path. ProgramEnded
 // passes through.
 template <class Body>
-bool guarded_as(AppState& st, std::string_view trace_line, std::string_view error_line, Body&& body) {
+bool guarded_as(ProgramContext& st, std::string_view trace_line, std::string_view error_line, Body&& body) {
     if (!trace_line.empty()) st.trace.line(trace_line);
     try {
         body();
@@ -44,13 +44,13 @@ bool guarded_as(AppState& st, std::string_view trace_line, std::string_view erro
 // The usual handler without a trace line of its own, for a handler whose core procedure
 // writes the procedure's line itself.
 template <class Body>
-bool guarded_untraced(AppState& st, Body&& body) {
+bool guarded_untraced(ProgramContext& st, Body&& body) {
     return guarded_as(st, {}, "エラー発生 ：\u3000", std::forward<Body>(body));
 }
 
 // The usual handler: its error line is "エラー発生 ：　" and the number.
 template <class Body>
-bool guarded(AppState& st, std::string_view trace_line, Body&& body) {
+bool guarded(ProgramContext& st, std::string_view trace_line, Body&& body) {
     return guarded_as(st, trace_line, "エラー発生 ：\u3000", std::forward<Body>(body));
 }
 

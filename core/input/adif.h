@@ -1,7 +1,7 @@
 // ADIF files: the scanner of their tags, the opener's check and record count, and the
 // reader that turns every record into a line of "zlog_1.txt".
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/open_check.h"
 #include "core/input/zlog1.h"
 

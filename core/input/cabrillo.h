@@ -1,7 +1,7 @@
 // Cabrillo logs: the opener's format check and count, and the reader that turns every
 // contact line into a line of "zlog_1.txt".
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/open_check.h"
 
 #include <filesystem>

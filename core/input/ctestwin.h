@@ -3,7 +3,7 @@
 // beside the log that Convert then reads. The two meet through "ctestwin2zlog.ini" in the
 // program folder: the program writes the log's path, the converter the contact count.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/logger_open.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // What a contest's received exchange holds, from the contest name of a zLog binary log,
 // and the main-window labels that tell the user about it.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <optional>
 #include <string>

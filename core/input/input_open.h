@@ -1,7 +1,7 @@
 // What every input opener does once its format check has passed: the input description and
 // every derived name, the record count and the texts the main window shows for them.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <optional>
 #include <string>

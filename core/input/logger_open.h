@@ -2,7 +2,7 @@
 // leave for the main window to show: the input label, the count labels, a message, and
 // whether the input they leave can be converted.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <optional>
 #include <string>

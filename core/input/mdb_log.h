@@ -3,7 +3,7 @@
 // into "dxlog.csv" or "CurrentContest.csv" in the work folder and checks that export's
 // header; Convert reads the export into "zlog_1.txt", sorted by date and time.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/logger_open.h"
 
 #include <filesystem>

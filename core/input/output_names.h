@@ -2,7 +2,7 @@
 // conversion, the duplicate list, the manager look-up log and the log-to-log outputs. All lie
 // in the input's own folder and are named after its base name.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <filesystem>
 #include <string>

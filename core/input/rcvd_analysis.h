@@ -3,7 +3,7 @@
 // signs call for the remarks items "$DX" (portable calls) and "Calls" (long calls).
 // Results go into st.rcvd; the labels the main window is to show are returned.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/exchange_items.h"
 
 #include <array>

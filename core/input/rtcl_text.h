@@ -2,7 +2,7 @@
 // double quotes) of the two generations: before version 3.00 (12 items a contact) and from
 // version 3.00 on (13 items a contact). The readers turn such a log into "zlog_1.txt".
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/mapped_file.h"
 #include "core/input/exchange_items.h"
 #include "core/input/input_open.h"

@@ -2,7 +2,7 @@
 // 4.30, 209 bytes from 4.30 on) with no header. This module checks such a file, decodes
 // its records into the 23 texts of the RTCL work file and writes that work file.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/input_open.h"
 
 #include <cstdint>

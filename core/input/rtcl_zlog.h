@@ -4,7 +4,7 @@
 // "zlog_01.txt" with its copy "_log2a.all". Every file has the zLog layouts of the program's
 // one TXT and ALL writer, so the zLog readers read it back.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/rtcl_text.h"
 #include "core/input/zlog_layout.h"
 

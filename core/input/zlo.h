@@ -1,7 +1,7 @@
 // zLog binary logs (*.zlo): fixed 256-byte records, the first a header with the contest
 // name, every further one a contact. Text is CP932.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/exchange_items.h"
 
 #include <cstdint>

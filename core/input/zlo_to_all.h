@@ -1,6 +1,6 @@
 // A zLog binary log written as a zLog ALL text file beside it ("_z2a.all").
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/zlo.h"
 #include "core/input/zlog_layout.h"
 

@@ -1,7 +1,7 @@
 // The intermediate log "zlog_1.txt" in the work folder: one contact per line, 13 quoted
 // values, written by every log reader and read back by the conversion.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // zLog ALL to TXT ("_za2t.txt") and Cabrillo to zLog TXT ("_cbr2zlogt.txt"). Each writes
 // its file next to the input, whole or not at all.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/cabrillo_line.h"
 #include "core/input/zlog_layout.h"
 

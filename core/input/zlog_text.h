@@ -2,7 +2,7 @@
 // log into the intermediate log "zlog_1.txt", and the extractors take the frequency, the
 // operator and the memo out of a zLog line.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/zlog1.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The format check of zLog text logs at open: an ALL file starts with "zLog for Windows",
 // a TXT file with "mon day time  callsign"; the first letter of the extension tells which.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/input_open.h"
 #include "core/input/open_check.h"
 

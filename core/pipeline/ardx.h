@@ -2,7 +2,7 @@
 // "ARDX.DAT" and "ARRL10.DAT" (zLog data folder, setting zlog_dat_dir), merged into
 // "ardx_dat.mas" there and held in memory for the per-contact conversion.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <string>
 #include <string_view>

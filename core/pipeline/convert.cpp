@@ -7,8 +7,8 @@
 #include "core/frame/errors.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
-#include "core/frame/program_end.h"
-#include "core/frame/startup.h"
+#include "core/run/program_end.h"
+#include "core/run/startup.h"
 #include "core/frame/text_lines.h"
 #include "core/input/adif.h"
 #include "core/input/cabrillo.h"
@@ -481,7 +481,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         st.counters.zlog1_rec_count = 0;
 
         // B17.
-        save_rmks2(st);
+        save_rmks2(st, opt.Rmks1_comment, opt.Rmks2_comment);
 
         // A19: the manager look-up file.
         out.mng_result_path = st.input.Get_Mng_result_name;

@@ -4,7 +4,7 @@
 // commands that would change the input, the options or the layout, calls cmdStart_Click and
 // shows what it returns; progress reaches the screen only through the Ui seam.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/pipeline/convert_options.h"
 
 #include <chrono>

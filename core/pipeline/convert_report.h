@@ -2,7 +2,7 @@
 // settings files as used, the input, the No-QSL and manager options, the result counters,
 // a fixed-width table of output file 2 and a verbatim copy of it).
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/pipeline/convert_options.h"
 
 #include <filesystem>

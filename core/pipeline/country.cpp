@@ -197,7 +197,7 @@ void make_dx_mas2_new(AppState& st, CountryTables& t) {
     const fs::path dat1 = st.drive_path / kCtyDat1;
     const fs::path dat3 = st.drive_path / kCtyDat3;
     if (!gfFileExists(dat1)) throw missing_file(st.drive_path, kCtyDat1);
-    sort_(st, "/k(1:10) /r '" + path_text(dat1) + "' '" + path_text(dat3) + "'");
+    sort_(st.trace, "/k(1:10) /r '" + path_text(dat1) + "' '" + path_text(dat3) + "'");
     if (!gfFileExists(dat3)) throw missing_file(st.drive_path, kCtyDat3);
 
     const std::string text = read_reference(dat3);

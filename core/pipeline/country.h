@@ -13,7 +13,7 @@
 // Bad reference files are InputErrors naming the file and line; the generated tables are
 // written whole or not at all.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <cstddef>
 #include <string>

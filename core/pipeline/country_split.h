@@ -3,7 +3,7 @@
 // logbook code and QTH, base call and portable part.
 #pragma once
 #include "core/pipeline/country.h"
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <filesystem>
 #include <string>

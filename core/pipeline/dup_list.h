@@ -2,7 +2,7 @@
 // band (1.9, 3.5, 7, 14, 21, 28 MHz), grouped by the last character of the base call and
 // sorted, six calls to a line, so that repeated calls stand side by side.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <filesystem>
 #include <string>

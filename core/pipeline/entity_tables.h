@@ -3,7 +3,7 @@
 // menu command builds them again without touching the flag. The window side keeps one
 // instance for the whole run (Forms::entity_tables).
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/pipeline/ardx.h"
 #include "core/pipeline/country.h"
 

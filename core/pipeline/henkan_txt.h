@@ -2,7 +2,7 @@
 // and writes the sort records "Sort-in.csv" (work folder) and the input-order work records
 // (out_name_ham0), deciding each contact's QSL route and filling every logbook field.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/pipeline/convert_options.h"
 #include "core/pipeline/entity_tables.h"
 #include "core/pipeline/henkan_callees.h"

@@ -5,7 +5,7 @@
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
-#include "core/frame/required_files.h"
+#include "core/run/required_files.h"
 #include "core/frame/text_lines.h"
 #include "core/input/rtcl_text.h"
 

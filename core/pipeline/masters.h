@@ -4,7 +4,7 @@
 // and answered from an index: the first entry in file order wins, calls compared trimmed
 // and without regard to case.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <filesystem>
 #include <optional>

@@ -9,7 +9,7 @@
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
-#include "core/frame/required_files.h"
+#include "core/run/required_files.h"
 #include "core/platform/hdb.h"
 #include "core/platform/sort.h"
 #include "core/settings/ini.h"
@@ -206,7 +206,7 @@ void sum_bak_2(AppState& st) {
     st.trace.line("Private sub sum_bak_2()_sort");
     const fs::path bak1 = st.drive_path / kBak1;
     const fs::path bak2 = st.drive_path / kBak2;
-    sort_(st, "/k(1:16)  '" + path_text(bak1) + "'  '" + path_text(bak2) + "'");
+    sort_(st.trace, "/k(1:16)  '" + path_text(bak1) + "'  '" + path_text(bak2) + "'");
 
     const std::string text = read_work_file(bak2);
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));

@@ -10,7 +10,7 @@
 // conversion loads the master of the run's kind (sum_bak_4_bas_p) and asks for each contact
 // (make_band_mode_key, then find_worked_call) whether the station was worked before.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -196,8 +196,8 @@ int ksort(const std::string& command_line, std::string& message) {
     return 0;
 }
 
-void sort_(AppState& st, const std::string& Param) {
-    st.trace.line("Public Sub sort_()");
+void sort_(TraceLog& trace, const std::string& Param) {
+    trace.line("Public Sub sort_()");
     std::string message;
     int rc = ksort(Param, message);
     if (rc != 0) throw AppFault(kErrExternal, "sort failed (" + std::to_string(rc) + "): " + message + " : " + Param);

@@ -5,7 +5,7 @@
 // if its missing bytes sorted first; the line end is no part of the key. The sort is
 // stable, and the output is written under a temporary name and renamed when complete.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/frame/trace.h"
 
 #include <filesystem>
 #include <string>
@@ -37,6 +37,6 @@ std::string sort_text(const std::string& text, const SortCommand& cmd);
 
 // The program's sort call: writes its trace line, sorts, and throws an AppFault when the
 // sort fails, so no caller reads a missing or stale output.
-void sort_(AppState& st, const std::string& Param);
+void sort_(TraceLog& trace, const std::string& Param);
 
 }  // namespace wavecart

@@ -185,7 +185,7 @@ struct ReadFile {
     }
 };
 
-ReadFile read_file(AppState& st, std::string_view main_section) {
+ReadFile read_file(SettingsStore& st, std::string_view main_section) {
     ReadFile r;
     std::error_code ec;
     const fs::path& path = st.ini_state.ini_path;
@@ -205,7 +205,7 @@ Profile open_for_write(const fs::path& path) {
 }
 
 // Saves the changed file; a failure is shown to the user.
-void store(AppState& st, const Profile& p) {
+void store(SettingsStore& st, const Profile& p) {
     const fs::path& path = st.ini_state.ini_path;
     if (p.save(path)) return;
     st.trace.line("     設定ファイルの書き込みに失敗 : " + path_text(path));
@@ -213,7 +213,7 @@ void store(AppState& st, const Profile& p) {
                  vbExclamation, kProgramTitle);
 }
 
-fs::path in_program_folder(const AppState& st, const char* name) { return st.strPath / name; }
+fs::path in_program_folder(const SettingsStore& st, const char* name) { return st.strPath / name; }
 
 // `base` followed by the components, each looked up without regard to case.
 std::optional<fs::path> lookup_nocase(const fs::path& base, std::initializer_list<std::string_view> parts) {
@@ -263,47 +263,47 @@ std::string normalise_width_list(const std::string& list) {
 
 // ---------------------------------------------------------------- selectors
 
-void ini_read_cfg(AppState& st) {
+void ini_read_cfg(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kCfgFile);
     if (!gfFileExists(st.ini_state.ini_path)) return;
     st.ini_state.ini_section_cfg = kCfgFile;
     read_cfg_keys(st);
 }
 
-void ini_write_cfg(AppState& st) {
+void ini_write_cfg(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kCfgFile);
     st.ini_state.ini_section_cfg = kCfgFile;
     write_cfg_keys(st);
 }
 
-void ini_read_new(AppState& st) {
+void ini_read_new(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kNewFile);
     st.ini_state.ini_section = kNewFile;
     read_setting_keys(st);
 }
 
-void ini_write_new(AppState& st) {
+void ini_write_new(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kNewFile);
     st.ini_state.ini_section = kNewFile;
     write_setting_keys(st);
 }
 
-void ini_read(AppState& st) {
+void ini_read(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kWorkFile);
     st.ini_state.ini_section = kWorkFile;
     read_setting_keys(st);
 }
 
-void ini_write(AppState& st) {
+void ini_write(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kWorkFile);
     st.ini_state.ini_section = kWorkFile;
     write_setting_keys(st);
 }
 
-void ini_read_mode(AppState& st) { ini_read(st); }
-void ini_write_mode(AppState& st) { ini_write(st); }
+void ini_read_mode(SettingsStore& st) { ini_read(st); }
+void ini_write_mode(SettingsStore& st) { ini_write(st); }
 
-void ini_write_fdt(AppState& st) {
+void ini_write_fdt(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kFdtFile);
     Profile p = open_for_write(st.ini_state.ini_path);
     p.set(kFdtFile, "version", kProgramVersion);
@@ -311,14 +311,14 @@ void ini_write_fdt(AppState& st) {
     store(st, p);
 }
 
-void ini_read_fdt(AppState& st) {
+void ini_read_fdt(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kFdtFile);
     ReadFile f = read_file(st, kFdtFile);
     st.ini_state.ini_version = f.bad ? std::string{} : f.get(kFdtFile, "version");
     for (const auto& k : fdt_keys()) st.settings.*k.text = f.bad ? std::string{} : f.get(k.section, k.name);
 }
 
-void ini_write_Zone_moji(AppState& st) {
+void ini_write_Zone_moji(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kZoneFile);
     st.ini_state.ini_section_cfg = kZoneFile;
     Profile p = open_for_write(st.ini_state.ini_path);
@@ -326,7 +326,7 @@ void ini_write_Zone_moji(AppState& st) {
     store(st, p);
 }
 
-void ini_read_Zone_moji(AppState& st) {
+void ini_read_Zone_moji(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kZoneFile);
     st.ini_state.ini_section_cfg = kZoneFile;
     ReadFile f = read_file(st, "Zone_moji");
@@ -335,7 +335,7 @@ void ini_read_Zone_moji(AppState& st) {
 
 // ---------------------------------------------------------------- configuration
 
-void read_cfg_keys(AppState& st) {
+void read_cfg_keys(SettingsStore& st) {
     const std::string& section = st.ini_state.ini_section_cfg;
     ReadFile f = read_file(st, section);
     Settings& s = st.settings;
@@ -353,7 +353,7 @@ void read_cfg_keys(AppState& st) {
     derive_use_flags(s);
 }
 
-void write_cfg_keys(AppState& st) {
+void write_cfg_keys(SettingsStore& st) {
     const std::string& section = st.ini_state.ini_section_cfg;
     Profile p = open_for_write(st.ini_state.ini_path);
     p.set(section, "version", kProgramVersion);
@@ -361,7 +361,7 @@ void write_cfg_keys(AppState& st) {
     store(st, p);
 }
 
-void make_Wavecart_cfg_ini(AppState& st) {
+void make_Wavecart_cfg_ini(SettingsStore& st) {
     Settings& s = st.settings;
     const fs::path& P = st.strPath;
     const std::string p_text = setting_dir_text(P);
@@ -406,7 +406,7 @@ void make_Wavecart_cfg_ini(AppState& st) {
 
 // ---------------------------------------------------------------- main settings
 
-void write_setting_keys(AppState& st) {
+void write_setting_keys(SettingsStore& st) {
     Settings& s = st.settings;
     s.Rmks1_cfg_len = normalise_width_list(s.Rmks1_cfg_len);
     s.Rmks2_cfg_len = normalise_width_list(s.Rmks2_cfg_len);
@@ -429,7 +429,7 @@ void write_setting_keys(AppState& st) {
     store(st, p);
 }
 
-void read_setting_keys(AppState& st) {
+void read_setting_keys(SettingsStore& st) {
     const std::string& main = st.ini_state.ini_section;
     ReadFile f = read_file(st, main);
     Settings& s = st.settings;
@@ -456,7 +456,7 @@ void read_setting_keys(AppState& st) {
         for (int which = 0; which < 3; ++which) mode_field(s, row, which) = f.get(main, mode_key(row, which));
 }
 
-void set_setting_defaults(AppState& st) {
+void set_setting_defaults(SettingsStore& st) {
     Settings& s = st.settings;
     const DateTime today = now();
     st.ini_state.restart_text = "restart";
@@ -506,7 +506,7 @@ void set_setting_defaults(AppState& st) {
     s.mng_search_url = kCallLookupService;
 }
 
-void make_Wavecart_new_ini(AppState& st) {
+void make_Wavecart_new_ini(SettingsStore& st) {
     set_setting_defaults(st);
     ini_write_new(st);
 }

@@ -1,7 +1,7 @@
 // The settings module: moves every setting between its INI file in the program folder and
-// its variable in AppState::settings.
+// its variable in SettingsStore::settings.
 //
-// Files (all in st.strPath), each with a main section named after the file itself:
+// Files (all in st.strPath, the program folder), each with a main section named after the file itself:
 //   Wavecart_cfg.ini        configuration (folders, marks, internet flag)
 //   Wavecart.ini            working copy of the main settings
 //   Wavecart_new.ini        saved set of the main settings: what the next run starts from
@@ -14,7 +14,7 @@
 // lacks its main section is read as its defaults, with a trace line. A write that fails is
 // shown to the user in a message box.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/settings/settings_store.h"
 
 #include <string>
 
@@ -28,35 +28,35 @@ inline constexpr const char* kFdtFile = "Wavecart_fdt.ini";
 inline constexpr const char* kZoneFile = "Wavecart_Zone_moji.ini";
 
 // Selectors.
-void ini_read_cfg(AppState& st);   // only when the file exists; otherwise nothing changes but ini_path
-void ini_write_cfg(AppState& st);
-void ini_read_new(AppState& st);
-void ini_write_new(AppState& st);
-void ini_read(AppState& st);
-void ini_write(AppState& st);
-void ini_read_fdt(AppState& st);
-void ini_write_fdt(AppState& st);
-void ini_read_Zone_moji(AppState& st);
-void ini_write_Zone_moji(AppState& st);
+void ini_read_cfg(SettingsStore& st);   // only when the file exists; otherwise nothing changes but ini_path
+void ini_write_cfg(SettingsStore& st);
+void ini_read_new(SettingsStore& st);
+void ini_write_new(SettingsStore& st);
+void ini_read(SettingsStore& st);
+void ini_write(SettingsStore& st);
+void ini_read_fdt(SettingsStore& st);
+void ini_write_fdt(SettingsStore& st);
+void ini_read_Zone_moji(SettingsStore& st);
+void ini_write_Zone_moji(SettingsStore& st);
 
 // The mode-table window loads and saves its table through these: always the working copy
 // Wavecart.ini (as ini_read / ini_write), whichever file was selected before.
-void ini_read_mode(AppState& st);
-void ini_write_mode(AppState& st);
+void ini_read_mode(SettingsStore& st);
+void ini_write_mode(SettingsStore& st);
 
 // Key lists (act on st.ini_state.ini_path).
-void read_cfg_keys(AppState& st);
-void write_cfg_keys(AppState& st);
-void read_setting_keys(AppState& st);
-void write_setting_keys(AppState& st);
+void read_cfg_keys(SettingsStore& st);
+void write_cfg_keys(SettingsStore& st);
+void read_setting_keys(SettingsStore& st);
+void write_setting_keys(SettingsStore& st);
 
 // Default makers. make_Wavecart_cfg_ini sets the configuration defaults in memory only;
 // make_Wavecart_new_ini sets the main defaults and writes the saved set.
-void make_Wavecart_cfg_ini(AppState& st);
-void make_Wavecart_new_ini(AppState& st);
+void make_Wavecart_cfg_ini(SettingsStore& st);
+void make_Wavecart_new_ini(SettingsStore& st);
 
 // The main defaults of the saved set (everything make_Wavecart_new_ini sets), in memory.
-void set_setting_defaults(AppState& st);
+void set_setting_defaults(SettingsStore& st);
 
 // A width list normalised: "0" before a leading ",", then every ",," replaced by ",0,"
 // in one left-to-right pass over non-overlapping occurrences.

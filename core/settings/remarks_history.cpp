@@ -17,7 +17,7 @@ namespace {
 
 
 // Stops the program when a history file is missing.
-void require(AppState& st, const char* name) {
+void require(SettingsStore& st, const char* name) {
     if (gfFileExists(st.strPath / name)) return;
     const std::string folder = dir_text(st.strPath);
     st.ui.msgbox(folder + name + " がありません！\r\n" + folder + " にコピーして下さい！", vbOKOnly, vbNoIcon,
@@ -25,7 +25,7 @@ void require(AppState& st, const char* name) {
     st.ui.end_program(1);
 }
 
-void add_phrase(AppState& st, const char* name, const std::string& phrase) {
+void add_phrase(SettingsStore& st, const char* name, const std::string& phrase) {
     if (phrase.empty()) return;
     const fs::path path = st.strPath / name;
     std::vector<std::string> lines = read_lines(path);
@@ -45,7 +45,7 @@ std::vector<std::string> read_rmk_phrases(const fs::path& path) {
     return lines;
 }
 
-void dupe_chk(AppState& st, const fs::path& path) {
+void dupe_chk(SettingsStore& st, const fs::path& path) {
     guarded(st, "Public Sub dupe_chk()", [&] {
         std::vector<std::string> phrases;
         for (const auto& line : read_rmk_phrases(path)) {
@@ -65,13 +65,13 @@ void dupe_chk(AppState& st, const fs::path& path) {
     });
 }
 
-void save_rmks2(AppState& st) {
+void save_rmks2(SettingsStore& st, const std::string& Rmks1_comment, const std::string& Rmks2_comment) {
     guarded(st, "Public Sub save_rmks2()", [&] {
         require(st, "Wavecart.rmk1");
         require(st, "Wavecart.rmk2");
-        add_phrase(st, "Wavecart.rmk1", st.Rmks1_comment);
+        add_phrase(st, "Wavecart.rmk1", Rmks1_comment);
         dupe_chk(st, st.strPath / "Wavecart.rmk1");
-        add_phrase(st, "Wavecart.rmk2", st.Rmks2_comment);
+        add_phrase(st, "Wavecart.rmk2", Rmks2_comment);
         dupe_chk(st, st.strPath / "Wavecart.rmk2");
         gfDeleteFile(st.strPath / "rmk_??.txt");
     });

@@ -2,7 +2,7 @@
 // folder: a header line naming the file and the program version, then one phrase a line,
 // trimmed, sorted by character code, without blanks or duplicates. Any number of phrases.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/settings/settings_store.h"
 
 #include <string>
 #include <vector>
@@ -11,10 +11,10 @@ namespace wavecart {
 
 // Adds the current remarks texts (Rmks1_comment, Rmks2_comment) to their history files and
 // rewrites both. A missing history file ends the program after a message.
-void save_rmks2(AppState& st);
+void save_rmks2(SettingsStore& st, const std::string& Rmks1_comment, const std::string& Rmks2_comment);
 
 // Rewrites one history file: header renewed, phrases trimmed, sorted, each kept once.
-void dupe_chk(AppState& st, const fs::path& path);
+void dupe_chk(SettingsStore& st, const fs::path& path);
 
 // The header line of a history file (CP932): "<name>  for Wavecart.exe  ver 5.44".
 std::string rmk_header(const std::string& file_name);

@@ -11,7 +11,7 @@ namespace {
 
 // Loads the position file into a fresh shared instance; a section that occurs twice in the
 // file is not used (its window keeps its design place) and a trace line says so.
-CIniFile& fresh_m_ini(AppState& st) {
+CIniFile& fresh_m_ini(SettingsStore& st) {
     st.m_ini = std::make_unique<CIniFile>();
     st.m_ini->Load(st.strPath / kPositionFile);
     for (const auto& name : st.m_ini->DroppedSections())
@@ -36,7 +36,7 @@ FormRect GetFormNormalRect(const WindowPlacement& p) {
 
 std::string position_section(std::string_view window_name) { return "Position_" + std::string(window_name); }
 
-void SavePos(AppState& st, std::string_view window_name, const WindowPlacement& placement) {
+void SavePos(SettingsStore& st, std::string_view window_name, const WindowPlacement& placement) {
     CIniFile& ini = fresh_m_ini(st);
     const std::string section = position_section(window_name);
     ini.NowSection(section);
@@ -52,7 +52,7 @@ void SavePos(AppState& st, std::string_view window_name, const WindowPlacement& 
     st.m_ini.reset();
 }
 
-RestoredPosition LoadPos(AppState& st, std::string_view window_name) {
+RestoredPosition LoadPos(SettingsStore& st, std::string_view window_name) {
     CIniFile& ini = fresh_m_ini(st);
     ini.NowSection(position_section(window_name));
     RestoredPosition out;

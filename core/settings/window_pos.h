@@ -4,7 +4,7 @@
 // (twips = pixels x 1440 / logical DPI). The window side (reading and applying a real
 // window's placement) lives with the windows; this is the part without a screen.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/settings/settings_store.h"
 
 #include <optional>
 #include <string>
@@ -44,10 +44,10 @@ std::string position_section(std::string_view window_name);
 
 // Saves a window's state ("0" when minimised) and normal rectangle into its section; the
 // other sections stay as they are.
-void SavePos(AppState& st, std::string_view window_name, const WindowPlacement& placement);
+void SavePos(SettingsStore& st, std::string_view window_name, const WindowPlacement& placement);
 
 // Reads what a window's restore applies from its section.
-RestoredPosition LoadPos(AppState& st, std::string_view window_name);
+RestoredPosition LoadPos(SettingsStore& st, std::string_view window_name);
 
 // Twips to pixels at a given logical DPI (rounded to the nearest pixel).
 int twips_to_pixels(long twips, double dpi);

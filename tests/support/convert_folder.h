@@ -1,7 +1,7 @@
 // A program folder laid for a whole Convert: the reference files of tests/fixtures/convert,
 // the settings files, a logbook database with one earlier contact, and a log folder.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "tests/support/files.h"
 
 #include <filesystem>

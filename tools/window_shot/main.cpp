@@ -1,7 +1,7 @@
 // Loads the main window on a program folder and saves a picture of it, taken with Qt's own
 // grab. Message boxes are not shown: their texts go to the standard error and the first
 // button answers. Usage: window_shot <program folder> <out.png>
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/settings/ini.h"
 #include "ui/form.h"
 #include "ui/mainwindow/wavecart.h"

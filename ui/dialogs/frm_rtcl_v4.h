@@ -4,7 +4,7 @@
 // window's RTCL version 4 menu entries unload the main window and show this one, and
 // closing this one shows the main window again.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/rtcl_v4.h"
 #include "core/input/rtcl_zlog.h"
 #include "ui/form.h"

@@ -2,7 +2,7 @@
 #include "ui/mainwindow/wavecart.h"
 
 #include "core/frame/fatal.h"
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>

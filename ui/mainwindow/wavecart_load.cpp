@@ -6,7 +6,7 @@
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/settings/ini.h"

@@ -5,7 +5,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 #include "core/frame/paths.h"
 #include "core/input/open_check.h"
 #include "core/input/output_names.h"

@@ -2,7 +2,7 @@
 // file dialog, the input shown on the window, the request and refusal texts, the exchange
 // labels and the enabling after an open. Used by the opener files of the main window only.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/input/exchange_items.h"
 #include "core/input/input_open.h"
 #include "ui/mainwindow/wavecart.h"

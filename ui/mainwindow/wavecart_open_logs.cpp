@@ -1,7 +1,7 @@
 // The openers of other loggers' files: Cabrillo logs, ADIF files, the contest-logger
 // database and CTESTWIN logs.
 #include "core/frame/fatal.h"
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 #include "core/frame/paths.h"
 #include "core/input/adif.h"
 #include "core/input/cabrillo.h"

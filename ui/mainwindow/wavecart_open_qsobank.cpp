@@ -1,7 +1,7 @@
 // The QSOBank export of the current input and its display command.
 #include "core/frame/errors.h"
 #include "core/frame/fatal.h"
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 #include "core/frame/paths.h"
 #include "core/input/adif.h"
 #include "core/input/cabrillo.h"

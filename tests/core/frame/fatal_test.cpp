@@ -17,7 +17,7 @@ namespace {
 struct Fixture {
     TempDir tmp;
     ScriptedUi ui;
-    AppState st{ui};
+    ProgramContext st{ui};
     Fixture() {
         st.trace_log_path = tmp / "Error_Log" / "20201128_090533.txt";
         std::filesystem::create_directories(st.trace_log_path.parent_path());

@@ -1,6 +1,6 @@
 // The decisions behind the main window: the Convert gate, the output files that enable the
 // display commands, the database short name and the captions with the reference period.
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"

@@ -1,3 +1,4 @@
+#include "core/run/app_state.h"
 #include "core/frame/errors.h"
 #include "core/platform/sort.h"
 #include "tests/support/files.h"
@@ -81,7 +82,7 @@ TEST(SortCall, AFailureIsAnErrorAndLeavesNoStaleOutput) {
     AppState st(ui);
     write_file(tmp / "out.txt", "stale\r\n");
     std::string cmd = "/k(1:8)  " + quoted(tmp / "missing.csv") + "  " + quoted(tmp / "out.txt");
-    EXPECT_THROW(sort_(st, cmd), AppFault);
+    EXPECT_THROW(sort_(st.trace, cmd), AppFault);
     EXPECT_EQ(read_file(tmp / "out.txt"), "stale\r\n");
 
     std::string msg;
@@ -95,7 +96,7 @@ TEST(SortCall, ReplacesTheOutputWhole) {
     AppState st(ui);
     write_file(tmp / "Sort-in.csv", "\"2\"\r\n\"1\"\r\n");
     write_file(tmp / "Sort-out.csv", "old old old old old\r\n");
-    sort_(st, "/k(1:8)  " + quoted(tmp / "Sort-in.csv") + "  " + quoted(tmp / "Sort-out.csv"));
+    sort_(st.trace, "/k(1:8)  " + quoted(tmp / "Sort-in.csv") + "  " + quoted(tmp / "Sort-out.csv"));
     EXPECT_EQ(read_file(tmp / "Sort-out.csv"), "\"1\"\r\n\"2\"\r\n");
     EXPECT_FALSE(std::filesystem::exists(tmp / "Sort-out.csv.sorting"));
 }

@@ -1,12 +1,12 @@
 // The required-file checks on a prepared program folder, with windows that record what they
 // were asked to do: which files count as there (without regard to case), what each message
 // says and what each answer leads to. Also the rules of the settings window's path fields.
-#include "core/frame/required_files.h"
+#include "core/run/required_files.h"
 
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
-#include "core/frame/startup.h"
+#include "core/run/startup.h"
 #include "core/settings/ini.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"

@@ -1,3 +1,4 @@
+#include "core/run/app_state.h"
 #include "core/frame/codepage.h"
 #include "core/settings/remarks_history.h"
 #include "tests/support/files.h"
@@ -49,7 +50,7 @@ TEST(PhraseHistory, RewriteTrimsSortsAndDropsDuplicates) {
         write_file(e.tmp / "Wavecart.rmk1", "Wavecart.rmk1  for Wavecart.exe  ver 5.30\r\n" + c.before);
         write_file(e.tmp / "Wavecart.rmk2", "");
         e.st.Rmks1_comment = c.added;
-        save_rmks2(e.st);
+        save_rmks2(e.st, e.st.Rmks1_comment, e.st.Rmks2_comment);
         EXPECT_EQ(e.rmk(1), kHeader1 + c.after) << c.name;
         EXPECT_EQ(e.rmk(2), kHeader2) << c.name;
     }
@@ -63,7 +64,7 @@ TEST(PhraseHistory, ManyPhrasesAndLongOnesSurvive) {
     write_file(e.tmp / "Wavecart.rmk2", kHeader2);
     const std::string long_phrase(300, 'L');
     e.st.Rmks2_comment = long_phrase;
-    save_rmks2(e.st);
+    save_rmks2(e.st, e.st.Rmks1_comment, e.st.Rmks2_comment);
     std::string expected = kHeader1;
     for (int i = 1; i <= 250; ++i) expected += "phrase" + std::to_string(1000 + i) + "\r\n";
     EXPECT_EQ(e.rmk(1), expected);
@@ -77,7 +78,7 @@ TEST(PhraseHistory, TraceLinesAndWorkFilesGo) {
     write_file(e.tmp / "Wavecart.rmk2", kHeader2);
     write_file(e.tmp / "rmk_01.txt", "x");
     write_file(e.tmp / "rmk_1.txt", "x");
-    save_rmks2(e.st);
+    save_rmks2(e.st, e.st.Rmks1_comment, e.st.Rmks2_comment);
     EXPECT_FALSE(std::filesystem::exists(e.tmp / "rmk_01.txt"));
     EXPECT_TRUE(std::filesystem::exists(e.tmp / "rmk_1.txt"));
     EXPECT_EQ(read_file(e.tmp / "trace.txt"), "Public Sub save_rmks2()\r\nPublic Sub dupe_chk()\r\nPublic Sub dupe_chk()\r\n");
@@ -89,7 +90,7 @@ TEST(PhraseHistory, AMissingFileEndsTheProgramAfterAMessage) {
         write_file(e.tmp / ("Wavecart.rmk" + std::to_string(3 - missing)), "");
         e.st.Rmks1_comment = "x";
         e.ui.answer(vbOK);
-        EXPECT_THROW(save_rmks2(e.st), ProgramEnded);
+        EXPECT_THROW(save_rmks2(e.st, e.st.Rmks1_comment, e.st.Rmks2_comment), ProgramEnded);
         ASSERT_EQ(e.ui.boxes.size(), 1u);
         const std::string folder = e.tmp.path().string() + "/";
         EXPECT_EQ(e.ui.boxes[0].text, folder + "Wavecart.rmk" + std::to_string(missing) + " がありません！\r\n" + folder +

@@ -1,3 +1,4 @@
+#include "core/run/app_state.h"
 #include "core/frame/codepage.h"
 #include "core/settings/window_pos.h"
 #include "tests/support/files.h"

@@ -1,5 +1,5 @@
 #include "core/frame/codepage.h"
-#include "core/frame/program_end.h"
+#include "core/run/program_end.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 

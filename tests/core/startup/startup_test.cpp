@@ -1,7 +1,7 @@
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
-#include "core/frame/startup.h"
+#include "core/run/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 

@@ -4,7 +4,7 @@
 // window.
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
-#include "core/frame/startup.h"
+#include "core/run/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/controls.h"

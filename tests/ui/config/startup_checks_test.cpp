@@ -4,7 +4,7 @@
 // the download window), and on the complete folder the main window with no message.
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
-#include "core/frame/startup.h"
+#include "core/run/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/controls.h"

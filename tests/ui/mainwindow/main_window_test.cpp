@@ -5,7 +5,7 @@
 
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 #include "core/settings/ini.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"

@@ -1,4 +1,4 @@
-#include "core/frame/startup.h"
+#include "core/run/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/dialogs/frm_config.h"

@@ -1,5 +1,5 @@
 #include "core/frame/text_lines.h"
-#include "core/frame/startup.h"
+#include "core/run/startup.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
@@ -8,7 +8,7 @@
 #include "core/frame/fatal.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
-#include "core/frame/required_files.h"
+#include "core/run/required_files.h"
 #include "core/settings/ini.h"
 #include "core/settings/window_pos.h"
 

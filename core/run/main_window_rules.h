@@ -3,7 +3,7 @@
 // file, the logbook database's short name, the name-master count and the window caption
 // with the reference period. The window applies the results to its controls.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <optional>
 #include <string>

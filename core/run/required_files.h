@@ -6,7 +6,7 @@
 //
 // Also the rules by which the settings window judges its path fields.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 #include <optional>
 #include <string>

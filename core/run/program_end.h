@@ -1,6 +1,6 @@
 // The orderly end of the program and the work-file clean-up.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 
 namespace wavecart {
 

@@ -2,7 +2,7 @@
 // the trace log, the settings files (created, read, migrated), the version gates, the
 // window-position file, and the choice of the first window.
 #pragma once
-#include "core/frame/app_state.h"
+#include "core/run/app_state.h"
 #include "core/frame/clock.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/frame/program_end.h"
+#include "core/run/program_end.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
@@ -68,7 +68,7 @@ void tmp_file_Del(AppState& st) {
 
 void End_Shori(AppState& st) {
     guarded(st, "Public Sub End_Shori()", [&] {
-        save_rmks2(st);
+        save_rmks2(st, st.Rmks1_comment, st.Rmks2_comment);
         tmp_file_Del(st);
 
         const fs::path work = work_folder(st);

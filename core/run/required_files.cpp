@@ -1,4 +1,4 @@
-#include "core/frame/required_files.h"
+#include "core/run/required_files.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"

@@ -1,12 +1,9 @@
 // The run's shared state. Start-up creates one and passes it by reference; every test
 // builds its own.
 #pragma once
-#include "core/frame/trace.h"
-#include "core/frame/ui.h"
-#include "core/frame/windows.h"
-#include "core/settings/ini_file.h"
 #include "core/options/remarks_layout.h"
-#include "core/settings/settings.h"
+#include "core/run/windows.h"
+#include "core/settings/settings_store.h"
 
 #include <filesystem>
 #include <memory>
@@ -114,23 +111,18 @@ struct MainWindowRun {
     std::string no_qsl_cty_bad;   // No-QSL list entries that match no entity (last list check, CP932)
 };
 
-struct AppState {
-    explicit AppState(Ui& ui_) : ui(ui_) {}
-    AppState(const AppState&) = delete;
-    AppState& operator=(const AppState&) = delete;
+// The Ui, the trace log, the program folder and the settings come from SettingsStore.
+struct AppState : SettingsStore {
+    explicit AppState(Ui& ui_) : SettingsStore(ui_) {}
 
-    Ui& ui;
-    TraceLog trace;
     Windows windows;  // the windows start-up shows, filled in by the window side
 
-    // Folders. strPath is the program folder; drive_path the work folder (strPath/Work/).
-    fs::path strPath;
+    // Folders besides the program folder strPath; drive_path is the work folder (strPath/Work/).
     fs::path data_path;
     fs::path drive_path;
     fs::path temp_path;
     fs::path Henkan_Result_path;
     fs::path error_log_path;
-    fs::path trace_log_path;
 
     std::string windir;     // the environment variable WINDIR (empty on this platform)
     std::string this_year;  // the year start-up ran, four digits
@@ -139,15 +131,6 @@ struct AppState {
     long old_cfg_flag = 0;         // 1: the configuration file is older than 5.27
     long blank_setting_count = 0;  // required path settings that are empty
     bool mng_mas_loaded = false;   // the QSL-manager list is in memory
-
-    fs::path dxcc_mas_file;  // the country master (strPath/dxcc_mas.txt when present)
-    fs::path prov_mas_path;  // default folder of the province masters (strPath/Prov/)
-
-    Settings settings;
-    IniState ini_state;  // the settings file selected last and what the file read last said
-    // The window-position file as start-up loaded it; each position save or restore puts a
-    // fresh instance here.
-    std::unique_ptr<CIniFile> m_ini;
 
     // The texts of the main window's remarks boxes txtRmks1 and txtRmks2 (CP932).
     std::string Rmks1_comment;

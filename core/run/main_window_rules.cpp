@@ -1,4 +1,4 @@
-#include "core/frame/main_window_rules.h"
+#include "core/run/main_window_rules.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
