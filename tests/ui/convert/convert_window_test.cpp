@@ -1,0 +1,149 @@
+// Convert through the real main window (offscreen): each log type opened with its menu,
+// Convert pressed, and the outputs, the result grid, the status line and the display
+// commands compared; the commands locked while the run goes and given back after it.
+#include "ui/mainwindow/wavecart.h"
+
+#include "core/frame/clock.h"
+#include "core/frame/paths.h"
+#include "core/pipeline/convert.h"
+#include "core/run/app_state.h"
+#include "core/settings/ini.h"
+#include "tests/support/convert_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
+#include "ui/qt_ui.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace wavecart {
+namespace {
+
+using test::ConvertFolder;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class ConvertWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        set_now(DateTime{2024, 3, 10, 8, 30, 15});
+        folder.lay(st);
+        st.settings.Option04 = "1";  // stations worked before get no card
+        st.settings.YYYY = "2024";
+        ini::ini_write_new(st);
+    }
+    void TearDown() override { set_now(std::nullopt); }
+
+    Wavecart& window() { return *forms.get<Wavecart>(); }
+    void open(QAction* menu, const std::string& log) {
+        ui.choose_files({path_text(folder.log(log))});
+        menu->trigger();
+    }
+    std::string grid(int row) { return u8(window().MSFlexGrid1->item(row, 1)->text()); }
+
+    test::ScriptedUi ui;
+    AppState st{ui};
+    ConvertFolder folder;
+    Forms forms{st};
+};
+
+struct FormatRow {
+    const char* what;
+    QAction* Wavecart::*menu;
+    const char* log;
+    const char* hn;  // output file 2 as written by hand
+    const char* cn;  // output file 1
+};
+
+TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
+    const FormatRow rows[] = {
+        {"zLog ALL", &Wavecart::mnuOpen, "cq6.all", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"zLog TXT", &Wavecart::mnuOpen, "cq6.txt", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"Cabrillo", &Wavecart::mnuOpen_Cabrillo, "cq6.cbr", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"ADIF", &Wavecart::mnuOpen_ADIF, "cq6.adi", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+    };
+    Wavecart& w = window();
+    for (const FormatRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        open(w.*r.menu, r.log);
+        ASSERT_TRUE(w.cmdStart->isEnabled());
+        w.cmdStart->click();
+        for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+        ui.boxes.clear();
+        EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture(r.hn)));
+        EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture(r.cn)));
+        const char* counts[7] = {"6", "2", "4", "6", "1", "1", "0"};
+        for (int row = 0; row < 7; ++row) EXPECT_EQ(grid(row), counts[row]) << row;
+        EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+        EXPECT_EQ(w.SSTab1->currentIndex(), 2);
+        for (QAction* a : {w.mnuDisp_con_n_new, w.mnuDisp_ham_n_new, w.mnuDisp_in})
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_TRUE(w.cmdDisp_con_n_new->isEnabled());
+        EXPECT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
+        // Convert and the commands it locked are back.
+        EXPECT_TRUE(w.cmdStart->isEnabled());
+        EXPECT_TRUE(w.Toolbar1_Buttons(u("変換"))->isEnabled());
+        EXPECT_TRUE(w.mnuFile->menuAction()->isEnabled());
+        EXPECT_TRUE(w.SSTab2->isEnabled());
+    }
+}
+
+// The Ui seam that looks at the window while the conversion reports its progress.
+class WatchingUi : public test::ScriptedUi {
+public:
+    void progress(long value) override {
+        ScriptedUi::progress(value);
+        if (w && !seen) {
+            seen = true;
+            locked = !w->cmdStart->isEnabled() && !w->mnuFile->menuAction()->isEnabled() && !w->SSTab2->isEnabled() &&
+                     !w->Command1(0)->isEnabled() && !w->txtRmks1->isEnabled() && !w->mnuConfig->isEnabled() &&
+                     !w->Toolbar1_Buttons(u("変換"))->isEnabled();
+            file_menu_off = !w->mnuFile->menuAction()->isEnabled();
+        }
+    }
+    Wavecart* w = nullptr;
+    bool seen = false;
+    bool locked = false;
+    bool file_menu_off = false;
+};
+
+TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
+    set_now(DateTime{2024, 3, 10, 8, 30, 15});
+    WatchingUi ui;
+    AppState st{ui};
+    ConvertFolder folder;
+    folder.lay(st);
+    Forms forms{st};
+    Wavecart& w = *forms.get<Wavecart>();
+    ui.w = &w;
+    ui.choose_files({path_text(folder.log("cq6.all"))});
+    w.mnuOpen->trigger();
+    w.Toolbar1_ButtonClick(u("変換"));
+    EXPECT_TRUE(ui.seen);
+    EXPECT_TRUE(ui.file_menu_off);
+    EXPECT_TRUE(!ui.seen || ui.locked);
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+    EXPECT_TRUE(w.mnuFile->menuAction()->isEnabled());
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+    set_now(std::nullopt);
+}
+
+TEST_F(ConvertWindow, OperatorFilterThatMatchesNothingShowsTheRedNotice) {
+    Wavecart& w = window();
+    open(w.mnuOpen, "cq6.all");
+    w.Check02->setChecked(true);
+    w.txtOp_name->setText("NOBODY");
+    w.cmdStart->click();
+    EXPECT_EQ(w.lblShori->text(), u("　該当するデータは有りませんでした。"));
+    EXPECT_EQ(w.lblShori->palette().color(w.lblShori->foregroundRole()), palette_colour(12));
+    EXPECT_FALSE(fs::exists(st.input.out_name_ham_n));
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+}
+
+}  // namespace
+}  // namespace wavecart
