@@ -61,7 +61,7 @@ void read_data_file(const fs::path& dir, const DataFile& f, std::string& out) {
     while (true) {
         if (!lines.next(line)) {
             if (f.end_line_required)
-                throw InputError(path_text(*path), lines.number(), "終わりの行 \"" + std::string(f.end_lines[0]) + "\" がありません。");
+                throw InputError(path_text(*path), lines.number() + 1, "終わりの行 \"" + std::string(f.end_lines[0]) + "\" がありません。");
             return;
         }
         if (line.find('\0') != std::string_view::npos)
@@ -85,7 +85,6 @@ void ArdxTable::clear() { *this = ArdxTable{}; }
 
 void ardx_sep(AppState& st, ArdxTable& t) {
     st.trace.line("Private sub ardx_sep()");
-    t.clear();
     const std::string_view dir_setting = Trim(st.settings.zlog_dat_dir);
     if (dir_setting.empty()) throw InputError("zlog_dat_dir", 0, "zLog のデータフォルダが設定されていません。");
     const fs::path dir = cp932_to_utf8(dir_setting);

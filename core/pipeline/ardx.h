@@ -22,7 +22,7 @@ struct ArdxTable {
 
 // Builds "ardx_dat.001", "ardx_dat.002" (work folder) and "ardx_dat.mas" (zLog data
 // folder) and loads the table. A malformed data file is an InputError naming it; the
-// table is then left empty and "ardx_dat.mas" untouched.
+// table of the last good build and "ardx_dat.mas" then stay as they were.
 void ardx_sep(AppState& st, ArdxTable& t);
 
 // The state or province name of a received exchange (its first six characters, trimmed,

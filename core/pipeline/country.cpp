@@ -7,7 +7,6 @@
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
 #include "core/pipeline/fixed_text.h"
-#include "core/platform/sort.h"
 
 #include <algorithm>
 #include <array>
@@ -112,6 +111,28 @@ std::string full_call_key(std::string_view alias) {
     return std::string(Trim(key));
 }
 
+// The lines of a text (each written back with CR LF) in descending byte order of their
+// first `key` bytes, stable; a line shorter than the key compares as if its missing bytes
+// sorted first.
+std::string sort_descending_by_head(const std::string& text, size_t key) {
+    std::vector<std::string_view> lines;
+    TextLines reader(text);
+    std::string_view line;
+    while (reader.next(line)) lines.push_back(line);
+    auto head = [key](std::string_view l) { return l.substr(0, std::min(key, l.size())); };
+    std::stable_sort(lines.begin(), lines.end(), [&](std::string_view a, std::string_view b) {
+        // string_view compares bytes as unsigned (char_traits<char>::compare uses memcmp).
+        return head(a).compare(head(b)) > 0;
+    });
+    std::string out;
+    out.reserve(text.size() + lines.size());
+    for (auto l : lines) {
+        out.append(l);
+        out.append("\r\n");
+    }
+    return out;
+}
+
 }  // namespace
 
 void CountryTables::clear() { *this = CountryTables{}; }
@@ -197,10 +218,11 @@ void make_dx_mas2_new(AppState& st, CountryTables& t) {
     const fs::path dat1 = st.drive_path / kCtyDat1;
     const fs::path dat3 = st.drive_path / kCtyDat3;
     if (!gfFileExists(dat1)) throw missing_file(st.drive_path, kCtyDat1);
-    sort_(st.trace, "/k(1:10) /r '" + path_text(dat1) + "' '" + path_text(dat3) + "'");
-    if (!gfFileExists(dat3)) throw missing_file(st.drive_path, kCtyDat3);
-
-    const std::string text = read_reference(dat3);
+    // The records in descending order of their first 10 bytes (the opening quote and nine
+    // alias characters), records of equal keys in file order: what the sort command line
+    // "/k(1:10) /r" gives, done in memory.
+    const std::string text = sort_descending_by_head(read_reference(dat1), 10);
+    write_file_atomic(dat3, text);
     std::string mast_l, mast_s;
     mast_l.reserve(text.size());
     mast_s.reserve(text.size());
@@ -238,7 +260,7 @@ void cty_mas_read(AppState& st, CountryTables& t) {
     const std::string l_text = read_reference(l_path);
 
     std::vector<std::string> prefix, primary;
-    std::unordered_map<std::string, std::string> short_index;
+    TextMap<std::string> short_index;
     TextLines lines(s_text);
     std::string_view line;
     while (lines.next(line)) {
@@ -249,7 +271,7 @@ void cty_mas_read(AppState& st, CountryTables& t) {
 
     // The full-call table is answered from memory: the first record of the file for each
     // key, as a scan of the file from its top would find it.
-    std::unordered_map<std::string, std::string> full;
+    TextMap<std::string> full;
     RecordReader reader(l_text);
     std::vector<std::string> v;
     while (reader.next(v)) {
@@ -258,6 +280,9 @@ void cty_mas_read(AppState& st, CountryTables& t) {
         full.emplace(full_call_key(v[0]), std::string(Trim(v[2])));
     }
 
+    size_t longest = 0;
+    for (const auto& p : prefix) longest = std::max(longest, p.size());
+    t.longest_short_prefix = longest;
     t.cty_prefix = std::move(prefix);
     t.cty_primary = std::move(primary);
     t.short_index = std::move(short_index);
@@ -295,20 +320,24 @@ void make_dxcc_mas(AppState& st, CountryTables& t) {
 }
 
 void build_country_tables(AppState& st, CountryTables& t) {
-    try {
-        cty_dat_sep(st, t);
-        make_dx_mas2_new(st, t);
-        cty_mas_read(st, t);
-        make_dxcc_mas(st, t);
-    } catch (...) {
-        t.clear();
-        throw;
-    }
+    // Built aside and taken only when every step succeeded: a failed rebuild leaves the
+    // tables of the last good build in use.
+    CountryTables fresh;
+    cty_dat_sep(st, fresh);
+    make_dx_mas2_new(st, fresh);
+    cty_mas_read(st, fresh);
+    make_dxcc_mas(st, fresh);
+    t = std::move(fresh);
 }
 
 // ---- look-ups ----
 
 namespace {
+
+// The longest text the short table can hold (no limit for tables filled by hand).
+size_t search_cap(const CountryTables& t) {
+    return t.longest_short_prefix ? t.longest_short_prefix : std::string_view::npos;
+}
 
 // First hit of the short table for the first n bytes of `part`, n from `longest` down to 1;
 // each candidate trimmed. Gives the primary prefix and the matched prefix's length.
@@ -316,7 +345,8 @@ bool short_search(const CountryTables& t, std::string_view part, size_t longest,
                   size_t& matched) {
     for (size_t n = std::min(longest, part.size()); n >= 1; --n) {
         const std::string_view cand = Trim(part.substr(0, n));
-        auto it = t.short_index.find(std::string(cand));
+        if (cand.size() > search_cap(t)) continue;
+        auto it = t.short_index.find(cand);
         if (it != t.short_index.end()) {
             entity = it->second;
             matched = cand.size();
@@ -338,21 +368,22 @@ std::string upper(std::string_view s) { return upper_cp932(s); }
 }  // namespace
 
 std::string entity_by_full_call(const CountryTables& t, std::string_view lookup_call, bool& found) {
-    std::string key;
     const size_t slash = lookup_call.find('/');
+    auto it = t.full_call_index.end();
     if (slash == std::string_view::npos) {
-        key = std::string(lookup_call);
+        it = t.full_call_index.find(lookup_call);
     } else {
-        key = std::string(Trim(lookup_call.substr(0, slash))) + "/" + std::string(Trim(lookup_call.substr(slash + 1)));
+        const std::string key =
+            std::string(Trim(lookup_call.substr(0, slash))) + "/" + std::string(Trim(lookup_call.substr(slash + 1)));
+        it = t.full_call_index.find(key);
     }
-    auto it = t.full_call_index.find(key);
     found = it != t.full_call_index.end();
     return found ? it->second : std::string();
 }
 
 std::string entity_by_prefix(const CountryTables& t, std::string_view call) {
-    for (size_t n = call.size(); n >= 1; --n) {
-        auto it = t.short_index.find(std::string(call.substr(0, n)));
+    for (size_t n = std::min(call.size(), search_cap(t)); n >= 1; --n) {
+        auto it = t.short_index.find(call.substr(0, n));
         if (it != t.short_index.end()) return it->second;
     }
     return {};
@@ -411,7 +442,7 @@ std::string get_entity(const CountryTables& t, std::string_view lookup_call) {
 }
 
 std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc) {
-    auto it = t.conv_index.find(std::string(qso_dxcc));
+    auto it = t.conv_index.find(qso_dxcc);
     return it != t.conv_index.end() ? it->second : std::string(qso_dxcc);
 }
 
@@ -426,7 +457,7 @@ DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix) {
 }
 
 std::string get_dxcc_buro(const CountryTables& t, std::string_view code) {
-    auto it = t.dxcc_code_index.find(std::string(code));
+    auto it = t.dxcc_code_index.find(code);
     if (it == t.dxcc_code_index.end()) return {};
     return std::string(Trim(t.dxcc[it->second].col55));
 }

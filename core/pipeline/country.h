@@ -16,6 +16,7 @@
 #include "core/run/app_state.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,16 @@ struct DxccData {
     std::string buro;  // the bureau flag
 };
 
+// Hash maps keyed by text that are searched with a string_view (no copy per search). The
+// hash is not declared noexcept, so that the map keeps each key's hash with it and a search
+// never hashes the keys it passes.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+
 // The tables of one build, held for the run.
 struct CountryTables {
     // Short-prefix table in the order of "cty_mastS.txt": prefix (characters 2-8, trimmed)
@@ -58,12 +69,13 @@ struct CountryTables {
     std::vector<DxccEntry> dxcc;
 
     // Indexes built with the tables; each keeps the first entry in file order.
-    std::unordered_map<std::string, std::string> short_index;      // prefix -> primary
-    std::unordered_map<std::string, std::string> full_call_index;  // "cty_mastL.txt" key -> primary
-    std::unordered_map<std::string, std::string> conv_index;       // from -> to
-    std::unordered_map<std::string, size_t> dxcc_prefix_index;     // trimmed prefix -> entry
-    std::unordered_map<std::string, size_t> dxcc_code_index;       // trimmed code -> entry
-    std::unordered_map<std::string, size_t> dxcc_upper_index;      // trimmed upper prefix -> entry
+    TextMap<std::string> short_index;      // prefix -> primary
+    TextMap<std::string> full_call_index;  // "cty_mastL.txt" key -> primary
+    TextMap<std::string> conv_index;       // from -> to
+    TextMap<size_t> dxcc_prefix_index;     // trimmed prefix -> entry
+    TextMap<size_t> dxcc_code_index;       // trimmed code -> entry
+    TextMap<size_t> dxcc_upper_index;      // trimmed upper prefix -> entry
+    size_t longest_short_prefix = 0;       // no longer candidate can match (0: not known)
 
     void clear();
 };
@@ -81,7 +93,7 @@ void make_dx_mas2_new(AppState& st, CountryTables& t);
 void cty_mas_read(AppState& st, CountryTables& t);
 // Step 4: "dxcc_mas.txt" into the logbook entity table.
 void make_dxcc_mas(AppState& st, CountryTables& t);
-// The four steps in order. On an InputError the tables are left empty.
+// The four steps in order. On an InputError the tables stay as they were.
 void build_country_tables(AppState& st, CountryTables& t);
 
 // ---- look-ups ----

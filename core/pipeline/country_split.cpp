@@ -3,6 +3,7 @@
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/input/zlog1.h"
@@ -80,10 +81,11 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
     const auto out_path = zlog2_path(st);
     st.ui.progress_range(CountLines(in_path) + 4);
 
-    const std::string text = read_whole_file(in_path);
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    RecordReader reader(text);
+    const MappedFile in(in_path);
+    AtomicFile file(out_path);
+    std::string out;  // lines not yet handed to the file
+    out.reserve(1 << 17);
+    RecordReader reader(in.text());
     std::vector<std::string> v;
     long count = 0;
     while (reader.next(v)) {
@@ -108,10 +110,15 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
                                            "",            "",           data.code,    data.name, "",
                                            qso_call,      v[9],         v[10],        v[12]};
         append_record_views(out, values, Zlog2Record::kItems);
+        if (out.size() >= 1 << 16) {
+            file.write(out);
+            out.clear();
+        }
         ++count;
         st.ui.progress(count);
     }
-    write_file_atomic(out_path, out);
+    file.write(out);
+    file.commit();
     st.ui.progress(0);
     return count;
 }

@@ -462,8 +462,8 @@ public:
     void mnuEdit_Rmks_Click() {}
     void mnuMode_Click() {}
     void mnuGet_MNG_Click() {}
-    void mnuGet_Entity_Click() {}
-    void mnuardx_sep_Click() {}
+    void mnuGet_Entity_Click();
+    void mnuardx_sep_Click();
     void mnuDownload_Click() {}
     void mnuWavecart_hlp_Click() {}
     void mnuHomepage_Click() {}

@@ -1,0 +1,50 @@
+#include "core/frame/records.h"
+#include "core/pipeline/country_split.h"
+#include "tests/core/country/country_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace wavecart;
+using namespace wavecart::test;
+
+namespace {
+
+// Debian's real country file: the tables build, and real calls look up to the entities
+// that the file's own lines give them.
+TEST(RealCountryFile, BuildsAndLooksUpRealCalls) {
+    CountryFolder f;
+    fs::copy_file(fixture("country/real/cty.dat"), f.program("cty.dat"), fs::copy_options::overwrite_existing);
+    build_country_tables(f.st, f.t);
+
+    // Every alias of the entity with the most aliases (6718 in this file) is read.
+    const std::string dat1 = read_file(f.work("cty_dat1.txt"));
+    RecordReader r(dat1);
+    std::vector<std::string> v;
+    long usa = 0;
+    while (r.next(v))
+        if (v[1] == "United States of America") ++usa;
+    EXPECT_EQ(usa, 6718);
+
+    struct Case {
+        const char *call, *entity;
+    } cases[] = {
+        {"JA1ABC", "JA"},      {"BY1AB", "BY"},   {"VU2ABC", "VU"},  {"4X1AB", "4X"},    // Asia
+        {"UA9ABC", "UA9"},                                                                 //
+        {"DL1ABC", "DL"},      {"G4ABC", "G"},    {"I2ABC", "I"},                          // Europe
+        {"W1AW", "K"},         {"VE3ABC", "VE"},                                           // North America
+        {"PY2ABC", "PY"},      {"LU1ABC", "LU"},  {"CE3AB", "CE"},                         // South America
+        {"VK2ABC", "VK"},      {"ZL1ABC", "ZL"},  {"3D2AB", "3D2"},  {"KH6ABC", "KH6"},  // Oceania
+        {"ZS6ABC", "ZS"},      {"EA8ABC", "EA8"},                                          // Africa
+        {"AA2TT", "KH6"},      // a full-call alias: Hawaii, though its prefix is of the USA
+        {"WV7MS", "K"},        // the last alias of the USA's list
+        {"JA1ABC/KH6", "KH6"}, // portable after the call
+        {"KH6/JA1ABC", "KH6"}, // portable before the call
+        {"DL1ABC/P", "DL"},    {"G4ABC/MM", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(get_entity(f.t, split_call(c.call).lookup_call), c.entity);
+    }
+}
+
+}  // namespace
