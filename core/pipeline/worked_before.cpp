@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace wavecart {
 
@@ -105,8 +106,13 @@ std::string basis_of(const AppState& st) {
 }
 
 // The call cut to 13 bytes (never inside a double-byte character) and padded with blanks.
+// A control byte (a line end inside a damaged record) becomes "?", so every work-file
+// record stays on one line for the sort.
 std::string padded_call(std::string_view call) {
     std::string c = MidB_ansi(call, 1, static_cast<long>(kCallWidth));
+    for (char& ch : c) {
+        if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
+    }
     c.resize(kCallWidth, ' ');
     return c;
 }
@@ -172,9 +178,9 @@ std::int64_t read_hl_hdb(AppState& st, int k) {
     return written;
 }
 
-std::string read_work_file(const fs::path& path) {
+std::unique_ptr<MappedFile> read_work_file(const fs::path& path) {
     try {
-        return read_whole_file(path);
+        return std::make_unique<MappedFile>(path);
     } catch (const std::exception&) {
         throw AppFault(kErrFileNotFound, "cannot read " + path_text(path));
     }
@@ -208,7 +214,8 @@ void sum_bak_2(AppState& st) {
     const fs::path bak2 = st.drive_path / kBak2;
     sort_(st.trace, "/k(1:16)  '" + path_text(bak1) + "'  '" + path_text(bak2) + "'");
 
-    const std::string text = read_work_file(bak2);
+    const auto file2 = read_work_file(bak2);
+    const std::string_view text = file2->text();
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
     st.ui.status("  処　理　中 ．．．１", kGreen);
     st.ui.progress_range(lines + 2);
@@ -240,7 +247,8 @@ void sum_bak_3(AppState& st, const fs::path& master) {
     st.ui.status("  処　理　中 ．．．．．．２", kGreen);
     const fs::path bak3 = st.drive_path / kBak3;
     st.trace.line("count_file_rec " + path_text(bak3));
-    const std::string text = read_work_file(bak3);
+    const auto file3 = read_work_file(bak3);
+    const std::string_view text = file3->text();
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
     st.trace.line("     nj_rec : " + std::to_string(lines));
     st.ui.progress_range(lines + 2);

@@ -34,9 +34,8 @@ std::string padded_text(std::string_view raw) {
 }
 
 std::string two_digits(unsigned v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02u", v % 100);
-    return buf;
+    v %= 100;
+    return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
 }
 
 }  // namespace

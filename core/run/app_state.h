@@ -109,6 +109,8 @@ struct MainWindowRun {
     // Light cyan ("11") or not ("00") of each remarks row label at the last Convert; "" before it.
     std::array<std::string, 12> rmks1_color_flag, rmks2_color_flag;
     std::string no_qsl_cty_bad;   // No-QSL list entries that match no entity (last list check, CP932)
+    long op04_err_flag = 0;       // 1 when the logbook database the No-QSL option reads is missing
+    std::string op04_wk;          // that database's path (CP932), for the error display
 };
 
 // The Ui, the trace log, the program folder and the settings come from SettingsStore.

@@ -295,6 +295,11 @@ public:
     void Op2_Chk();
     void Op02_Chk();
     void Op04_Chk();
+    // The logbook database's state for the No-QSL option onto Option01, lblH_r and
+    // op04_err_flag.
+    void chk_err_op04();
+    // Disables the name-master count button.
+    void Disp_lbl_No();
     void Op08_Chk();
     // The sort and split run values from the current selection of Option02 and Option08.
     void sort_set_();
@@ -403,7 +408,7 @@ public:
     void cmdSetMas_dat_Click() {}
     void cmdNG_Click();
     void cmdDate_Click();
-    void cmdCheck_bak_qso_mas_Click() {}
+    void cmdCheck_bak_qso_mas_Click();
     void cmdCount_Click() {}
     void cmdNow_Click();
     void cmdDisp_Click();

@@ -4,12 +4,14 @@
 // writes the settings files its handler names. The conversion reads these values, never
 // the widgets.
 #include "ui/mainwindow/wavecart.h"
+#include "ui/dialogs/frm_check_bak_qso_mas.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
+#include "core/options/no_qsl_state.h"
 #include "core/options/size_cap.h"
 #include "core/settings/ini.h"
 #include "core/settings/window_pos.h"
@@ -399,6 +401,7 @@ void Wavecart::Op04_Chk() {
     guarded_untraced(st(), [&] {
         AppState& s = st();
         lblShori->clear();
+        chk_err_op04();
         if (Option04(0)->isChecked()) {
             Option01(0)->setEnabled(false);
             for (QCheckBox* b : {Check04, Check05, Check3, Check4}) b->setEnabled(false);
@@ -410,7 +413,7 @@ void Wavecart::Op04_Chk() {
             } else if (lblH_r->text() == u("なし")) {
                 set_fore_qb(Option01(0), 8);
                 Option01(0)->setEnabled(false);
-                cmdCount->setEnabled(false);
+                Disp_lbl_No();
             }
             for (QCheckBox* b : {Check04, Check05, Check3, Check4}) b->setEnabled(true);
             Label27->setEnabled(true);
@@ -419,6 +422,33 @@ void Wavecart::Op04_Chk() {
         if (k >= 0) s.settings.Option04 = std::to_string(k);
         update();
     });
+}
+
+void Wavecart::chk_err_op04() {
+    guarded_as(st(), "Public Sub chk_err_op04()", "エラー発生  Public Sub chk_err_op04() ：\u3000", [&] {
+        AppState& s = st();
+        const Op04State state = wavecart::chk_err_op04(s.settings.hamlog_hdb_dir, Option04(0)->isChecked(),
+                                                       Option01(0)->isChecked(), static_cast<int>(s.main.op04_err_flag));
+        s.main.op04_err_flag = state.op04_err_flag;
+        if (state.option01_colour) set_fore_qb(Option01(0), *state.option01_colour);
+        if (state.lblH_r) lblH_r->setText(QString::fromStdString(*state.lblH_r));
+        if (state.op04_wk) s.main.op04_wk = *state.op04_wk;
+        if (state.option01_visible) Option01(0)->setVisible(*state.option01_visible);
+    });
+}
+
+void Wavecart::cmdCheck_bak_qso_mas_Click() {
+    guarded(st(), "Private Sub cmdCheck_bak_qso_mas_Click()", [&] {
+        // Shown without waiting; a window already open only comes forward.
+        frmCheck_bak_qso_mas* w = forms().get<frmCheck_bak_qso_mas>();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+void Wavecart::Disp_lbl_No() {
+    guarded(st(), "Public Sub Disp_lbl_No()", [&] { cmdCount->setEnabled(false); });
 }
 
 void Wavecart::Option2_Click(int) {

@@ -210,9 +210,9 @@ TEST(Startup, ASavedSetOlderThan325LosesItsTimeStampLinesInBothSets) {
         EXPECT_EQ(e.file("Wavecart.ini"), "[Wavecart.ini]\r\nversion=3.24\r\n[Other]\r\nkeep=1\r\n");
         // The time-stamp file is written anew from the stamps read at start.
         EXPECT_EQ(e.file("Wavecart_fdt.ini"),
-                  "[Wavecart_fdt.ini]\r\nversion=5.44\r\n[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=2020/02/02 2:02:02\r\n"
-                  "[Sansyou_files QSL_sent]\r\nhamlog_hdb_dir_FileDateTime_QSL_sent=\r\n"
-                  "[Sansyou_files QSL_rcvd]\r\nhamlog_hdb_dir_FileDateTime_QSL_rcvd=\r\n"
+                  "[Wavecart_fdt.ini]\r\nversion=5.44\r\n[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=2020/02/02 2:02:02\r\nhamlog_hdb_dir_FileBasis_QSO=\r\n"
+                  "[Sansyou_files QSL_sent]\r\nhamlog_hdb_dir_FileDateTime_QSL_sent=\r\nhamlog_hdb_dir_FileBasis_QSL_sent=\r\n"
+                  "[Sansyou_files QSL_rcvd]\r\nhamlog_hdb_dir_FileDateTime_QSL_rcvd=\r\nhamlog_hdb_dir_FileBasis_QSL_rcvd=\r\n"
                   "[Sansyou_files_MNG]\r\nmng_z_full_txt_dir_FileDateTime=\r\n");
     }
     Env e;
@@ -235,9 +235,9 @@ TEST(CheckVer, TimeStampsMoveOutOfAnOlderSavedSet) {
     EXPECT_EQ(e.file("Wavecart_new.ini"),
               "[Wavecart_new.ini]\r\nversion=5.44\r\nversion=5.44\r\nrestart=restart\r\n[Main]\r\nexe_rec=4\r\n");
     EXPECT_EQ(e.file("Wavecart_fdt.ini"),
-              "[Wavecart_fdt.ini]\r\nversion=5.44\r\n[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=\r\n"
-              "[Sansyou_files QSL_sent]\r\nhamlog_hdb_dir_FileDateTime_QSL_sent=\r\n"
-              "[Sansyou_files QSL_rcvd]\r\nhamlog_hdb_dir_FileDateTime_QSL_rcvd=\r\n"
+              "[Wavecart_fdt.ini]\r\nversion=5.44\r\n[Sansyou_files QSO]\r\nhamlog_hdb_dir_FileDateTime_QSO=\r\nhamlog_hdb_dir_FileBasis_QSO=\r\n"
+              "[Sansyou_files QSL_sent]\r\nhamlog_hdb_dir_FileDateTime_QSL_sent=\r\nhamlog_hdb_dir_FileBasis_QSL_sent=\r\n"
+              "[Sansyou_files QSL_rcvd]\r\nhamlog_hdb_dir_FileDateTime_QSL_rcvd=\r\nhamlog_hdb_dir_FileBasis_QSL_rcvd=\r\n"
               "[Sansyou_files_MNG]\r\nmng_z_full_txt_dir_FileDateTime=2018/05/06 7:08:09\r\n");
     EXPECT_FALSE(e.has("Wavecart_new.ini_2"));
     EXPECT_FALSE(e.has("Temp_Files/bak_qso.mas1_p"));

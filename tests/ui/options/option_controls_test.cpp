@@ -3,6 +3,7 @@
 // exclusive pairs and triples, the web look-up group, the interval box, the text boxes and
 // the restore of stored values a control cannot take.
 #include "tests/ui/options/options_fixture.h"
+#include "tests/support/files.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -283,6 +284,33 @@ TEST_F(OptionControls, NoQslTestWithoutItsDatabase) {
     EXPECT_EQ(stored(saved_set(), &Settings::Option04), "2");
     w->Option04(0)->click();
     for (QCheckBox* b : {w->Check04, w->Check05, w->Check3, w->Check4}) EXPECT_FALSE(b->isEnabled());
+}
+
+TEST_F(OptionControls, NoQslDatabaseStateOnOption01) {
+    wavecart::test::TempDir db;
+    wavecart::test::write_file(db / "Hamlog.hdb", "x");
+    wavecart::test::write_file(db / "Hamlog.mst", "x");
+    st.settings.hamlog_hdb_dir = (db / "Hamlog.hdb").string();
+    w->Option04(1)->click();
+    EXPECT_EQ(st.main.op04_err_flag, 0);
+    EXPECT_FALSE(w->Option01(0)->isHidden());
+    EXPECT_EQ(w->lblH_r->text(), "");
+    std::filesystem::remove(db / "Hamlog.hdb");
+    w->Option04(2)->click();
+    EXPECT_EQ(st.main.op04_err_flag, 1);
+    EXPECT_EQ(st.main.op04_wk, st.settings.hamlog_hdb_dir);
+    EXPECT_TRUE(w->Option01(0)->isHidden());
+    EXPECT_EQ(w->lblH_r->text(), u("なし"));
+    EXPECT_FALSE(w->cmdCount->isEnabled());
+    // Off: Option01 hidden, the flag kept.
+    w->Option04(0)->click();
+    EXPECT_TRUE(w->Option01(0)->isHidden());
+    EXPECT_EQ(st.main.op04_err_flag, 1);
+    // The database back: shown again.
+    wavecart::test::write_file(db / "Hamlog.hdb", "x");
+    w->Option04(3)->click();
+    EXPECT_EQ(st.main.op04_err_flag, 0);
+    EXPECT_FALSE(w->Option01(0)->isHidden());
 }
 
 TEST_F(OptionControls, ZoneAndProvincePrefixes) {
