@@ -15,6 +15,7 @@
 #pragma once
 #include "core/pipeline/entity_tables.h"
 #include "core/pipeline/masters.h"
+#include "core/pipeline/provinces.h"
 #include "core/run/app_state.h"
 
 #include <QMainWindow>
@@ -81,9 +82,6 @@ public:
     // The country and state tables, built at the first Convert and by the entity-rebuild
     // command, kept for the whole run across the main window's unloads and loads.
     EntityTables entity_tables;
-    // The manager, name and QTH masters, loaded by the first Convert that needs each and
-    // kept for the run the same way.
-    MasterTables master_tables;
 
     // The window of class T, created and loaded first when it is not loaded.
     template <class T>
@@ -115,6 +113,11 @@ public:
     // Runs when no window is loaded any more once the handler that unloaded the last one
     // has returned to the event loop (the program sets it to end the event loop).
     std::function<void()> on_last_unloaded;
+
+    // The manager, name and QTH masters, loaded by the first Convert that needs each and
+    // kept for the run; the province table read from the chosen province master.
+    MasterTables master_tables;
+    ProvinceTable prov_table;
 
     // Destroys the windows that were unloaded and are waiting to be destroyed.
     static void destroy_unloaded();

@@ -9,14 +9,39 @@
 #include "core/frame/text_lines.h"
 #include "core/input/rtcl_text.h"
 
+#include <algorithm>
+#include <array>
+
 namespace wavecart {
 
 namespace {
 
-// Byte columns (1-based start, length) cut without splitting a double-byte character, trimmed.
-std::string column(std::string_view line, long start, long length) {
-    if (static_cast<long>(line.size()) < start) return {};
-    return std::string(Trim(MidB_ansi(line, start, length)));
+// Cuts contiguous byte columns (1-based starts, lengths) of one line in one walk, as the
+// byte-position substring does it: a column begins at the first character that starts at
+// or after its first byte and takes the whole characters that end within it; each value
+// is trimmed of blanks. A line shorter than a column gives it empty.
+template <size_t N>
+std::array<std::string_view, N> cut_columns(std::string_view line, const std::array<std::pair<size_t, size_t>, N>& cols) {
+    std::array<std::string_view, N> out{};
+    size_t i = 0;
+    for (size_t c = 0; c < N; ++c) {
+        const size_t first = cols[c].first - 1;
+        const size_t limit = first + cols[c].second;
+        while (i < first && i < line.size()) i += char_len_at(line, i);
+        if (i >= line.size()) break;
+        const size_t begin = i;
+        while (i < line.size() && i + char_len_at(line, i) <= limit) i += char_len_at(line, i);
+        out[c] = Trim(line.substr(begin, i - begin));
+    }
+    return out;
+}
+
+constexpr std::array<std::pair<size_t, size_t>, 2> kManagerColumns{{{2, 20}, {22, 20}}};
+constexpr std::array<std::pair<size_t, size_t>, 5> kPersonColumns{{{2, 6}, {8, 12}, {20, 6}, {26, 28}, {54, 54}}};
+
+// Room for the lines of a text, so that the tables do not grow line by line.
+size_t line_count(std::string_view text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
 std::string key_of(std::string_view call) { return upper_cp932(Trim(call)); }
@@ -71,10 +96,12 @@ void load_master(AppState& st, const char* trace, const char* caption, const std
 void ManagerMaster::load_text(std::string_view text) {
     managers_.clear();
     index_.clear();
+    managers_.reserve(line_count(text));
+    index_.reserve(line_count(text));
     each_data_line(text, [&](std::string_view line) {
-        const std::string call = column(line, 2, 20);
-        index_.try_emplace(key_of(call), managers_.size());
-        managers_.push_back(column(line, 22, 20));
+        const auto cols = cut_columns(line, kManagerColumns);
+        index_.try_emplace(key_of(cols[0]), managers_.size());
+        managers_.emplace_back(cols[1]);
     });
 }
 
@@ -86,11 +113,13 @@ std::string ManagerMaster::get_mng_mas(std::string_view call) const {
 void PersonMaster::load_text(std::string_view text) {
     entries_.clear();
     index_.clear();
+    entries_.reserve(line_count(text));
+    index_.reserve(line_count(text));
     each_data_line(text, [&](std::string_view line) {
-        PersonEntry e{column(line, 2, 6), column(line, 8, 12), column(line, 20, 6), column(line, 26, 28),
-                      column(line, 54, 54)};
-        index_.try_emplace(key_of(e.call), entries_.size());
-        entries_.push_back(std::move(e));
+        const auto cols = cut_columns(line, kPersonColumns);
+        index_.try_emplace(key_of(cols[0]), entries_.size());
+        entries_.push_back(PersonEntry{std::string(cols[0]), std::string(cols[1]), std::string(cols[2]),
+                                       std::string(cols[3]), std::string(cols[4])});
     });
 }
 

@@ -283,7 +283,7 @@ public:
     void show_counters();
     void cmdStop_Click() {}
     void makeIni_Click() {}
-    void clear_hensu() {}
+    void clear_hensu();
     void Disp_in_name();
     void ReDisp_Rmks_color();
     void Disp_Rmks_cfg_bas();
@@ -320,12 +320,14 @@ public:
     // Province option, contest table and province master.
     void Check5_Chk();
     void read_cont_name_zlo();
-    void read_zlo_head() {}
-    void Disp_mas_dat_name() {}
-    void read_prov_mas_dat() {}
+    void read_zlo_head();
+    void Disp_mas_dat_name();
+    // Reads the chosen province master into the window registry's table; false when the
+    // master is missing or cannot be read (nothing chosen counts as success: nothing to read).
+    bool read_prov_mas_dat();
     // No-QSL entity list.
     void cmdNG_();
-    void no_qsl_cty_0() {}
+    void no_qsl_cty_0();
     // Remarks layout: the rows shown from st.rmks, item-use checks with the restore
     // snapshot, the palette colours, the stored lists rebuilt from the rows (returns the
     // stored width of the first position showing `item_name`), the row colours recorded
@@ -404,8 +406,8 @@ public:
     void cmdDisp_Get_Mng_result_Click() {}
     void cmdDisp_Henkan_Result_Click() {}
     void cmdDisp_mas_dat_Click();
-    void cmdSetMas_mas_Click() {}
-    void cmdSetMas_dat_Click() {}
+    void cmdSetMas_mas_Click();
+    void cmdSetMas_dat_Click();
     void cmdNG_Click();
     void cmdDate_Click();
     void cmdCheck_bak_qso_mas_Click();

@@ -1,6 +1,7 @@
 // The province option through the main window: the contest guessed from the input's file
 // name, the master that cont_name_zlo.cfg names for it, the notes, the master buttons and
 // the Convert gate, and the state-name item that conflicts with it.
+#include "tests/core/zlo/zlo_fixture.h"
 #include "tests/ui/options/options_fixture.h"
 
 namespace wavecart {
@@ -27,8 +28,11 @@ protected:
         edit_cfg([&](Settings& s) { s.Prov_mas_dat_dir = utf8_to_cp932(dats.string() + "/"); });
     }
 
-    // An input just chosen by an opener: the choice of master cleared.
+    // An input just chosen by an opener: the choice of master cleared. A zLog binary log is
+    // written with the contest name the header is to hold (the current cont_name_h), since
+    // the province option reads its header again.
     void choose(Wavecart* w, const char* name, const char* f_type) {
+        if (std::string(f_type) == "zlo") write_file(logs / name, zlo_file(zlo_header(st.input.cont_name_h), {}));
         w->Check5->setChecked(false);
         st.input.in_name = logs / name;
         st.input.f_type = f_type;
