@@ -84,6 +84,9 @@ void decide_route(bool hit, bool Check9, std::string_view QSL_Q, std::string& mn
     std::string mng_route;
     if (hit) {
         qso_route = "N";
+        // "@" alone means no manager was found: the record's manager text is then blank, as
+        // for every other contact without a manager.
+        if (Trim(mng_via) == "@") mng_via.clear();
     } else {
         const std::string_view t = Trim(mng_via);
         if (t == "@") {

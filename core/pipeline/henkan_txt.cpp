@@ -34,31 +34,14 @@ std::string right4(long n) {
     return s.substr(s.size() - 4);
 }
 
-// Shows the missing-master message of the name or QTH master; the text ends with three
-// line ends.
-void missing_master_box(Ui& ui, const char* file_name_full_width, const std::string& dir_utf8) {
-    const std::string f = file_name_full_width;
-    const std::string text = "[　" + f + "  ] がありません。\r\n\r\n" +
-                             "同梱されているサンプルファイルまたは自己作成ファイルを\r\n\r\n" + dir_utf8 +
-                             " フォルダにコピーして下さい。\r\n\r\n\r\n";
-    ui.msgbox(text, vbOKOnly, vbCritical, "　　" + f + " がありません。");
-}
-
-// The master "<dir>/<name>" when the folder setting names a folder with that file in it.
-std::optional<fs::path> master_file(const std::string& dir_cp932, const char* name) {
-    const fs::path dir = fs::path(cp932_to_utf8(dir_cp932));
-    auto found = find_nocase(dir, name);
-    if (!found) return std::nullopt;
-    return *found;
-}
-
 // Everything the conversion derives for one contact; a fresh one for every contact, so
 // no value of a contact can reach the next.
 struct ContactValues {
     std::string qso_call, mode, rcvd, rcvd_wk, memo, base_full, base6;
     std::string mng_file_text, mng_via, qso_route, qso_qsl;
     std::string name, code, qth, gl, date, time, zone, ardx_name, iota_no, calls, rst_r;
-    RemarksTexts rmks;
+    ContactRemarks rmks;
+    FinalRemarks fin;
 };
 
 }  // namespace
@@ -81,8 +64,7 @@ void wait_with_events(Ui& ui, int seconds, const std::function<std::chrono::stea
     } while (clock() < until);
 }
 
-void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tables, HenkanCallees& cal,
-                HenkanIo& io) {
+void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, HenkanIo& io) {
     st.trace.line("Private sub Henkan_txt()");
     const Settings& s = opt.settings;
     Ui& ui = st.ui;
@@ -110,29 +92,12 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
     const long nj_rec = lines_count + 1;  // the line counter's count
     ui.progress_range(nj_rec + 2);
 
-    if (!st.mng_mas_loaded) {
-        st.trace.line("    Private sub Henkan_txt() : read_MNG_z_full_mp");
-        if (cal.load_mng) cal.load_mng();
-        st.mng_mas_loaded = true;
-    }
-    const bool use_name = opt.on(&Settings::Check15) && s.name_mas_use_flag == 1;
-    const bool use_qth = opt.on(&Settings::Check29) && s.qth_mas_use_flag == 1;
-    if (use_name) {
-        st.trace.line("    Private sub Henkan_txt() : read_name_mas_txt");
-        if (!master_file(s.name_mas_dir, "name_mas.txt")) {
-            missing_master_box(ui, "name_mas．txt", cp932_to_utf8(s.name_mas_dir));
-            throw ConvertStopped("name_mas.txt");
-        }
-        if (cal.load_name) cal.load_name();
-    }
-    if (use_qth) {
-        st.trace.line("    Private sub Henkan_txt() : read_qth_mas_txt");
-        if (!master_file(s.qth_mas_dir, "qth_mas.txt")) {
-            missing_master_box(ui, "qth_mas．txt", cp932_to_utf8(s.qth_mas_dir));
-            throw ConvertStopped("qth_mas.txt");
-        }
-        if (cal.load_qth) cal.load_qth();
-    }
+    // The masters; a missing name or QTH master while its option is on has shown its
+    // message: the Convert stops, and the previous outputs stay as they were.
+    if (!load_masters_for_convert(st, tables.masters)) throw ConvertStopped("name or QTH master missing");
+    st.mng_mas_loaded = tables.masters.mng_mas_loaded;
+    const bool use_name = opt.on(&Settings::Check15) && s.name_mas_use_flag == 1 && tables.masters.name_mas_loaded;
+    const bool use_qth = opt.on(&Settings::Check29) && s.qth_mas_use_flag == 1 && tables.masters.qth_mas_loaded;
     ui.status(caption, 2);
 
     const int Option04 = opt.member(&Settings::Option04);
@@ -164,6 +129,10 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
     const bool iota_input = upper_cp932(file_name).find("IOTA") != std::string::npos || cont_name_h == "IOTA Contest";
 
     const std::string Option05 = s.Option05;
+    const MasterTables& masters = tables.masters;
+    const RemarksBuilder builder(rl, opt.on(&Settings::Check1));
+    const int Option3 = opt.member(&Settings::Option3);
+    const ProvLookupOptions prov_options{opt.Check13, Option3 == 0 ? 1 : Option3 == 1 ? 2 : 0, opt.prov_prefix};
 
     // One contact, in the order of the steps: later steps read what earlier ones set.
     auto convert_contact = [&](const Zlog2Record& r, ContactValues& c, const ContactPlace& where) {
@@ -180,11 +149,11 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
             hit = find_worked_call(worked, c.qso_call, make_band_mode_key(r.qso_band_freq, c.mode), Check04,
                                    Check05) == 1;
         c.qso_route = hit ? "N" : "";
-        if (Check10 && cal.ja_club_chk && cal.ja_club_chk(c.base6, c.base_full)) c.qso_route = "N";
-        if (Check09 && cal.no_qsl_cty_1 && cal.no_qsl_cty_1(r.qso_dxcc)) c.qso_route = "N";
+        if (Check10 && ja_club_chk(c.base6, c.base_full)) c.qso_route = "N";
+        if (Check09 && no_qsl_cty_1(st.trace, tables.no_qsl, r.qso_dxcc)) c.qso_route = "N";
 
         // The manager: from the master, from the web, or both.
-        if (cal.get_mng_mas) c.mng_file_text = replace_cp932(cal.get_mng_mas(c.qso_call), "@", "");
+        c.mng_file_text = replace_cp932(masters.mng.get_mng_mas(c.qso_call), "@", "");
         if (!Check18) {
             c.mng_via = "@" + c.mng_file_text;
         } else if (!Check22 && c.qso_route == "N") {
@@ -211,18 +180,18 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
         c.qso_qsl = qsl_field(c.qso_route, QSL_Q, QSL_S);
 
         // Name and QTH from the masters.
-        if (use_name && cal.get_name_mas) c.name = cal.get_name_mas(c.base6).name;
+        if (use_name)
+            if (const PersonEntry* e = masters.name.find_base_call(c.base6)) c.name = e->name;
         c.code = r.code;
         c.qth = r.qth;
-        if (use_qth && cal.get_qth_mas) {
+        if (use_qth) {
             const std::string up = replace_cp932(replace_cp932(upper_cp932(c.qso_call), "/QRPP", ""), "/QRP", "");
             if (up.find('/') == std::string::npos) {
-                const MasterHit h = cal.get_qth_mas(c.base6);
-                if (h.found) {
-                    if (Check25) c.code = h.code;
-                    if (Check27) c.name = h.name;
-                    if (Check26) c.gl = h.fifth;
-                    if (Check28) c.qth = h.qth;
+                if (const PersonEntry* h = masters.qth.find_base_call(c.base6)) {
+                    if (Check25) c.code = h->code;
+                    if (Check27) c.name = h->name;
+                    if (Check26) c.gl = h->fifth;
+                    if (Check28) c.qth = h->qth;
                 }
             }
         }
@@ -236,7 +205,7 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
         // State name of an ARRL DX exchange.
         c.ardx_name = r.state_name;
         if (state_placed && (c.code == "784A" || c.code == "758A" || c.code == "667A"))
-            c.ardx_name = ardx_lookup(tables.ardx, c.rcvd);
+            c.ardx_name = ardx_lookup(tables.entity.ardx, c.rcvd);
         // IOTA.
         if (iota_input && iota_placed && (!zlo || opt.rcvd_iota_flag == 1)) c.iota_no = iota_chk(c.rcvd, c.rcvd_wk);
         // "Calls" and the calls in the manager text.
@@ -247,10 +216,10 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
             c.qso_qsl = qsl_field(c.qso_route, QSL_Q, QSL_S);  // route and QSL field agree
         }
         // Remarks columns and the MNG text.
-        if (cal.make_rmks) {
-            RemarksValues v{c.mng_via, r.dx_item, c.calls, cont_name_h, c.memo, r.qso_op, c.iota_no, c.zone,
-                            Check5 ? std::string() : c.ardx_name, c.rcvd_wk};
-            c.rmks = cal.make_rmks(v);
+        {
+            const RmksItemValues v{c.mng_via, r.dx_item, c.calls, cont_name_h, c.memo, r.qso_op, c.iota_no, c.zone,
+                                   c.ardx_name, Check5, c.rcvd_wk, opt.Rmks1_comment, opt.Rmks2_comment};
+            c.rmks = builder.build(v);
         }
         c.mng_via.clear();
         c.rst_r = std::string(Trim(left_chars(r.qso_my, 3)));
@@ -261,8 +230,8 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
             c.qth = port2;
         }
         // Province.
-        if (Check5 && !Trim(c.rcvd).empty() && cal.get_prov_mas) cal.get_prov_mas(c.rcvd, c.rmks.rmks1, c.rmks.rmks2);
-        if (cal.finish_rmks) cal.finish_rmks(c.rmks, c.qso_qsl[0] == 'N' || c.qso_route == "N", r.dx_item);
+        if (Check5 && !Trim(c.rcvd).empty()) get_prov_mas(tables.provinces, c.rcvd, prov_options, c.rmks);
+        c.fin = builder.finish(c.rmks, c.qso_qsl[0] == 'N' || c.qso_route == "N", r.dx_item);
     };
 
     SortRecordWriter sort_w(sort_in);
@@ -281,12 +250,12 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tab
             ContactValues c;
             convert_contact(r, c, {zlog2_name, lines.number()});
             SortRecord sr{r.qso_base_call, r.qso_port, c.code, r.qso_band_freq, c.mode, c.name, c.qso_route,
-                          c.gl, c.date, c.time, r.qso_his, c.rst_r, c.qth, c.rmks.rmks1, c.rmks.rmks2,
-                          c.rmks.mng_text, c.rmks.v1, c.rmks.v2, c.rmks.v3, c.rmks.v4, c.qso_call};
+                          c.gl, c.date, c.time, r.qso_his, c.rst_r, c.qth, c.fin.rmks1, c.fin.rmks2,
+                          c.rmks.mng_text, c.fin.variant1, c.fin.variant2, c.fin.variant3, c.fin.variant4, c.qso_call};
             sort_w.write(sr);
             WorkRecord wr{r.qso_base_call, r.qso_port, date_form(c.date), time_form(c.time), r.qso_his, c.rst_r,
-                          r.qso_band_freq, c.mode, c.code, c.gl, c.qso_qsl, c.name, c.qth, c.rmks.rmks1,
-                          c.rmks.rmks2, c.rmks.v1, c.rmks.v2, c.rmks.v3, c.rmks.v4, c.qso_call};
+                          r.qso_band_freq, c.mode, c.code, c.gl, c.qso_qsl, c.name, c.qth, c.fin.rmks1,
+                          c.fin.rmks2, c.fin.variant1, c.fin.variant2, c.fin.variant3, c.fin.variant4, c.qso_call};
             ham_w.write(wr);
 
             ui.progress(counter);

@@ -5,7 +5,9 @@
 #include "core/run/app_state.h"
 #include "core/pipeline/convert_options.h"
 #include "core/pipeline/entity_tables.h"
-#include "core/pipeline/henkan_callees.h"
+#include "core/pipeline/masters.h"
+#include "core/pipeline/no_qsl.h"
+#include "core/pipeline/provinces.h"
 #include "core/pipeline/mng_web.h"
 
 #include <chrono>
@@ -22,7 +24,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What the conversion needs besides the options: the screen, the web look-up and the
+// The tables the conversion answers from: the country and state tables, the manager, name
+// and QTH masters (loaded here when due and kept for the run), the No-QSL list split at the
+// start of the Convert and the province master chosen for the input.
+struct HenkanTables {
+    const EntityTables& entity;
+    MasterTables& masters;
+    const NoQslList& no_qsl;
+    const ProvinceTable& provinces;
+};
+
+// What the conversion needs besides the options and the tables: the screen, the web look-up and the
 // manager look-up result file.
 struct HenkanIo {
     // The counter label Label35 ("  12 /  340"), UTF-8; may be empty.
@@ -46,7 +58,6 @@ void wait_with_events(Ui& ui, int seconds, const std::function<std::chrono::stea
 // The conversion. An InputError (a "zlog_2.txt" line with another number of items than 19,
 // a date that is no calendar day) names the line, and then neither output is left behind; a missing name or
 // QTH master while its option is on shows its message and throws ConvertStopped.
-void Henkan_txt(AppState& st, const ConvertOptions& opt, const EntityTables& tables, HenkanCallees& callees,
-                HenkanIo& io);
+void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, HenkanIo& io);
 
 }  // namespace wavecart

@@ -57,6 +57,7 @@ TEST(HenkanRules, RouteManagerTextAndQslField) {
         {"own call", false, false, "J", "", "@QA1QQQ", "QA1QQQ", "J", "", "J* "},
         {"own call, QSL_Q blank", false, false, " ", "", "@QA1QQQ", "QA1QQQ", " ", "", " * "},
         {"own call short base", false, false, "J", "", "@QA1Q", "QA1Q  ", "J", "", "J* "},
+        {"worked before, no manager", true, false, "J", "N", "@", "QA1QQQ", "N", "", "N  "},
         {"worked before", true, false, "J", "N", "@QA1MGR", "QA1QQQ", "N", "@QA1MGR", "N  "},
         {"No-QSL rule, manager", false, false, "J", "N", "@QA1MGR", "QA1QQQ", "N", "@QA1MGR", "N  "},
         {"No-QSL rule, none", false, false, "J", "N", "@", "QA1QQQ", "N", "", "N  "},

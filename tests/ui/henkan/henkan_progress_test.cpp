@@ -73,6 +73,8 @@ TEST(HenkanProgress, CaptionBarAndCounterMoveContactByContact) {
     Wavecart* w = forms.get<Wavecart>();
     ui.w = w;
 
+    st.settings.mng_z_full_txt_dir = path_text(dir.path() / "MNG_Wavecart_full.txt");
+    test::write_file(dir.path() / "MNG_Wavecart_full.txt", "header 1\r\nheader 2\r\n");
     const int n = 340;
     test::write_file(st.drive_path / "zlog_2.txt", zlog2_of(n));
     st.input.f_type = "all";
@@ -85,10 +87,13 @@ TEST(HenkanProgress, CaptionBarAndCounterMoveContactByContact) {
     opt.drive_path = st.drive_path;
     opt.QSL_Q = "J";
     opt.QSL_S = "*";
-    HenkanCallees callees;
+    MasterTables masters;
+    NoQslList no_qsl;
+    ProvinceTable provinces;
+    HenkanTables tables{forms.entity_tables, masters, no_qsl, provinces};
     HenkanIo io;
     io.show_count = [w](const std::string& t) { w->Label35->setText(QString::fromStdString(t)); };
-    Henkan_txt(st, opt, forms.entity_tables, callees, io);
+    Henkan_txt(st, opt, tables, io);
 
     ASSERT_EQ(ui.seen.size(), size_t(n) + 1);  // one step per contact, then back to 0
     const QString caption = QString::fromStdString(path_text(st.input.out_name_ham_n)) + QString::fromUtf8("  に変換中");
