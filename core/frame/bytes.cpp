@@ -82,6 +82,12 @@ std::string upper_cp932(std::string_view text) {
     return out;
 }
 
+long char_count_cp932(std::string_view s) {
+    long n = 0;
+    for (size_t i = 0; i < s.size(); i += char_len_at(s, i)) ++n;
+    return n;
+}
+
 std::string_view LTrim(std::string_view text) {
     size_t b = 0;
     while (b < text.size() && text[b] == ' ') ++b;

@@ -20,6 +20,9 @@ inline size_t char_len_at(std::string_view s, size_t i) {
 // The number of bytes of the text.
 long LenB_ansi(std::string_view text);
 
+// The number of characters of the text (a double-byte character counts once).
+long char_count_cp932(std::string_view text);
+
 // The whole characters that begin at byte position `start` (1-based) or later and fit
 // together into `length` bytes (to the end when `length` is missing). A start on the
 // second byte of a double-byte character skips that character. `raw` cuts bytes as they are.

@@ -1,6 +1,7 @@
 #include "core/frame/records.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace wavecart {
 
@@ -87,19 +88,23 @@ std::vector<std::string> parse_at(std::string_view t, size_t& pos, long& lines) 
         if (p < n && t[p] == '"') {
             pos = p + 1;
             while (pos < n) {
-                char c = t[pos];
-                if (c == '"') {
-                    if (pos + 1 < n && t[pos + 1] == '"') {
-                        value += '"';
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    break;
+                // The run up to the next quote goes in one piece.
+                const void* q = std::memchr(t.data() + pos, '"', n - pos);
+                const size_t end = q ? static_cast<size_t>(static_cast<const char*>(q) - t.data()) : n;
+                for (size_t i = pos; i < end; ++i) {
+                    const char c = t[i];
+                    if (c == '\n' || (c == '\r' && !(i + 1 < n && t[i + 1] == '\n'))) ++lines;
                 }
-                if (c == '\n' || (c == '\r' && !(pos + 1 < n && t[pos + 1] == '\n'))) ++lines;
-                value += c;
+                value.append(t.substr(pos, end - pos));
+                pos = end;
+                if (pos >= n) break;
+                if (pos + 1 < n && t[pos + 1] == '"') {
+                    value += '"';
+                    pos += 2;
+                    continue;
+                }
                 ++pos;
+                break;
             }
             // Anything between the closing quote and the next comma or line end is dropped.
             while (pos < n && t[pos] != ',' && t[pos] != '\r' && t[pos] != '\n') ++pos;

@@ -17,13 +17,6 @@ namespace wavecart {
 
 namespace {
 
-// Characters of CP932 text (a double-byte character counts once).
-long char_count(std::string_view s) {
-    long n = 0;
-    for (size_t i = 0; i < s.size(); i += char_len_at(s, i)) ++n;
-    return n;
-}
-
 // The first `n` characters.
 std::string_view first_chars(std::string_view s, long n) {
     size_t i = 0;
@@ -148,21 +141,21 @@ CallCounts call_counts(std::string_view call) {
     CallCounts c;
     const size_t slash = call.find('/');
     if (slash == std::string_view::npos) {
-        if (char_count(call) > 6) c.long_hits = 1;
+        if (char_count_cp932(call) > 6) c.long_hits = 1;
         return c;
     }
     const std::string_view left = call.substr(0, slash);
     const std::string_view right = call.substr(slash + 1);
     if (left < right) c.portable = 1;  // ordinal comparison of the byte codes
     if (right.find('/') != std::string_view::npos) ++c.long_hits;
-    if (char_count(left) > 6) ++c.long_hits;
-    if (char_count(right) > 6) ++c.long_hits;
+    if (char_count_cp932(left) > 6) ++c.long_hits;
+    if (char_count_cp932(right) > 6) ++c.long_hits;
     return c;
 }
 
 void ExchangeTable::add(std::string_view exchange) {
     ++lines;
-    const long len = char_count(exchange);
+    const long len = char_count_cp932(exchange);
     if (len < 10) ++slot[static_cast<size_t>(len)];
     const bool numeric = IsNumeric(exchange);
     if (numeric) {

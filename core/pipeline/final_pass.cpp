@@ -5,6 +5,7 @@
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/pipeline/logbook_record.h"
+#include "core/pipeline/work_stream.h"
 
 namespace wavecart {
 
@@ -79,20 +80,20 @@ struct Pass {
 
 }  // namespace
 
-int64_t final_logbook_pass(PassIo& io, const FinalPassFiles& f, const FinalPassOptions& opt) {
+int64_t final_logbook_pass(ProgramContext& io, const FinalPassFiles& f, const FinalPassOptions& opt) {
     const Pass pass(opt);
 
     io.trace.line("    Open out_name_ham0 For Input As #f_i : " + path_text(f.out_name_ham0));
     std::string ham_inter, ham_out;
-    for (WorkRecord& r : read_work_records(f.out_name_ham0, WorkLayout::Chosen)) pass.record(r, ham_inter, ham_out);
+    each_work_record(f.out_name_ham0, WorkLayout::Chosen, [&](WorkRecord& r) { pass.record(r, ham_inter, ham_out); });
 
     io.trace.line("    Open out_name_con0 For Input As #f_i : " + path_text(f.out_name_con0));
     int64_t named = 0;
     std::string con_inter, con_out;
-    for (WorkRecord& r : read_work_records(f.out_name_con0, WorkLayout::Chosen)) {
+    each_work_record(f.out_name_con0, WorkLayout::Chosen, [&](WorkRecord& r) {
         if (!Trim(r.name).empty()) ++named;
         pass.record(r, con_inter, con_out);
-    }
+    });
 
     // Both outputs are complete before either replaces the earlier file.
     AtomicFile ham_n(f.out_name_ham_n), con_n(f.out_name_con_n);
@@ -117,7 +118,7 @@ ResultCounts result_counts(const StationCounts& s, const NoQslCounts& m, int64_t
     return c;
 }
 
-ResultCounts closing_passes(PassIo& io, const FinalPassFiles& files, const fs::path& drive_path,
+ResultCounts closing_passes(ProgramContext& io, const FinalPassFiles& files, const fs::path& drive_path,
                             const ClosingOptions& opt, const StationCounts& stations) {
     const WorkCopies copies{files.out_name_con0, files.out_name_ham0, drive_path};
     if (opt.Check3) all_NJ_Chikan_full(io, copies, opt.QSL_Q, opt.final_pass.QSL_S);

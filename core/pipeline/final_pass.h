@@ -34,7 +34,7 @@ struct FinalPassOptions {
 };
 
 // Writes both output files; returns the number of contacts of "_c0.csv" with a name.
-int64_t final_logbook_pass(PassIo& io, const FinalPassFiles& files, const FinalPassOptions& opt);
+int64_t final_logbook_pass(ProgramContext& io, const FinalPassFiles& files, const FinalPassOptions& opt);
 
 // The seven counters of the result grid, in the order of its rows.
 struct ResultCounts {
@@ -62,7 +62,7 @@ struct ClosingOptions {
 // The passes after the sort, in order: the full-call swap the boxes ask for, the No-QSL and
 // manager post-pass, the No-QSL character (when it is not "N") and the final pass; returns
 // the seven counters of the result grid.
-ResultCounts closing_passes(PassIo& io, const FinalPassFiles& files, const std::filesystem::path& drive_path,
+ResultCounts closing_passes(ProgramContext& io, const FinalPassFiles& files, const std::filesystem::path& drive_path,
                             const ClosingOptions& opt, const StationCounts& stations);
 
 }  // namespace wavecart

@@ -1,17 +1,11 @@
 // What a conversion pass reaches besides its files: the trace log and the screen seam
-// (status caption, progress bar).
+// (status caption, progress bar), as every procedure that traps errors reaches them.
 #pragma once
-#include "core/frame/trace.h"
-#include "core/frame/ui.h"
+#include "core/frame/program_context.h"
 
 namespace wavecart {
 
-struct PassIo {
-    TraceLog& trace;
-    Ui& ui;
-};
-
-// Colours of the status caption (classic palette).
+// Colour of the status caption while a pass runs (classic palette: green).
 inline constexpr int kStatusGreen = 2;
 
 }  // namespace wavecart

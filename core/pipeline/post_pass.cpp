@@ -2,6 +2,7 @@
 
 #include "core/frame/bytes.h"
 #include "core/frame/paths.h"
+#include "core/pipeline/work_stream.h"
 
 #include <unordered_set>
 
@@ -46,66 +47,57 @@ bool has_manager(const WorkRecord& r) {
     return contains_cp932(r.variant1, "@") || contains_cp932(r.variant2, "@");
 }
 
-// Writes `records` whole over `path`.
-void rewrite(const fs::path& path, const std::vector<WorkRecord>& records, WorkLayout layout) {
-    WorkRecordWriter out(path, layout);
-    for (const WorkRecord& r : records) out.write(r);
-    out.commit();
-}
-
-// The apply step of a swap: the work copy goes to its work file in the work folder, is read
-// back from there record by record, changed, and written whole over the work copy.
-template <class Change>
-void apply_through(const fs::path& copy, const fs::path& work_file, const std::vector<WorkRecord>& records,
-                   Change change) {
-    rewrite(work_file, records, WorkLayout::WithVariants);
-    std::vector<WorkRecord> back = read_work_records(work_file, WorkLayout::WithVariants);
-    for (WorkRecord& r : back) {
+// The apply step of a swap: the work copy goes to its work file in the work folder
+// (through `first`), is read back from there record by record, changed, and written whole
+// over the work copy.
+template <class First, class Change>
+void swap_through(const fs::path& copy, const fs::path& work_file, First first, Change change) {
+    rewrite_work_file(copy, WorkLayout::WithVariants, work_file, WorkLayout::WithVariants, first);
+    rewrite_work_file(work_file, WorkLayout::WithVariants, copy, WorkLayout::WithVariants, [&](WorkRecord& r) {
         word_clean_up(r.variant1);
         word_clean_up(r.variant2);
         trim_calls(r);
         change(r);
         drop_leading_blanks(r);
-    }
-    rewrite(copy, back, WorkLayout::WithVariants);
+    });
     gfDeleteFile(work_file);
 }
 
+void unchanged(WorkRecord&) {}
+
 }  // namespace
 
-void all_JN_Chikan_full(PassIo& io, const WorkCopies& f) {
+void all_JN_Chikan_full(ProgramContext& io, const WorkCopies& f) {
     io.trace.line("Private sub all_JN_Chikan_full()_a_1  'No QSL はフルコールで行うに　レ点有りの時");
-    std::vector<WorkRecord> con = read_work_records(f.out_name_con0, WorkLayout::WithVariants);
     std::unordered_set<std::string> no_qsl;
-    for (WorkRecord& r : con) {
+    auto collect = [&](WorkRecord& r) {
         trim_calls(r);
         word_clean_up(r.variant1);
         word_clean_up(r.variant2);
         if (begins_with(r.qsl, 'N')) no_qsl.insert(full_call(r));
-    }
+    };
     auto change = [&](WorkRecord& r) {
         if (!no_qsl.count(full_call(r))) return;
         r.qsl = "N  ";
         r.rmks1 = r.variant3;
         r.rmks2 = r.variant4;
     };
+    // The list is complete once "_c0.csv" has gone to its work file, before any record is changed.
     io.trace.line("Private sub all_JN_Chikan_full()_a_2");
-    apply_through(f.out_name_con0, f.drive_path / kSwapContestName, con, change);
+    swap_through(f.out_name_con0, f.drive_path / kSwapContestName, collect, change);
     io.trace.line("Private sub all_JN_Chikan_full()_a_3");
-    const std::vector<WorkRecord> ham = read_work_records(f.out_name_ham0, WorkLayout::WithVariants);
     io.trace.line("Private sub all_JN_Chikan_full()_a_4");
     io.trace.line("Private sub all_JN_Chikan_full()_2");
-    apply_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, ham, change);
+    swap_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, unchanged, change);
 }
 
-void all_NJ_Chikan_full(PassIo& io, const WorkCopies& f, const std::string& QSL_Q, const std::string& QSL_S) {
+void all_NJ_Chikan_full(ProgramContext& io, const WorkCopies& f, const std::string& QSL_Q, const std::string& QSL_S) {
     io.trace.line("Private sub all_NJ_Chikan_full()_b_1  'No QSL はフルコールで行うに　レ点有りの時");
-    std::vector<WorkRecord> ham = read_work_records(f.out_name_ham0, WorkLayout::WithVariants);
     std::unordered_set<std::string> with_card;
-    for (WorkRecord& r : ham) {
+    auto collect = [&](WorkRecord& r) {
         trim_calls(r);
         if (!begins_with(r.qsl, 'N')) with_card.insert(full_call(r));
-    }
+    };
     auto manager_route = [](WorkRecord& r) {
         if (!has_manager(r)) return;
         r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), "M");
@@ -114,16 +106,15 @@ void all_NJ_Chikan_full(PassIo& io, const WorkCopies& f, const std::string& QSL_
     };
     io.trace.line("     Private sub all_NJ_Chikan_full()_b_2");
     // Output file 2's copy gets the sent mark written anew.
-    apply_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, ham, [&](WorkRecord& r) {
+    swap_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, collect, [&](WorkRecord& r) {
         if (!with_card.count(full_call(r))) return;
         r.qsl = QSL_Q + QSL_S + " ";
         manager_route(r);
     });
     io.trace.line("     Private sub all_NJ_Chikan_full()_b_3");
-    const std::vector<WorkRecord> con = read_work_records(f.out_name_con0, WorkLayout::WithVariants);
     io.trace.line("Private sub all_NJ_Chikan_full()_b_4");
     // Output file 1's copy keeps the two characters after the route mark.
-    apply_through(f.out_name_con0, f.drive_path / kSwapContestName, con, [&](WorkRecord& r) {
+    swap_through(f.out_name_con0, f.drive_path / kSwapContestName, unchanged, [&](WorkRecord& r) {
         if (!with_card.count(full_call(r))) return;
         r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), QSL_Q);
         manager_route(r);
@@ -139,8 +130,7 @@ void drop_empty_marks(std::string& rmks) {
 }
 
 void reduce(const fs::path& path, bool is_con, const PostPassOptions& opt) {
-    std::vector<WorkRecord> recs = read_work_records(path, WorkLayout::WithVariants);
-    for (WorkRecord& r : recs) {
+    rewrite_work_file(path, WorkLayout::WithVariants, path, WorkLayout::Chosen, [&](WorkRecord& r) {
         const bool plain = begins_with(r.qsl, 'N') && !opt.Check23;
         r.rmks1 = plain ? r.variant3 : r.variant1;
         r.rmks2 = plain ? r.variant4 : r.variant2;
@@ -151,39 +141,37 @@ void reduce(const fs::path& path, bool is_con, const PostPassOptions& opt) {
             r.rmks1 = std::string(Trim(r.rmks1));
             r.rmks2 = std::string(Trim(r.rmks2));
         }
-    }
-    rewrite(path, recs, WorkLayout::Chosen);
+    });
 }
 
 }  // namespace
 
-NoQslCounts count_No_QSL_MNG(PassIo& io, const WorkCopies& f, const PostPassOptions& opt) {
+NoQslCounts count_No_QSL_MNG(ProgramContext& io, const WorkCopies& f, const PostPassOptions& opt) {
     io.trace.line("Private sub count_No_QSL_MNG()");
     reduce(f.out_name_con0, true, opt);
     reduce(f.out_name_ham0, false, opt);
     return count_No_QSL_MNG_2(io, f.out_name_ham0);
 }
 
-NoQslCounts count_No_QSL_MNG_2(PassIo& io, const fs::path& out_name_ham0) {
+NoQslCounts count_No_QSL_MNG_2(ProgramContext& io, const fs::path& out_name_ham0) {
     io.trace.line("Private sub count_No_QSL_MNG_2()");
     io.ui.status("  No QSL and MNG 件数カウント中", kStatusGreen);
     NoQslCounts c;
-    for (const WorkRecord& r : read_work_records(out_name_ham0, WorkLayout::Chosen)) {
+    each_work_record(out_name_ham0, WorkLayout::Chosen, [&](const WorkRecord& r) {
         if (begins_with(r.qsl, 'N')) ++c.no_qsl_kazu;
         else if (begins_with(r.qsl, 'M')) ++c.mng_kazu;
-    }
+    });
     io.ui.do_events();
     return c;
 }
 
-void No_QSL_moji_ReWrite(PassIo& io, const WorkCopies& f, const std::string& No_QSL_moji) {
+void No_QSL_moji_ReWrite(ProgramContext& io, const WorkCopies& f, const std::string& No_QSL_moji) {
     io.trace.line("Private sub No_QSL_moji_ReWrite()");
     for (const auto& [path, label] : {std::pair{f.out_name_ham0, "out_name_ham0"}, std::pair{f.out_name_con0, "out_name_con0"}}) {
-        std::vector<WorkRecord> recs = read_work_records(path, WorkLayout::Chosen);
-        io.ui.progress_range(static_cast<long>(recs.size()) + 1);
+        io.ui.progress_range(CountLines(path) + 1);
         io.trace.line(std::string("    Open ") + label + " For Input As #f_i :" + path_text(path));
         long n = 0;
-        for (WorkRecord& r : recs) {
+        rewrite_work_file(path, WorkLayout::Chosen, path, WorkLayout::Chosen, [&](WorkRecord& r) {
             if (begins_with(r.qsl, 'N')) {
                 const size_t second = char_len_at(r.qsl, 0);
                 const std::string_view rest = std::string_view(r.qsl).substr(second);
@@ -191,9 +179,8 @@ void No_QSL_moji_ReWrite(PassIo& io, const WorkCopies& f, const std::string& No_
                 r.qsl = No_QSL_moji + std::string(mark) + " ";
             }
             io.ui.progress(n++);
-        }
+        });
         io.ui.progress(0);
-        rewrite(path, recs, WorkLayout::Chosen);
     }
 }
 

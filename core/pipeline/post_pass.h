@@ -33,11 +33,11 @@ std::string full_call(const WorkRecord& r);
 // " J --> N": every contact of a station with a contact marked "N" in "_c0.csv" is marked
 // "N" (three characters, "N" and two blanks) in both copies and takes the remarks without
 // the manager.
-void all_JN_Chikan_full(PassIo& io, const WorkCopies& files);
+void all_JN_Chikan_full(ProgramContext& io, const WorkCopies& files);
 
 // " N --> J": every contact of a station with a contact not marked "N" in "_h0.csv" gets the
 // default route mark (or "M" when a manager is known) in both copies.
-void all_NJ_Chikan_full(PassIo& io, const WorkCopies& files, const std::string& QSL_Q, const std::string& QSL_S);
+void all_NJ_Chikan_full(ProgramContext& io, const WorkCopies& files, const std::string& QSL_Q, const std::string& QSL_S);
 
 struct NoQslCounts {
     int64_t no_qsl_kazu = 0;  // records of "_h0.csv" marked "N"
@@ -51,12 +51,12 @@ struct PostPassOptions {
 };
 
 // Chooses the remarks, reduces "_c0.csv" then "_h0.csv" to 16 items, and counts.
-NoQslCounts count_No_QSL_MNG(PassIo& io, const WorkCopies& files, const PostPassOptions& opt);
+NoQslCounts count_No_QSL_MNG(ProgramContext& io, const WorkCopies& files, const PostPassOptions& opt);
 
 // The counts of the reduced "_h0.csv".
-NoQslCounts count_No_QSL_MNG_2(PassIo& io, const std::filesystem::path& out_name_ham0);
+NoQslCounts count_No_QSL_MNG_2(ProgramContext& io, const std::filesystem::path& out_name_ham0);
 
 // Puts `No_QSL_moji` in place of the route mark "N" in both reduced copies.
-void No_QSL_moji_ReWrite(PassIo& io, const WorkCopies& files, const std::string& No_QSL_moji);
+void No_QSL_moji_ReWrite(ProgramContext& io, const WorkCopies& files, const std::string& No_QSL_moji);
 
 }  // namespace wavecart

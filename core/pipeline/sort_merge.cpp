@@ -4,6 +4,8 @@
 #include "core/frame/bytes.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/rtcl_text.h"
+#include "core/pipeline/work_stream.h"
 
 #include <algorithm>
 #include <numeric>
@@ -21,28 +23,7 @@ void sort_set_(SortChoice& choice, int option08_selected, int option02_selected)
 
 namespace {
 
-// Number of characters of a CP932 text.
-size_t char_count(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); i += char_len_at(s, i)) ++n;
-    return n;
-}
-
-// The first `n` characters.
-std::string_view left_chars(std::string_view s, size_t n) {
-    size_t i = 0;
-    for (size_t k = 0; k < n && i < s.size(); ++k) i += char_len_at(s, i);
-    return s.substr(0, std::min(i, s.size()));
-}
-
-// The last `n` characters.
-std::string_view right_chars(std::string_view s, size_t n) {
-    const size_t total = char_count(s);
-    if (total <= n) return s;
-    size_t i = 0;
-    for (size_t k = 0; k < total - n; ++k) i += char_len_at(s, i);
-    return s.substr(i);
-}
+size_t char_count(std::string_view s) { return static_cast<size_t>(char_count_cp932(s)); }
 
 // Padded with blanks on the right to `n` characters, or cut to them.
 std::string pad_cut(std::string_view s, size_t n) {
@@ -62,12 +43,12 @@ std::string pad_only(std::string_view s, size_t n) {
 
 std::string band_part(const std::string& band, bool Check17) {
     std::string text;
-    if (!Check17 && band.find('.') != std::string::npos) text = std::string(left_chars(band, 1));
+    if (!Check17 && band.find('.') != std::string::npos) text = left_chars(band, 1);
     else text = std::string(Trim(band));
-    return std::string(right_chars("00000000" + text, 9));
+    return right_chars("00000000" + text, 9);
 }
 
-std::string mode_part(const std::string& mode) { return std::string(left_chars(mode + " ", 3)); }
+std::string mode_part(const std::string& mode) { return left_chars(mode + " ", 3); }
 
 std::string manager_part(const SortRecord& r) {
     if (r.mng.empty()) return pad_cut(r.base_call, 7);
@@ -76,7 +57,7 @@ std::string manager_part(const SortRecord& r) {
 }
 
 // Status caption and repaint.
-void status(PassIo& io, const char* caption) {
+void status(ProgramContext& io, const char* caption) {
     io.ui.status(caption, kStatusGreen);
     io.ui.do_events();
 }
@@ -91,26 +72,58 @@ void append_keyed(std::string& out, const std::string& key, const SortRecord& r)
     append_record_views(out, v, std::size(v));
 }
 
+// A line of a file of sort records, with its contact's base call.
+struct Line {
+    std::string base_call;
+    std::string_view text;
+};
+
+// The lines of a whole file of sort records; a record with the wrong item count is an
+// InputError naming the file and line.
+std::vector<Line> sort_lines(std::string_view text, const std::string& file) {
+    std::vector<Line> out;
+    out.reserve(text.size() / 128 + 1);
+    each_sort_line(text, file, [&](SortRecord& r, std::string_view line) { out.push_back({std::move(r.base_call), line}); });
+    return out;
+}
+
+void append_line(std::string& out, std::string_view line) {
+    out.append(line);
+    out += "\r\n";
+}
+
+// A keyed contact: its key, its line of the keyed work files and its "_c0.csv" line.
 struct Keyed {
     std::string key;
-    const SortRecord* rec;
+    std::string keyed_line;
+    std::string c0_line;
 };
+
+WorkRecord c0_record(const SortRecord& r, const std::string& qsl);
 
 // Keys the contacts, writes them to `temp`, sorts them by key (stable) and writes the
 // sorted lines to `uemp`.
-std::vector<Keyed> key_and_sort(const std::vector<const SortRecord*>& recs, const SortMergeOptions& opt,
-                                size_t call_width, const fs::path& temp, const fs::path& uemp) {
+std::vector<Keyed> key_and_sort(const std::vector<const Line*>& lines, const SortMergeOptions& opt,
+                                size_t call_width, const std::string& file, const fs::path& temp,
+                                const fs::path& uemp) {
     std::vector<Keyed> keyed;
-    keyed.reserve(recs.size());
+    keyed.reserve(lines.size());
     std::string text;
-    for (const SortRecord* r : recs) {
-        keyed.push_back({sort_key(*r, opt.sort_key_type, opt.Check17, call_width), r});
-        append_keyed(text, keyed.back().key, *r);
+    for (const Line* l : lines) {
+        // Each line was checked when the file was read.
+        each_sort_line(l->text, file, [&](const SortRecord& r, std::string_view) {
+            Keyed k;
+            k.key = sort_key(r, opt.sort_key_type, opt.Check17, call_width);
+            append_keyed(k.keyed_line, k.key, r);
+            append_work_record(k.c0_line, c0_record(r, c0_route(r.route, opt.QSL_Q) + "  "), WorkLayout::WithVariants);
+            text += k.keyed_line;
+            keyed.push_back(std::move(k));
+        });
     }
     write_file_atomic(temp, text);
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     text.clear();
-    for (const Keyed& k : keyed) append_keyed(text, k.key, *k.rec);
+    for (const Keyed& k : keyed) text += k.keyed_line;
     write_file_atomic(uemp, text);
     return keyed;
 }
@@ -144,7 +157,7 @@ WorkRecord c0_record(const SortRecord& r, const std::string& qsl) {
 // Counts a run of contacts sorted by base call and hands each contact to `once` or
 // `several` by its station.
 template <class Once, class Several>
-StationCounts split_stations(const std::vector<SortRecord>& recs, Once once, Several several) {
+StationCounts split_stations(const std::vector<Line>& recs, Once once, Several several) {
     StationCounts c;
     c.sort_rec_kazu = static_cast<int64_t>(recs.size());
     for (size_t i = 0; i < recs.size();) {
@@ -174,12 +187,11 @@ fs::path with_cn_name(const fs::path& out_name_con0) {
 
 std::string slash_date(const std::string& d) {
     const std::string_view s(d);
-    return std::string(left_chars(s, 2)) + "/" + std::string(left_chars(s.substr(std::min<size_t>(2, s.size())), 2)) +
-           "/" + std::string(right_chars(s, 2));
+    return left_chars(s, 2) + "/" + left_chars(s.substr(std::min<size_t>(2, s.size())), 2) + "/" + right_chars(s, 2);
 }
 
 std::string colon_time(const std::string& t) {
-    return std::string(left_chars(t, 2)) + ":" + std::string(right_chars(t, 3));
+    return left_chars(t, 2) + ":" + right_chars(t, 3);
 }
 
 std::string c0_route(const std::string& route, const std::string& QSL_Q) {
@@ -199,67 +211,76 @@ std::string sort_key(const SortRecord& r, int32_t type, bool Check17, size_t cal
     }
 }
 
-void sort_by_base_call(PassIo& io, const fs::path& W) {
+void sort_by_base_call(ProgramContext& io, const fs::path& W) {
     (void)io;
-    std::vector<SortRecord> recs = read_sort_records(W / kSortInName);
-    std::stable_sort(recs.begin(), recs.end(),
-                     [](const SortRecord& a, const SortRecord& b) { return a.base_call < b.base_call; });
-    write_sort_records(W / kSortOutName, recs);
+    const fs::path in = W / kSortInName;
+    const std::string text = read_whole_file(in);
+    std::vector<Line> lines = sort_lines(text, path_text(in));
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.base_call < b.base_call; });
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (const Line& l : lines) append_line(out, l.text);
+    write_file_atomic(W / kSortOutName, out);
 }
 
-StationCounts temp_sep(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
     io.trace.line("Private sub temp_sep()");
     status(io, "　単／複　ＱＳＯに分割中");
-    const std::vector<SortRecord> recs = read_sort_records(W / kSortOutName);
-    std::vector<const SortRecord*> once, several;
+    const fs::path in = W / kSortOutName;
+    const std::string file = path_text(in);
+    const std::string text = read_whole_file(in);
+    const std::vector<Line> lines = sort_lines(text, file);
+    std::vector<const Line*> once, several;
     const StationCounts counts = split_stations(
-        recs, [&](const SortRecord& r) { once.push_back(&r); }, [&](const SortRecord& r) { several.push_back(&r); });
+        lines, [&](const Line& l) { once.push_back(&l); }, [&](const Line& l) { several.push_back(&l); });
     size_t call_width = 0;
-    for (const SortRecord& r : recs) call_width = std::max(call_width, char_count(r.base_call));
+    for (const Line& l : lines) call_width = std::max(call_width, char_count(l.base_call));
     {
         std::string s, d;
-        for (const SortRecord* r : once) append_sort_record(s, *r);
-        for (const SortRecord* r : several) append_sort_record(d, *r);
+        for (const Line* l : once) append_line(s, l->text);
+        for (const Line* l : several) append_line(d, l->text);
         write_file_atomic(W / "semp_s.csv", s);
         write_file_atomic(W / "semp_d.csv", d);
     }
 
-    WorkRecordWriter out(out_name_con0, WorkLayout::WithVariants);
-    auto write_c0 = [&](const std::vector<Keyed>& keyed) {
-        for (const Keyed& k : keyed) out.write(c0_record(*k.rec, c0_route(k.rec->route, opt.QSL_Q) + "  "));
+    std::string c0;
+    c0.reserve(text.size());
+    auto add_c0 = [&](const std::vector<Keyed>& keyed) {
+        for (const Keyed& k : keyed) c0 += k.c0_line;
     };
     if (opt.wakeru_flag != 1) {
         io.trace.line("Private sub sort_wakenai_c()_1");
         status(io, "　最　終　処　理　中");
-        std::vector<const SortRecord*> all = once;
+        std::vector<const Line*> all = once;
         io.trace.line("Private sub sort_wakenai_c()_2");
         all.insert(all.end(), several.begin(), several.end());
         io.trace.line("Private sub sort_wakenai_c()_3_sort");
-        const auto keyed = key_and_sort(all, opt, call_width, W / "temp_s.csv", W / "uemp_s.csv");
+        const auto keyed = key_and_sort(all, opt, call_width, file, W / "temp_s.csv", W / "uemp_s.csv");
         io.trace.line("Private sub sort_wakenai_c_4()");
-        write_c0(keyed);
+        add_c0(keyed);
     } else {
         io.trace.line("Private sub sort_wakeru_c()_1");
         status(io, "　最　終　処　理　中");
         io.trace.line("Private sub sort_wakeru_c()_2_sort");
-        const auto keyed_s = key_and_sort(once, opt, call_width, W / "temp_s.csv", W / "uemp_s.csv");
+        const auto keyed_s = key_and_sort(once, opt, call_width, file, W / "temp_s.csv", W / "uemp_s.csv");
         io.trace.line("Private sub sort_wakeru_c()_3");
         io.trace.line("Private sub sort_wakeru_c()_4_sort");
-        const auto keyed_d = key_and_sort(several, opt, call_width, W / "temp_d.csv", W / "uemp_d.csv");
+        const auto keyed_d = key_and_sort(several, opt, call_width, file, W / "temp_d.csv", W / "uemp_d.csv");
         io.trace.line("Private sub temp_marge()");
         status(io, (path_text(with_cn_name(out_name_con0)) + "  に変換中").c_str());
-        write_c0(keyed_s);
-        write_c0(keyed_d);
+        add_c0(keyed_s);
+        add_c0(keyed_d);
     }
-    out.commit();
+    write_file_atomic(out_name_con0, c0);
     return counts;
 }
 
-void Henkan_out_name_con(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+void Henkan_out_name_con(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
     io.trace.line("Private sub Henkan_out_name_con()");
-    const std::vector<SortRecord> recs = read_sort_records(W / kSortInName);
+    const fs::path in = W / kSortInName;
+    const std::string text = read_whole_file(in);
     WorkRecordWriter out(out_name_con0, WorkLayout::WithVariants);
-    for (const SortRecord& r : recs) {
+    each_sort_line(text, path_text(in), [&](const SortRecord& r, std::string_view) {
         const std::string route = c0_route(r.route, opt.QSL_Q);
         WorkRecord w = c0_record(r, route + opt.QSL_S + " ");
         // A No-QSL contact loses its manager text (a text of blanks means no manager).
@@ -268,18 +289,19 @@ void Henkan_out_name_con(PassIo& io, const fs::path& W, const fs::path& out_name
             w.rmks2 = replace_cp932(w.rmks2, r.mng, "");
         }
         out.write(w);
-    }
+    });
     out.commit();
 }
 
-StationCounts count_tan_fuku(PassIo& io, const fs::path& W) {
+StationCounts count_tan_fuku(ProgramContext& io, const fs::path& W) {
     io.trace.line("Private sub count_tan_fuku()");
     status(io, "　単／複　カウント中");
-    const std::vector<SortRecord> recs = read_sort_records(W / kSortOutName);
-    return split_stations(recs, [](const SortRecord&) {}, [](const SortRecord&) {});
+    const fs::path in = W / kSortOutName;
+    const std::string text = read_whole_file(in);
+    return split_stations(sort_lines(text, path_text(in)), [](const Line&) {}, [](const Line&) {});
 }
 
-StationCounts ztoh_sort(PassIo& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+StationCounts ztoh_sort(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
     io.trace.line("Private sub ztoh_conv()_sort");
     if (opt.sort_key_type == 0) {
         Henkan_out_name_con(io, W, out_name_con0, opt);

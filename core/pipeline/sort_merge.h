@@ -62,23 +62,23 @@ std::string c0_route(const std::string& route, const std::string& QSL_Q);
 
 // Sorts W "Sort-in.csv" into W "Sort-out.csv" by base call (stable: a station's contacts
 // keep their log order).
-void sort_by_base_call(PassIo& io, const std::filesystem::path& drive_path);
+void sort_by_base_call(ProgramContext& io, const std::filesystem::path& drive_path);
 
 // Splits W "Sort-out.csv" into stations worked once and several times, keys, sorts and
 // merges them into `out_name_con0` by the options.
-StationCounts temp_sep(PassIo& io, const std::filesystem::path& drive_path,
+StationCounts temp_sep(ProgramContext& io, const std::filesystem::path& drive_path,
                        const std::filesystem::path& out_name_con0, const SortMergeOptions& opt);
 
 // Writes `out_name_con0` from W "Sort-in.csv" in input order.
-void Henkan_out_name_con(PassIo& io, const std::filesystem::path& drive_path,
+void Henkan_out_name_con(ProgramContext& io, const std::filesystem::path& drive_path,
                          const std::filesystem::path& out_name_con0, const SortMergeOptions& opt);
 
 // Counts the contacts and stations of W "Sort-out.csv".
-StationCounts count_tan_fuku(PassIo& io, const std::filesystem::path& drive_path);
+StationCounts count_tan_fuku(ProgramContext& io, const std::filesystem::path& drive_path);
 
 // The sort step of the conversion, after "Sort-in.csv" is written: input order (key order
 // 0) or sort, split and merge; "_c0.csv" and the counts.
-StationCounts ztoh_sort(PassIo& io, const std::filesystem::path& drive_path, const std::filesystem::path& out_name_con0,
+StationCounts ztoh_sort(ProgramContext& io, const std::filesystem::path& drive_path, const std::filesystem::path& out_name_con0,
                         const SortMergeOptions& opt);
 
 }  // namespace wavecart

@@ -15,8 +15,7 @@ namespace {
 struct ClosingFixture : ::testing::Test {
     TempDir dir;
     ScriptedUi ui;
-    TraceLog trace;
-    PassIo io{trace, ui};
+    ProgramContext io{ui};
     FinalPassFiles files;
 
     void SetUp() override {
@@ -123,6 +122,17 @@ TEST_F(ClosingFixture, ManagerTextOfNoQslContactsFollowsCheck23) {
     ASSERT_EQ(recs.size(), 5u);
     EXPECT_EQ(recs[1].Rmks1, "CQ25 @JA1MGR");
     EXPECT_EQ(recs[1].QSL, "N  ");
+}
+
+TEST_F(ClosingFixture, ASwappedNoQslContactHasAThreeCharacterQslField) {
+    // J --> N with the No-QSL mark "N": C1 joins C2's "N" and is "N" and two blanks, like C2.
+    ClosingOptions o = base();
+    o.Check4 = true;
+    closing_passes(io, files, dir / "Work", o, {});
+    for (const fs::path& p : {files.out_name_ham_n, files.out_name_con_n})
+        for (const LogbookRecord& r : read_logbook_file(p)) {
+            if (r.Call == "JA1AAA") EXPECT_EQ(r.QSL, "N  ") << p;
+        }
 }
 
 TEST(LogbookRecord, QuoteInAValueCannotMoveTheFieldsAfterIt) {

@@ -30,8 +30,7 @@ std::string pick(const std::vector<std::string>& lines, std::initializer_list<in
 struct SortFixture : ::testing::Test {
     TempDir dir;
     ScriptedUi ui;
-    TraceLog trace;
-    PassIo io{trace, ui};
+    ProgramContext io{ui};
     fs::path c0 = dir / "cq_c0.csv";
 
     SortMergeOptions options(int32_t type, int32_t split) {
@@ -132,6 +131,44 @@ TEST_F(SortFixture, AWorkRecordWithTheWrongItemCountNamesFileAndLine) {
         EXPECT_EQ(e.line(), 2);
     }
     EXPECT_FALSE(fs::exists(c0));
+}
+
+TEST_F(SortFixture, InputOrderTakesTheManagerRouteFromTheRouteMarkOnly) {
+    // Route "J" with a manager mark in its remarks stays the default mark; route "M" is "M"
+    // whatever the remarks hold; route "N" loses its manager text, and a blank manager text
+    // (no manager) takes no blank out of the remarks.
+    auto contact = [](const char* call, const char* route, const char* rmks1, const char* mng) {
+        SortRecord r;
+        r.base_call = call;
+        r.route = route;
+        r.date = "261101";
+        r.time = "0101J";
+        r.rmks1 = rmks1;
+        r.mng = mng;
+        r.call = call;
+        return r;
+    };
+    write_sort_records(dir / "Sort-in.csv", {contact("K1A", "J", "@W1MGR CQ5", "@W1MGR "),
+                                             contact("K2B", "M", "CQ5", "@W2MGR "),
+                                             contact("K3C", "N", "@W3MGR CQ5", "@W3MGR "),
+                                             contact("K4D", "N", "CQ 5 JCC 100", " ")});
+    ztoh_sort(io, dir.path(), c0, options(0, 0));
+    const auto recs = read_work_records(c0, WorkLayout::WithVariants);
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0].qsl, "J* ");
+    EXPECT_EQ(recs[1].qsl, "M* ");
+    EXPECT_EQ(recs[2].qsl, "N* ");
+    EXPECT_EQ(recs[2].rmks1, "CQ5");
+    EXPECT_EQ(recs[3].rmks1, "CQ 5 JCC 100");
+}
+
+TEST_F(SortFixture, AStationCalledLikeTheOldEndMarkIsKept) {
+    const auto in = sort_in_lines();
+    std::string aaaaaa = in[1];  // R2, W1AW
+    for (size_t p; (p = aaaaaa.find("W1AW")) != std::string::npos;) aaaaaa.replace(p, 4, "AAAAAA");
+    write_file(dir / "Sort-in.csv", aaaaaa + "\r\n");
+    EXPECT_EQ(ztoh_sort(io, dir.path(), c0, options(1, 1)), (StationCounts{1, 0, 1}));
+    EXPECT_EQ(read_work_records(c0, WorkLayout::WithVariants).size(), 1u);
 }
 
 struct KeyCase {

@@ -1,0 +1,67 @@
+// Record-at-a-time passes over the "_h0.csv"/"_c0.csv" work files, on the work records'
+// one reader and writer: a pass holds one record at a time, never the whole file's records.
+#pragma once
+#include "core/frame/atomic_file.h"
+#include "core/frame/paths.h"
+#include "core/frame/records.h"
+#include "core/frame/text_lines.h"
+#include "core/pipeline/work_records.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wavecart {
+
+// Hands each record of the file to `fn(WorkRecord&)`, in file order. Blank lines are
+// skipped; a record with the wrong item count is an InputError naming the file and line.
+template <class Fn>
+void each_work_record(const std::filesystem::path& path, WorkLayout layout, Fn fn) {
+    const std::string text = read_whole_file(path);
+    const std::string file = path_text(path);
+    RecordReader reader(text);
+    std::vector<std::string> values;
+    while (reader.next(values)) {
+        if (values.size() == 1 && values[0].empty()) continue;
+        WorkRecord r = work_record_from_values(std::move(values), layout, file, reader.line_number());
+        fn(r);
+    }
+}
+
+// Writes each record of `from`, after `change(WorkRecord&)`, to `to` (which may be `from`
+// itself): `to` is replaced only when every record is written.
+template <class Change>
+void rewrite_work_file(const std::filesystem::path& from, WorkLayout in, const std::filesystem::path& to,
+                       WorkLayout out, Change change) {
+    std::string text;
+    {
+        const std::string src = read_whole_file(from);
+        const std::string file = path_text(from);
+        text.reserve(src.size() + src.size() / 8);
+        RecordReader reader(src);
+        std::vector<std::string> values;
+        while (reader.next(values)) {
+            if (values.size() == 1 && values[0].empty()) continue;
+            WorkRecord r = work_record_from_values(std::move(values), in, file, reader.line_number());
+            change(r);
+            append_work_record(text, r, out);
+        }
+    }
+    write_file_atomic(to, text);
+}
+
+// Hands each record of a "Sort-in.csv" file to `fn(SortRecord&, std::string_view line)`
+// with the line it stands on (the work files hold one record per line), in file order.
+template <class Fn>
+void each_sort_line(std::string_view text, const std::string& file, Fn fn) {
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        std::vector<std::string> values = parse_record(line);
+        if (values.size() == 1 && values[0].empty()) continue;
+        SortRecord r = sort_record_from_values(std::move(values), file, lines.number());
+        fn(r, line);
+    }
+}
+
+}  // namespace wavecart
