@@ -26,7 +26,6 @@
 #include "core/pipeline/country_split.h"
 #include "core/pipeline/entity_tables.h"
 #include "core/pipeline/final_pass.h"
-#include "core/pipeline/henkan_callees.h"
 #include "core/pipeline/henkan_txt.h"
 #include "core/pipeline/masters.h"
 #include "core/pipeline/no_qsl.h"
@@ -245,91 +244,6 @@ bool mng_result_is_for(const std::filesystem::path& path, const std::filesystem:
 
 namespace {
 
-// The per-contact conversion's look-ups, answered from the run's tables. The remarks of
-// the current contact are kept between the hooks, so the province name reaches the
-// manager-free twins of the columns too.
-struct CalleeState {
-    explicit CalleeState(const ConvertOptions& opt)
-        : builder(opt.rmks, opt.on(&Settings::Check1)),
-          Rmks1_comment(opt.Rmks1_comment),
-          Rmks2_comment(opt.Rmks2_comment),
-          Check5(opt.on(&Settings::Check5)) {}
-    RemarksBuilder builder;
-    ContactRemarks current;
-    NoQslList no_qsl;
-    ProvinceTable provinces;
-    ProvLookupOptions prov;
-    std::string Rmks1_comment, Rmks2_comment;
-    bool Check5 = false;
-};
-
-HenkanCallees make_callees(AppState& st, RunTables tables, CalleeState& cs) {
-    HenkanCallees c;
-    MasterTables& m = tables.masters;
-    c.load_mng = [&st, &m] {
-        if (!m.mng_mas_loaded) read_MNG_z_full_mp(st, m);
-    };
-    c.load_name = [&st, &m] {
-        if (!m.name_mas_loaded) read_name_mas_txt(st, m);
-    };
-    c.load_qth = [&st, &m] {
-        if (!m.qth_mas_loaded) read_qth_mas_txt(st, m);
-    };
-    c.get_mng_mas = [&m](const std::string& call) { return m.mng.get_mng_mas(call); };
-    auto person = [](const PersonMaster& master, const std::string& base) {
-        MasterHit h;
-        if (const PersonEntry* e = master.find_base_call(base)) {
-            h.found = true;
-            h.name = e->name;
-            h.code = e->code;
-            h.qth = e->qth;
-            h.fifth = e->fifth;
-        }
-        return h;
-    };
-    c.get_name_mas = [&m, person](const std::string& base) { return person(m.name, base); };
-    c.get_qth_mas = [&m, person](const std::string& base) { return person(m.qth, base); };
-    c.no_qsl_cty_1 = [&st, &cs](const std::string& dxcc) { return no_qsl_cty_1(st.trace, cs.no_qsl, dxcc); };
-    c.ja_club_chk = [](const std::string& base6, const std::string& full) { return ja_club_chk(base6, full); };
-    c.get_prov_mas = [&cs](std::string& rcvd, std::string& rmks1, std::string& rmks2) {
-        get_prov_mas(cs.provinces, rcvd, cs.prov, cs.current);
-        rmks1 = cs.current.rmks1;
-        rmks2 = cs.current.rmks2;
-    };
-    c.make_rmks = [&cs](const RemarksValues& v) {
-        RmksItemValues iv;
-        iv.mng_via = v.mng_via;
-        iv.dx = v.dx;
-        iv.qso_calls = v.calls;
-        iv.cont_name_h = v.cont_name_h;
-        iv.memo = v.memo;
-        iv.op = v.op;
-        iv.iota_no = v.iota_no;
-        iv.qso_zone = v.zone;
-        iv.ardx_name = v.ardx_name;
-        iv.Check5 = cs.Check5;
-        iv.rcvd_wk = v.rcvd_wk;
-        iv.Rmks1_comment = cs.Rmks1_comment;
-        iv.Rmks2_comment = cs.Rmks2_comment;
-        cs.current = cs.builder.build(iv);
-        RemarksTexts t;
-        t.rmks1 = cs.current.rmks1;
-        t.rmks2 = cs.current.rmks2;
-        t.mng_text = cs.current.mng_text;
-        return t;
-    };
-    c.finish_rmks = [&cs](RemarksTexts& t, bool route_n, const std::string& dx) {
-        const FinalRemarks f = cs.builder.finish(cs.current, route_n, dx);
-        t.rmks1 = f.rmks1;
-        t.rmks2 = f.rmks2;
-        t.v1 = f.variant1;
-        t.v2 = f.variant2;
-        t.v3 = f.variant3;
-        t.v4 = f.variant4;
-    };
-    return c;
-}
-
 // True when the caption stands in the row.
 bool row_holds(const RemarksLayout& l, int row, std::string_view caption) {
     for (const std::string& c : l.rows[row])
@@ -353,7 +267,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     ConvertOutcome out;
     st.trace.line("Private sub cmdStart_Click()");
     st.input = input;
-    PassIo io{st.trace, st.ui};
+    ProgramContext& io = st;
 
     // The question about remarks items the exchange needs (before anything is deleted).
     if (const std::string q = missing_items_question(st.rcvd); !q.empty()) {
@@ -414,9 +328,9 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         st.ui.status("", 0);
 
         // B6: the No-QSL entity list.
-        CalleeState cs(opt);
+        NoQslList no_qsl;
         if (opt.on(&Settings::Check09))
-            cs.no_qsl = no_qsl_cty_0(st.trace, opt.No_qsl_cty, [&](std::string_view e, long& count) {
+            no_qsl = no_qsl_cty_0(st.trace, opt.No_qsl_cty, [&](std::string_view e, long& count) {
                 return check_dxcc_prefix(tables.entity.country, e, count);
             });
 
@@ -446,20 +360,16 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // C: the per-contact conversion and the sort. The output names follow in_name now.
         st.input.out_name_ham_n = replace_extension_with(st.input.in_name, "_hn.csv");
         st.input.out_name_con_n = replace_extension_with(st.input.in_name, "_cn.csv");
-        if (opt.on(&Settings::Check5) && !opt.mas_dat_name.empty()) {
-            cs.provinces = read_prov_master(st.trace, opt.mas_dat_name);
-            const int o3 = opt.member(&Settings::Option3);
-            cs.prov.Check13 = opt.Check13;
-            cs.prov.column = o3 == 0 ? 1 : o3 == 1 ? 2 : 0;
-            cs.prov.prefix = opt.prov_prefix;
-        }
-        HenkanCallees callees = make_callees(st, tables, cs);
+        ProvinceTable provinces;
+        if (opt.on(&Settings::Check5) && !opt.mas_dat_name.empty())
+            provinces = read_prov_master(st.trace, opt.mas_dat_name);
         std::string mng_blocks;
         HenkanIo hio;
         hio.web = web_on ? web : nullptr;
         hio.mng_rslt = &mng_blocks;
         if (web_clock) hio.clock = web_clock;
-        Henkan_txt(st, opt, tables.entity, callees, hio);
+        HenkanTables ht{tables.entity, tables.masters, no_qsl, provinces};
+        Henkan_txt(st, opt, ht, hio);
         if (web_on && !mng_blocks.empty()) {
             std::string text = read_whole_file(st.input.Get_Mng_result_name);
             write_file_atomic(st.input.Get_Mng_result_name, text + mng_blocks);
@@ -503,7 +413,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         co.Check4 = opt.on(&Settings::Check4);
         co.QSL_Q = opt.QSL_Q;
         co.post.Check23 = opt.on(&Settings::Check23);
-        co.post.rmks_width_total = cs.builder.rmks_width_total();
+        co.post.rmks_width_total = RemarksBuilder(opt.rmks, opt.on(&Settings::Check1)).rmks_width_total();
         co.final_pass.No_QSL_moji = opt.settings.No_QSL_moji;
         co.final_pass.QSL_S = opt.QSL_S;
         co.final_pass.DXCC_mas_txt_55_use = opt.settings.DXCC_mas_txt_55_use;
