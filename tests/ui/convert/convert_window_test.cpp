@@ -8,6 +8,7 @@
 #include "core/pipeline/convert.h"
 #include "core/run/app_state.h"
 #include "core/settings/ini.h"
+#include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
@@ -51,6 +52,29 @@ protected:
     ConvertFolder folder;
     Forms forms{st};
 };
+
+// The six contacts as a zLog binary log (written from field values).
+void write_zlo(const fs::path& path) {
+    struct Row {
+        unsigned mm;
+        const char* call;
+        const char* rcvd;
+        int band;  // 4: 14 MHz, 2: 7 MHz
+    };
+    const Row rows[] = {{5, "JA1ABC", "25M", 4},  {10, "DL1ABC", "14", 4}, {15, "JA2WKB", "09M", 4},
+                        {20, "JA3POR/1", "10M", 2}, {25, "JA4MM/MM", "40M", 2}, {30, "JA1ABC", "25M", 2}};
+    std::vector<test::ZloQsoFields> qsos;
+    for (const Row& r : rows) {
+        test::ZloQsoFields q;
+        q.when = test::ole_date(2024, 3, 9, 9, r.mm);
+        q.call = r.call;
+        q.sent = "13M";
+        q.rcvd = r.rcvd;
+        q.band = r.band;
+        qsos.push_back(q);
+    }
+    test::write_file(path, test::zlo_file(test::zlo_header("TEST CONTEST"), qsos));
+}
 
 struct FormatRow {
     const char* what;
@@ -131,6 +155,21 @@ TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
     EXPECT_TRUE(w.mnuFile->menuAction()->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
     set_now(std::nullopt);
+}
+
+// The zLog binary log carries the contest's name, which the layout's contest item puts in
+// Remarks1; everything else is as in the other formats.
+TEST_F(ConvertWindow, ZloLogThroughItsMenuAndConvert) {
+    Wavecart& w = window();
+    write_zlo(folder.logs() / "cq6.zlo");
+    ui.choose_files({path_text(folder.logs() / "cq6.zlo")});
+    w.mnuOpen_z->trigger();
+    ASSERT_TRUE(w.cmdStart->isEnabled());
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_zlo_hn.csv")));
+    EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_zlo_cn.csv")));
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
 }
 
 TEST_F(ConvertWindow, OperatorFilterThatMatchesNothingShowsTheRedNotice) {
