@@ -8,6 +8,7 @@
 #include "core/pipeline/convert.h"
 #include "core/run/app_state.h"
 #include "core/settings/ini.h"
+#include "tests/core/mdb/lg8_writer.h"
 #include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/files.h"
@@ -90,6 +91,8 @@ TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
         {"zLog TXT", &Wavecart::mnuOpen, "cq6.txt", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
         {"Cabrillo", &Wavecart::mnuOpen_Cabrillo, "cq6.cbr", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
         {"ADIF", &Wavecart::mnuOpen_ADIF, "cq6.adi", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"RTCL text log from 3.00", &Wavecart::mnuOpen_rtcl_log_set_new, "cq6_rtcl.log", "convert/cq6_hn.csv",
+         "convert/cq6_cn.csv"},
     };
     Wavecart& w = window();
     for (const FormatRow& r : rows) {
@@ -169,6 +172,30 @@ TEST_F(ConvertWindow, ZloLogThroughItsMenuAndConvert) {
     for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
     EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_zlo_hn.csv")));
     EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_zlo_cn.csv")));
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+// A CTESTWIN log goes through the installed converter; its ALL file is what Convert reads
+// and names the outputs after.
+TEST_F(ConvertWindow, CtestwinLogThroughTheConverterAndConvert) {
+    Wavecart& w = window();
+    fs::copy_file(test::build_dir() / "tools" / "ctestwin2zlog" / "ctestwin2zlog", folder.prog() / "ctestwin2zlog");
+    const int64_t t0 = 1709975100;  // 2024-03-09 09:05 UTC
+    const std::vector<test::Lg8Row> rows = {
+        {"JA1ABC", "599 13M", "599 25M", 0, 4, t0, "", ""},          {"DL1ABC", "599 13M", "599 14", 0, 4, t0 + 300, "", ""},
+        {"JA2WKB", "599 13M", "599 09M", 0, 4, t0 + 600, "", ""},    {"JA3POR/1", "599 13M", "599 10M", 0, 2, t0 + 900, "", ""},
+        {"JA4MM/MM", "599 13M", "599 40M", 0, 2, t0 + 1200, "", ""}, {"JA1ABC", "599 13M", "599 25M", 0, 2, t0 + 1500, "", ""},
+    };
+    test::write_file(folder.logs() / "cq6.lg8", test::lg8(rows));
+    ui.choose_files({path_text(folder.logs() / "cq6.lg8")});
+    w.mnuOpen_Ctestwin->trigger();
+    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    ASSERT_TRUE(w.cmdStart->isEnabled());
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    EXPECT_EQ(st.input.out_name_ham_n, folder.logs() / "cq6_ctestwin2zlog_hn.csv");
+    EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_hn.csv")));
+    EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_cn.csv")));
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
 }
 
