@@ -163,14 +163,7 @@ void Wavecart::cmdStart_Click() {
             lblShori->clear();
             return;
         }
-        // The counters and the result page.
-        c.shori_kazu = out.counters.shori_kazu;
-        c.fuku_kazu = out.counters.fuku_kazu;
-        c.tan_kazu = out.counters.tan_kazu;
-        c.tan_fuku_kazu = out.counters.tan_fuku_kazu;
-        c.no_qsl_kazu = out.counters.no_qsl_kazu;
-        c.mng_kazu = out.counters.mng_kazu;
-        c.name_kazu = out.counters.name_kazu;
+        // The counters (the driver left them in the run's state) and the result page.
         show_counters();
         mnuDisp_log2a->setEnabled(out.log2a_made);
         // B17: the display commands.
