@@ -12,6 +12,7 @@
 #include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/files.h"
+#include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/qt_ui.h"
 
@@ -196,6 +197,44 @@ TEST_F(ConvertWindow, CtestwinLogThroughTheConverterAndConvert) {
     EXPECT_EQ(st.input.out_name_ham_n, folder.logs() / "cq6_ctestwin2zlog_hn.csv");
     EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_hn.csv")));
     EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_cn.csv")));
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+// An RTCL version 4 log (written from field values) goes through its zLog ALL work file;
+// Convert also leaves "_log2a.all" beside the log and offers its display.
+TEST_F(ConvertWindow, RtclVersion4LogThroughItsMenuAndConvert) {
+    Wavecart& w = window();
+    struct Row {
+        unsigned mm;
+        const char* call;
+        const char* rcvd;
+        const char* band;
+    };
+    const Row rows[] = {{5, "JA1ABC", "25M", "14"},  {10, "DL1ABC", "14", "14"}, {15, "JA2WKB", "09M", "14"},
+                        {20, "JA3POR/1", "10M", "7"}, {25, "JA4MM/MM", "40M", "7"}, {30, "JA1ABC", "25M", "7"}};
+    std::vector<test::RtclV4Fields> recs;
+    for (const Row& r : rows) {
+        test::RtclV4Fields f;
+        f.band = r.band;
+        f.mode = "CW";
+        f.when = test::ole_date(2024, 3, 9, 9, r.mm);
+        f.call = r.call;
+        f.rst_sent = "599";
+        f.sent = "13M";
+        f.rst_rcvd = "599";
+        f.rcvd = r.rcvd;
+        recs.push_back(f);
+    }
+    test::write_rtcl_v4_log(folder.logs() / "cq6_v4.log", recs, false);
+    ui.choose_files({path_text(folder.logs() / "cq6_v4.log")});
+    w.mnuOpen_rtcl_log_set_new4->trigger();
+    ASSERT_TRUE(w.cmdStart->isEnabled());
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_hn.csv")));
+    EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_cn.csv")));
+    EXPECT_TRUE(fs::exists(folder.logs() / "cq6_v4_log2a.all"));
+    EXPECT_TRUE(w.mnuDisp_log2a->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
 }
 
