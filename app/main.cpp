@@ -3,6 +3,7 @@
 #include "core/frame/errors.h"
 #include "core/run/startup.h"
 #include "ui/form.h"
+#include "ui/frame/qt_japanese.h"
 #include "ui/frame/startup_windows.h"
 #include "ui/qt_ui.h"
 
@@ -14,6 +15,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The whole interface is Japanese: Qt's own buttons follow whatever the locale.
+    wavecart::install_qt_japanese(app);
 
     wavecart::QtUi ui;
     wavecart::AppState state(ui);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev
   mdbtools-dev mdbtools libarchive-dev libcurl4-openssl-dev
   libxml2-dev libxml2-utils ninja-build cmake g++ clang
   xvfb xauth fonts-vlgothic hamradio-files

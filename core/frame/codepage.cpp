@@ -75,20 +75,40 @@ std::string cp932_to_utf8(std::string_view cp932) {
     return conv.run(cp932, [](const unsigned char*, size_t) -> size_t { return 1; });
 }
 
+namespace {
+
+// The length of the UTF-8 character (or stray byte) at `p`.
+size_t utf8_char_length(const unsigned char* p, size_t left) {
+    size_t n = 1;
+    if (p[0] >= 0xF0) n = 4;
+    else if (p[0] >= 0xE0) n = 3;
+    else if (p[0] >= 0xC0) n = 2;
+    if (n > left) n = left;
+    for (size_t i = 1; i < n; ++i)
+        if ((p[i] & 0xC0) != 0x80) return i;
+    return n;
+}
+
+}  // namespace
+
 std::string utf8_to_cp932(std::string_view utf8) {
     if (all_ascii(utf8)) return std::string(utf8);
     thread_local Converter conv("CP932", "UTF-8");
-    return conv.run(utf8, [](const unsigned char* p, size_t left) -> size_t {
-        // Skip one whole UTF-8 character (or one stray byte).
-        size_t n = 1;
-        if (p[0] >= 0xF0) n = 4;
-        else if (p[0] >= 0xE0) n = 3;
-        else if (p[0] >= 0xC0) n = 2;
-        if (n > left) n = left;
-        for (size_t i = 1; i < n; ++i)
-            if ((p[i] & 0xC0) != 0x80) return i;
+    return conv.run(utf8, utf8_char_length);
+}
+
+std::optional<std::string> utf8_to_cp932_exact(std::string_view utf8, std::string& unheld) {
+    if (all_ascii(utf8)) return std::string(utf8);
+    thread_local Converter conv("CP932", "UTF-8");
+    bool whole = true;
+    std::string out = conv.run(utf8, [&](const unsigned char* p, size_t left) -> size_t {
+        const size_t n = utf8_char_length(p, left);
+        if (whole) unheld.assign(reinterpret_cast<const char*>(p), n);
+        whole = false;
         return n;
     });
+    if (!whole) return std::nullopt;
+    return out;
 }
 
 }  // namespace wavecart

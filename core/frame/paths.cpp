@@ -2,6 +2,7 @@
 
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
+#include "core/frame/errors.h"
 
 #include <fstream>
 #include <system_error>
@@ -178,6 +179,85 @@ fs::path resolve_nocase(const fs::path& path) {
     if (auto hit = find_nocase(path.parent_path(), path.filename().string())) return *hit;
     return path;
 }
+
+namespace {
+
+// The characters that CP932 and JIS map to different code points: the form a CP932 text
+// decodes to, and the other form (what input methods on Linux type).
+constexpr std::string_view kTwins[][2] = {
+    {"\uFF5E", "\u301C"},  // ～ 〜
+    {"\uFF0D", "\u2212"},  // － −
+    {"\u2225", "\u2016"},  // ∥ ‖
+    {"\uFFE0", "\u00A2"},  // ￠ ¢
+    {"\uFFE1", "\u00A3"},  // ￡ £
+    {"\uFFE2", "\u00AC"},  // ￢ ¬
+};
+
+// The name with each other form turned into the form CP932 decodes to.
+std::string fold_twins(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    size_t i = 0;
+    while (i < name.size()) {
+        bool hit = false;
+        for (const auto& t : kTwins)
+            if (name.substr(i, t[1].size()) == t[1]) {
+                out += t[0];
+                i += t[1].size();
+                hit = true;
+                break;
+            }
+        if (!hit) out += name[i++];
+    }
+    return out;
+}
+
+bool has_twin(std::string_view name) {
+    for (const auto& t : kTwins)
+        if (name.find(t[0]) != std::string_view::npos || name.find(t[1]) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+fs::path path_from_cp932(std::string_view cp932) {
+    const fs::path decoded(cp932_to_utf8(cp932));
+    std::error_code ec;
+    if (fs::exists(decoded, ec) || !has_twin(decoded.native())) return decoded;
+    // Component by component: a name that does not exist as decoded is looked for among its
+    // folder's entries with the twin characters folded together.
+    fs::path out = decoded.root_path();
+    for (const fs::path& part : decoded.relative_path()) {
+        fs::path next = out / part;
+        const std::string name = part.native();
+        if (name.empty() || fs::exists(next, ec) || !has_twin(name)) {
+            out = std::move(next);
+            continue;
+        }
+        const std::string want = fold_twins(name);
+        bool found = false;
+        for (fs::directory_iterator it(out.empty() ? fs::path(".") : out, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string entry = it->path().filename().native();
+            if (fold_twins(entry) == want) {
+                out /= entry;
+                found = true;
+                break;
+            }
+        }
+        if (!found) return decoded;  // nothing there in any form: the name as decoded
+    }
+    return out;
+}
+
+std::string path_to_cp932(const fs::path& path) {
+    std::string unheld;
+    if (auto bytes = utf8_to_cp932_exact(path_text(path), unheld)) return *std::move(bytes);
+    throw InputError(path_text(path), 0,
+                     "「" + unheld + "」は Shift-JIS で書けない文字です。この文字を含まないフォルダ名とファイル名にして下さい");
+}
+
+std::string dir_to_cp932(const fs::path& dir) { return path_to_cp932(fs::path(dir_text(dir))); }
 
 std::string path_text(const fs::path& path) { return path.generic_string(); }
 

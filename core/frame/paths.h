@@ -60,6 +60,18 @@ std::optional<fs::path> find_nocase(const fs::path& dir, std::string_view name);
 // unchanged when nothing matches.
 fs::path resolve_nocase(const fs::path& path);
 
+// A path read from a CP932 file (a setting, the converter's hand-over file) as a file-system
+// path. CP932 decodes 〜 (U+301C, what input methods on Linux type) as ～ (U+FF5E), and so
+// for −/－, ‖/∥, ¢/￠, £/￡ and ¬/￢: where the name as decoded does not exist, a name on
+// disk that differs only in these characters is taken. The decoded path when none is found.
+fs::path path_from_cp932(std::string_view cp932);
+
+// A path (a folder path with its trailing "/") as CP932 text to be written into a CP932
+// file. A path with a character CP932 cannot hold ("café") is an InputError naming the
+// path and the character, never a path with "?" in it.
+std::string path_to_cp932(const fs::path& path);
+std::string dir_to_cp932(const fs::path& dir);
+
 // A path as text (UTF-8), and a folder path as text with a trailing "/".
 std::string path_text(const fs::path& path);
 std::string dir_text(const fs::path& dir);

@@ -6,6 +6,7 @@
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/input/cabrillo.h"
+#include "core/input/reports.h"
 
 #include <array>
 #include <cstring>
@@ -184,6 +185,9 @@ bool AdifRecordReader::next(AdifRecord& r) {
             any = true;
             const int k = field_index(tag.name);
             if (k >= 0 && !(seen & (1u << k))) {
+                if (tag.value.find('\0') != std::string_view::npos)
+                    throw InputError(file_, line_at(text_, tag.offset),
+                                     "ADIF の項目 <" + std::string(tag.name) + "> の値に NUL 文字があります");
                 seen |= 1u << k;
                 assign_upper(*slot(r, k), tag.value);
             }
@@ -225,8 +229,8 @@ Contact adif_contact(const AdifRecord& r) {
     else
         c.qso_mode = r.MODE;
 
-    // The report alone, cut to two characters for SSB and three for every other mode.
-    const size_t cut = c.qso_mode == "SSB" ? 2 : 3;
+    // The report alone, cut to its length in the contact's mode.
+    const size_t cut = report_length(c.qso_mode);
     c.qso_his = left(Trim(r.RST_SENT), cut);
     c.qso_my = left(Trim(r.RST_RCVD), cut);
 

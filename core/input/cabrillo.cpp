@@ -46,10 +46,6 @@ OpenCheck FileOpen_cbr_check(AppState& st, const std::filesystem::path& chosen) 
         r.message = kAskForInputFile;
         return r;
     }
-    if (text.empty()) {  // no line 1 to read
-        r.message = kAskForInputFile;
-        return r;
-    }
     TextLines lines(text);
     std::string_view first;
     lines.next(first);

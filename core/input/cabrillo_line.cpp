@@ -106,6 +106,10 @@ CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::s
         ++n;
         i = skip_separators(line, i);
     }
+    if (line.find('\0') != std::string_view::npos) {
+        reason = "QSO: 行に NUL 文字があります";
+        return CabrilloLine::Broken;
+    }
     if (n < f.size()) {
         reason = "QSO: 行の項目が足りません（周波数から受信ナンバーまでの 10 項目が要ります）";
         return CabrilloLine::Broken;

@@ -37,7 +37,7 @@ enum class CabrilloLine {
 
 // Reads one line (without its line end). Fields are split at runs of blanks, tabs and
 // ideographic spaces; a contact needs its ten fields up to the received exchange and a
-// date of three parts joined by "-".
+// date of three parts joined by "-", and holds no NUL byte.
 CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::string& reason);
 
 // The band in MHz of a frequency field: kHz in the amateur bands ("14025" gives "14",

@@ -63,7 +63,12 @@ LoggerOpenResult mnuOpen_Ctestwin(AppState& st, const std::optional<std::filesys
         return r;
     }
 
-    st.input.ctestwin2zlog_in_name = utf8_to_cp932(path_text(*chosen));
+    std::string unheld;
+    const std::optional<std::string> in_name = utf8_to_cp932_exact(path_text(*chosen), unheld);
+    if (!in_name)
+        return failed(st, path_text(*chosen) + " : 「" + unheld +
+                              "」は Shift-JIS で書けない文字です。この文字を含まないフォルダ名とファイル名にして下さい");
+    st.input.ctestwin2zlog_in_name = *in_name;
     if (!ini_write_ctestwin2zlog(st))
         return failed(st, path_text(ctestwin2zlog_ini_path(st)) + " : 書き込めません");
 

@@ -4,6 +4,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
+#include "core/input/reports.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,7 @@ uint64_t u64_at(std::string_view b, size_t off) {
 constexpr int64_t kFirstTime = 0;
 constexpr int64_t kEndTime = 253402300800;
 
+// A signal report: 2 or 3 digits, the first of them 1 to 5.
 bool is_report(std::string_view w) {
     if (w.size() < 2 || w.size() > 3) return false;
     for (char c : w)
@@ -55,18 +57,28 @@ bool is_report(std::string_view w) {
     return w[0] >= '1' && w[0] <= '5';
 }
 
-// A number whose first blank-separated word is a report ("599 13M") split into the report
-// and the rest; any other number stays whole with no report.
-void split_report(const std::string& number, std::string& rst, std::string& rest) {
+// The report and the exchange of a sent or received number. CTESTWIN writes the report and
+// the exchange together ("599100110", "59100112"): the report is the number's first
+// `report_length(mode)` bytes. A number with a blank ("599 13M") has its report in its first
+// word. A number too short to hold a report and an exchange, or not led by a report, stays
+// whole as the exchange with no report.
+void split_report(const std::string& number, std::string_view mode, std::string& rst, std::string& rest) {
     const std::string_view t = Trim(number);
     const size_t blank = t.find(' ');
-    if (blank != std::string_view::npos && is_report(t.substr(0, blank))) {
-        rst.assign(t.substr(0, blank));
-        rest.assign(Trim(t.substr(blank + 1)));
-    } else {
-        rst.clear();
-        rest.assign(t);
+    const size_t n = report_length(mode);
+    if (blank != std::string_view::npos) {
+        if (is_report(t.substr(0, blank))) {
+            rst.assign(t.substr(0, blank));
+            rest.assign(Trim(t.substr(blank + 1)));
+            return;
+        }
+    } else if (t.size() > n && is_report(t.substr(0, n))) {
+        rst.assign(t.substr(0, n));
+        rest.assign(t.substr(n));
+        return;
     }
+    rst.clear();
+    rest.assign(t);
 }
 
 }  // namespace
@@ -124,8 +136,8 @@ AllRecord lg8_all_record(const Lg8Contact& c) {
                   static_cast<long long>(secs / 60 % 60));
     r.time = buf;
     r.call = c.call;
-    split_report(c.sent, r.rst_sent, r.sent);
-    split_report(c.rcvd, r.rst_rcvd, r.rcvd);
+    split_report(c.sent, c.mode, r.rst_sent, r.sent);
+    split_report(c.rcvd, c.mode, r.rst_rcvd, r.rcvd);
     r.band = c.band;
     r.mode = c.mode;
     if (!c.op.empty()) r.memo = "%%" + c.op + "%%" + (c.note.empty() ? "" : " " + c.note);

@@ -37,7 +37,8 @@ inline constexpr size_t kLg8ContactSize = 170;
 std::vector<Lg8Contact> parse_lg8(std::string_view bytes, const std::string& file);
 
 // The zLog ALL record of a contact: the time in UTC; a sent or received number that starts
-// with a report ("599 13M") gives the report its own column; the operator stands at the
+// with a report gives the report its own column: "59913M" on CW or "5913M" on phone (the
+// report's length by the mode: 2 for SSB, FM and AM, 3 otherwise), or "599 13M"; the operator stands at the
 // start of the memo between "%%" marks, the note after it.
 AllRecord lg8_all_record(const Lg8Contact& c);
 

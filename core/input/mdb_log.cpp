@@ -251,7 +251,7 @@ long henkan_mdb_2_t(AppState& st) {
     const std::filesystem::path bak1_path = st.drive_path / "bak_1.txt";
     write_file_atomic(zlog0_path, zlog0);
     // Bytes 1-23 of a line are the quoted year, month, day and time with their commas.
-    sort_(st.trace, "/k(1:23) '" + path_text(zlog0_path) + "' '" + path_text(bak1_path) + "'");
+    sort_(st.trace, "/k(1:23)", zlog0_path, bak1_path);
 
     const std::string sorted = read_whole_file(bak1_path);
     Zlog1Writer out(st, std::nullopt);  // the operator filter has had its say above

@@ -32,8 +32,32 @@ void read_rtcl_items(std::string_view text, RtclGeneration g, const std::string&
                              "項目の数が " + std::to_string(items.size()) + " です。RTCL " +
                                  (g == RtclGeneration::Old ? "旧" : "新") + " の ＬＯＧ は 1 件 " +
                                  std::to_string(want) + " 項目です。");
+        for (const std::string& item : items)
+            if (item.find('\0') != std::string::npos)
+                throw InputError(file, reader.line_number(), "NUL 文字を含む項目があります。");
         each(items, reader.line_number());
     }
+}
+
+bool rtcl_has_contact_record(std::string_view text, RtclGeneration g) {
+    const size_t want = static_cast<size_t>(rtcl_item_count(g));
+    RecordReader reader(text);
+    std::vector<std::string> items;
+    while (reader.next(items)) {
+        if (items.size() != want || items[1].size() < 4) continue;
+        bool year = true;
+        for (size_t i = 0; i < 4; ++i) year = year && items[1][i] >= '0' && items[1][i] <= '9';
+        if (year) return true;
+    }
+    return false;
+}
+
+void disp_msg_not_rtcl(AppState& st, RtclGeneration g) {
+    const std::string text = "[　" + path_text(st.input.in_name) + " ] は\r\n\r\nＲＴＣＬ " +
+                             (g == RtclGeneration::Old ? "旧" : "新") +
+                             "　バージョンのｌｏｇ形式ファイルではありません。\r\n\r\nファイルを選択し直して下さい。\r\n\r\n\r\n";
+    st.ui.msgbox(text, vbOKOnly, vbCritical, "　　ＲＴＣＬの　＊．ｌｏｇ　ではありません！");
+    st.input.rtcl_layout_mismatch = 1;
 }
 
 namespace {
@@ -206,6 +230,13 @@ RtclTextOpen rtcl_text_open(AppState& st, const std::filesystem::path& chosen, R
     st.trace.line("入力ファイル ：" + path_text(chosen));
     try {
         check_rcvd_log(st);
+        if (in.rtcl_layout_mismatch != 1) {
+            // A file without one contact record of the chosen generation (an empty file,
+            // another kind of file) is refused like a log of the other generation.
+            std::optional<MappedFile> file;
+            map_log_file(file, chosen);
+            if (!rtcl_has_contact_record(file->text(), g)) disp_msg_not_rtcl(st, g);
+        }
         if (in.rtcl_layout_mismatch == 1) {
             restore();
             return r;

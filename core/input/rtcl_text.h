@@ -32,11 +32,19 @@ void map_log_file(std::optional<MappedFile>& file, const std::filesystem::path& 
 
 // Calls `each` with the items of every contact of the log text and the 1-based line the
 // contact stands on. Lines holding nothing (or only blanks) are passed over. A line with
-// another number of items than the generation's is an InputError naming `file` and the line:
-// the log is not of that generation, or the line is broken, and no contact of it may be
-// taken half.
+// another number of items than the generation's, or an item holding a NUL byte, is an
+// InputError naming `file` and the line: the log is not of that generation, or the line is
+// broken, and no contact of it may be taken half.
 void read_rtcl_items(std::string_view text, RtclGeneration g, const std::string& file,
                      const std::function<void(const std::vector<std::string>& items, long line)>& each);
+
+// True when some line of the text is a contact record of the generation: its number of
+// items, with a date that starts with a four-digit year in item 2.
+bool rtcl_has_contact_record(std::string_view text, RtclGeneration g);
+
+// The opener's refusal of a file that holds no contact record of the generation: a box
+// naming in_name, and rtcl_layout_mismatch set to 1 as for a log of the other generation.
+void disp_msg_not_rtcl(AppState& st, RtclGeneration g);
 
 // The first `n` characters of a CP932 text (a double-byte character counts once).
 std::string left_chars(std::string_view text, size_t n);
@@ -84,7 +92,8 @@ struct RtclTextOpen {
 // The opener's work after its dialog, for the file `chosen` and the generation chosen by
 // menu: records the choice in rtcl_layout_choice, takes the file into in_name and
 // in_name_save, runs the generation test (which shows its box and sets rtcl_layout_mismatch
-// on a file of the other generation) and sets f_type "log". A refused file leaves in_name,
+// on a file of the other generation, or on a file without one contact record of the chosen
+// generation) and sets f_type "log". A refused file leaves in_name,
 // in_name_save and f_type as they were before. A taken file is shown (Disp_in_name: derived
 // names, record count) and gets the exchange analysis of its generation.
 RtclTextOpen rtcl_text_open(AppState& st, const std::filesystem::path& chosen, RtclGeneration g);

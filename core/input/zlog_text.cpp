@@ -17,6 +17,9 @@ namespace {
 constexpr long kAllMemoColumn = 80;
 // The TXT layout's memo column 73, on the normalised line.
 constexpr long kTxtMemoColumn = 72;
+// The first byte of the mode column: 72 on an ALL line, 64 on a normalised TXT line.
+constexpr size_t kAllModeColumn = 72;
+constexpr size_t kTxtModeColumn = 64;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -139,7 +142,7 @@ std::string iota_of(std::string_view rcvd) {
 // Reads the contacts of a zLog text log into "zlog_1.txt": the first line is skipped,
 // blank lines hold no contact.
 template <class ReadLine>
-ZlogReadResult read_log(AppState& st, const fs::path& path, ReadLine read_line) {
+ZlogReadResult read_log(AppState& st, const fs::path& path, bool all, ReadLine read_line) {
     st.ui.status("  入力ファイル読み込み中", 2);
     std::optional<MappedFile> file;
     try {
@@ -156,6 +159,9 @@ ZlogReadResult read_log(AppState& st, const fs::path& path, ReadLine read_line) 
     std::string_view line;
     lines.next(line);  // the banner or header
     while (lines.next(line)) {
+        if (is_blank_line(line)) continue;
+        const std::string fault = zlog_line_fault(line, all);
+        if (!fault.empty()) throw InputError(path_text(path), lines.number(), fault);
         if (!read_line(line, c)) continue;
         ++result.contacts;
         if (writer.write(c)) ++result.written;
@@ -230,6 +236,15 @@ bool is_blank_line(std::string_view line) {
     return true;
 }
 
+std::string zlog_line_fault(std::string_view line, bool all) {
+    if (line.find('\0') != std::string_view::npos) return "NUL 文字があります";
+    const size_t reach = all ? line.size() : normalise_txt_line(line).size() - 20;
+    const size_t mode_column = all ? kAllModeColumn : kTxtModeColumn;
+    if (reach < mode_column)
+        return "行が短く、バンドとモードの欄まで届いていません (" + std::to_string(line.size()) + " バイト)";
+    return {};
+}
+
 bool read_all_line(std::string_view line, const ZlogTextOptions& opt, Contact& c) {
     if (is_blank_line(line)) return false;
     // 20 blanks appended, so that every column before the memo exists.
@@ -296,7 +311,7 @@ ZlogReadResult a_2_t(AppState& st) {
     if (st.input.f_type == "lg8") st.input.in_name = st.input.ctestwin_out_name;
     const fs::path path = st.input.in_name;
     const ZlogTextOptions opt = zlog_text_options(st);
-    ZlogReadResult r = read_log(st, path, [&](std::string_view line, Contact& c) {
+    ZlogReadResult r = read_log(st, path, true, [&](std::string_view line, Contact& c) {
         return read_all_line(line, opt, c);
     });
     gfDeleteFile(st.drive_path / "zlog_0.txt");
@@ -308,7 +323,7 @@ ZlogReadResult t_2_t(AppState& st) {
     st.trace.line("Private sub t_2_t()");
     const ZlogTextOptions opt = zlog_text_options(st);
     const std::string year = st.settings.YYYY;
-    ZlogReadResult r = read_log(st, st.input.in_name, [&](std::string_view line, Contact& c) {
+    ZlogReadResult r = read_log(st, st.input.in_name, false, [&](std::string_view line, Contact& c) {
         return read_txt_line(line, opt, c);
     });
     st.settings.YYYY = year;  // the year box is the source here, not the log

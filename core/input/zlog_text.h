@@ -46,6 +46,10 @@ std::string get_op_name(std::string_view line);
 // after it stays). Trimmed.
 std::string get_memo(std::string_view line, long memo_column);
 
+// Why a contact line of an ALL (`all`) or TXT log cannot be read, "" when it can: a NUL byte
+// inside it, or a line that ends before the mode column.
+std::string zlog_line_fault(std::string_view line, bool all);
+
 // One contact of an ALL line or a TXT line; false for a blank line (no contact).
 bool read_all_line(std::string_view line, const ZlogTextOptions& opt, Contact& c);
 bool read_txt_line(std::string_view line, const ZlogTextOptions& opt, Contact& c);
@@ -60,7 +64,8 @@ bool is_blank_line(std::string_view line);
 // The ALL reader: reads st.input.in_name (for "lg8" input the converter's ALL file) and
 // writes "zlog_1.txt" whole, applying the operator filter. Deletes the work files
 // "zlog_0.txt" and "zlog_01.txt" and puts in_name back to in_name_save. The settings' year
-// takes the last contact's year. An unreadable log is an InputError.
+// takes the last contact's year. An unreadable log, and a contact line with a fault
+// (zlog_line_fault), is an InputError naming the line.
 ZlogReadResult a_2_t(AppState& st);
 
 // The TXT reader: reads st.input.in_name and writes "zlog_1.txt" whole, with the year of

@@ -59,25 +59,16 @@ int compare_key(const char* a, size_t alen, const char* b, size_t blen, const So
 
 }  // namespace
 
-bool parse_sort_command(const std::string& s, SortCommand& cmd, std::string& error) {
-    cmd = SortCommand{};
-    std::vector<std::string> paths;
+bool parse_sort_options(const std::string& s, SortOptions& opt, std::string& error) {
+    opt = SortOptions{};
     size_t pos = 0;
     while (pos < s.size()) {
         char c = s[pos];
         if (c == ' ' || c == '\t') {
             ++pos;
-        } else if (c == '\'') {
-            size_t close = s.find('\'', pos + 1);
-            if (close == std::string::npos) {
-                error = "unclosed quote";
-                return false;
-            }
-            paths.push_back(s.substr(pos + 1, close - pos - 1));
-            pos = close + 1;
         } else if (c == '/' && pos + 1 < s.size() && (s[pos + 1] == 'r' || s[pos + 1] == 'R') &&
-                   (pos + 2 == s.size() || s[pos + 2] == ' ')) {
-            cmd.descending = true;
+                   (pos + 2 == s.size() || s[pos + 2] == ' ' || s[pos + 2] == '\t')) {
+            opt.descending = true;
             pos += 2;
         } else if (c == '/' && pos + 2 < s.size() && (s[pos + 1] == 'k' || s[pos + 1] == 'K') && s[pos + 2] == '(') {
             pos += 3;
@@ -89,30 +80,29 @@ bool parse_sort_command(const std::string& s, SortCommand& cmd, std::string& err
                 return false;
             }
             ++pos;
-            cmd.keys.push_back(key);
+            opt.keys.push_back(key);
         } else {
             error = std::string("unknown option at: ") + s.substr(pos);
             return false;
         }
     }
-    if (paths.size() != 2) {
-        error = "two quoted paths expected";
-        return false;
-    }
-    if (cmd.keys.empty()) {
+    if (opt.keys.empty()) {
         error = "no key";
         return false;
     }
-    cmd.input = paths[0];
-    cmd.output = paths[1];
     return true;
 }
 
-std::string sort_text(const std::string& text, const SortCommand& cmd) {
+std::string sort_command_text(const std::string& options, const std::filesystem::path& input,
+                              const std::filesystem::path& output) {
+    return options + "  '" + input.generic_string() + "'  '" + output.generic_string() + "'";
+}
+
+std::string sort_text(const std::string& text, const SortOptions& opt) {
     std::vector<Line> lines;
     lines.reserve(text.size() / 40 + 1);
     const char* base = text.data();
-    const SortKey& first = cmd.keys.front();
+    const SortKey& first = opt.keys.front();
     size_t pos = 0;
     while (pos < text.size()) {
         const void* nl = std::memchr(base + pos, '\n', text.size() - pos);
@@ -137,10 +127,10 @@ std::string sort_text(const std::string& text, const SortCommand& cmd) {
             const char* tb = base + b.offset;
             size_t skip = std::min<size_t>(8, first.length);
             c = compare_key(ta, a.length, tb, b.length, first, skip);
-            for (size_t k = 1; c == 0 && k < cmd.keys.size(); ++k)
-                c = compare_key(ta, a.length, tb, b.length, cmd.keys[k], 0);
+            for (size_t k = 1; c == 0 && k < opt.keys.size(); ++k)
+                c = compare_key(ta, a.length, tb, b.length, opt.keys[k], 0);
         }
-        return cmd.descending ? c > 0 : c < 0;
+        return opt.descending ? c > 0 : c < 0;
     };
     std::stable_sort(lines.begin(), lines.end(), less);
 
@@ -154,13 +144,14 @@ std::string sort_text(const std::string& text, const SortCommand& cmd) {
     return out;
 }
 
-int ksort(const std::string& command_line, std::string& message) {
-    SortCommand cmd;
-    if (!parse_sort_command(command_line, cmd, message)) return 1;
+int ksort(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
+          std::string& message) {
+    SortOptions opt;
+    if (!parse_sort_options(options, opt, message)) return 1;
 
-    std::FILE* in = std::fopen(cmd.input.c_str(), "rb");
+    std::FILE* in = std::fopen(input.c_str(), "rb");
     if (!in) {
-        message = "cannot open input: " + cmd.input.string();
+        message = "cannot open input: " + input.string();
         return 2;
     }
     std::string text;
@@ -170,37 +161,40 @@ int ksort(const std::string& command_line, std::string& message) {
     bool read_error = std::ferror(in);
     std::fclose(in);
     if (read_error) {
-        message = "cannot read input: " + cmd.input.string();
+        message = "cannot read input: " + input.string();
         return 2;
     }
 
-    const std::string sorted = sort_text(text, cmd);
+    const std::string sorted = sort_text(text, opt);
 
-    std::filesystem::path tmp = cmd.output;
+    std::filesystem::path tmp = output;
     tmp += ".sorting";
     std::FILE* out = std::fopen(tmp.c_str(), "wb");
     if (!out) {
-        message = "cannot create output: " + cmd.output.string();
+        message = "cannot create output: " + output.string();
         return 3;
     }
     bool ok = std::fwrite(sorted.data(), 1, sorted.size(), out) == sorted.size();
     ok = (std::fclose(out) == 0) && ok;
     std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, cmd.output, ec);
+    if (ok) std::filesystem::rename(tmp, output, ec);
     if (!ok || ec) {
         std::filesystem::remove(tmp, ec);
-        message = "cannot write output: " + cmd.output.string();
+        message = "cannot write output: " + output.string();
         return 3;
     }
     message = "sorted";
     return 0;
 }
 
-void sort_(TraceLog& trace, const std::string& Param) {
+void sort_(TraceLog& trace, const std::string& options, const std::filesystem::path& input,
+           const std::filesystem::path& output) {
     trace.line("Public Sub sort_()");
     std::string message;
-    int rc = ksort(Param, message);
-    if (rc != 0) throw AppFault(kErrExternal, "sort failed (" + std::to_string(rc) + "): " + message + " : " + Param);
+    int rc = ksort(options, input, output, message);
+    if (rc != 0)
+        throw AppFault(kErrExternal, "sort failed (" + std::to_string(rc) + "): " + message + " : " +
+                                         sort_command_text(options, input, output));
 }
 
 }  // namespace wavecart

@@ -1,5 +1,6 @@
-// The text-file sort. A command line names the keys, the order and the two files:
-//   /k(p:l) [/k(p:l) ...] [/r]  'input path'  'output path'
+// The text-file sort. Key options name the keys and the order, and the two files come apart
+// from them, so no path (blanks, quotes, any character) can change what the options say:
+//   options "/k(p:l) [/k(p:l) ...] [/r]", input path, output path
 // /k(p:l) keys on l bytes from byte p (1-based) of each line; /r sorts descending. Lines
 // compare as unsigned bytes over the key range; a line shorter than the range compares as
 // if its missing bytes sorted first; the line end is no part of the key. The sort is
@@ -18,25 +19,30 @@ struct SortKey {
     size_t length = 0;  // bytes
 };
 
-struct SortCommand {
+struct SortOptions {
     std::vector<SortKey> keys;
     bool descending = false;
-    std::filesystem::path input;
-    std::filesystem::path output;
 };
 
-// Parses a command line; false (with `error` set) when it is not one.
-bool parse_sort_command(const std::string& command_line, SortCommand& cmd, std::string& error);
+// Parses key options; false (with `error` set) when they are not such options.
+bool parse_sort_options(const std::string& options, SortOptions& opt, std::string& error);
 
-// Sorts as the command line says. 0 when the output is complete; otherwise a nonzero code
-// with `message` saying why, and the output file is left untouched.
-int ksort(const std::string& command_line, std::string& message);
+// The sort as a command line, for messages and the trace only: the options, then each path
+// in single quotes after two blanks.
+std::string sort_command_text(const std::string& options, const std::filesystem::path& input,
+                              const std::filesystem::path& output);
+
+// Sorts `input` into `output` as the options say. 0 when the output is complete; otherwise
+// a nonzero code with `message` saying why, and the output file is left untouched.
+int ksort(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
+          std::string& message);
 
 // Sorts the lines of a whole text held in memory (what ksort does between reading and writing).
-std::string sort_text(const std::string& text, const SortCommand& cmd);
+std::string sort_text(const std::string& text, const SortOptions& opt);
 
-// The program's sort call: writes its trace line, sorts, and throws an AppFault when the
-// sort fails, so no caller reads a missing or stale output.
-void sort_(TraceLog& trace, const std::string& Param);
+// The program's sort call: writes its trace line, sorts, and throws an AppFault (naming the
+// sort's command line) when the sort fails, so no caller reads a missing or stale output.
+void sort_(TraceLog& trace, const std::string& options, const std::filesystem::path& input,
+           const std::filesystem::path& output);
 
 }  // namespace wavecart

@@ -13,7 +13,7 @@ constexpr const char* kCaptionHead = "  Wavecart  ";
 
 bool file_exists_nocase(const fs::path& path) { return !path.empty() && gfFileExists(resolve_nocase(path)); }
 
-fs::path folder_of(const std::string& cp932_dir) { return fs::path(cp932_to_utf8(cp932_dir)); }
+fs::path folder_of(const std::string& cp932_dir) { return path_from_cp932(cp932_dir); }
 
 // Characters `start` (1-based) and on, `length` bytes of an ASCII-digit date text.
 std::string date_piece(const std::string& date, long start, long length) {

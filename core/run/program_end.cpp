@@ -20,7 +20,7 @@ namespace {
 std::optional<fs::path> zlog_data_folder(const AppState& st) {
     const std::string_view dir = Trim(st.settings.zlog_dat_dir);
     if (dir.empty()) return std::nullopt;
-    fs::path p = cp932_to_utf8(dir);
+    fs::path p = path_from_cp932(dir);
     if (!p.is_absolute()) return std::nullopt;
     return p;
 }

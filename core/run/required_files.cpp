@@ -103,7 +103,7 @@ std::string encode(char32_t c) {
 
 }  // namespace
 
-fs::path setting_path(std::string_view cp932) { return fs::path(cp932_to_utf8(cp932)); }
+fs::path setting_path(std::string_view cp932) { return path_from_cp932(cp932); }
 
 bool file_present_nocase(const fs::path& folder, std::string_view name) {
     if (name.empty()) return false;
@@ -156,7 +156,7 @@ MissingFiles missing_reference_files(const AppState& st) {
     };
     const std::string dxcc_dir = st.dxcc_mas_file.empty() ? std::string() : dir_text(st.dxcc_mas_file.parent_path());
     // The manager list is the file the setting names, under whatever name it has there.
-    const std::string mng = u(Trim(st.settings.mng_z_full_txt_dir));
+    const std::string mng = path_text(path_from_cp932(Trim(st.settings.mng_z_full_txt_dir)));
     const std::string mng_dir = GetPathPart(mng, 1);
     const std::vector<Ref> refs = {
         {fs::path(dxcc_dir), dxcc_dir, "DXCC_MAS.TXT"},

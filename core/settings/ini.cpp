@@ -227,8 +227,8 @@ std::optional<fs::path> lookup_nocase(const fs::path& base, std::initializer_lis
 }
 
 // A path as the text the settings files hold (CP932).
-std::string setting_text(const fs::path& p) { return utf8_to_cp932(path_text(p)); }
-std::string setting_dir_text(const fs::path& p) { return utf8_to_cp932(dir_text(p)); }
+std::string setting_text(const fs::path& p) { return path_to_cp932(p); }
+std::string setting_dir_text(const fs::path& p) { return dir_to_cp932(p); }
 
 void derive_use_flags(Settings& s) {
     s.name_mas_use_flag = s.name_mas_dir == SJ("使用しない") ? 0 : 1;
@@ -382,20 +382,25 @@ void make_Wavecart_cfg_ini(SettingsStore& st) {
     s.Prov_mas_dat_dir.clear();
 
     // The logbook and the contest logger are looked for in the user's home folder; the
-    // second place wins when both hold them.
+    // second place wins when both hold them. A place whose path CP932 cannot hold is passed
+    // over: the settings file could not name it.
+    auto holds = [](const fs::path& p) {
+        std::string unheld;
+        return utf8_to_cp932_exact(dir_text(p), unheld).has_value();
+    };
     const char* home_env = std::getenv("HOME");
     if (home_env && *home_env) {
         const fs::path D = home_env;
         for (auto parts : {std::initializer_list<std::string_view>{"Program Files", "Hamlog", "Hamlog.hdb"},
                            std::initializer_list<std::string_view>{"Hamlog", "Hamlog.hdb"}}) {
-            if (auto hdb = lookup_nocase(D, parts)) {
+            if (auto hdb = lookup_nocase(D, parts); hdb && holds(*hdb)) {
                 s.hamlog_hdb_dir = setting_text(*hdb);
                 s.hamlog_hdb_2_dir = s.hamlog_hdb_dir;
             }
         }
         for (auto parts : {std::initializer_list<std::string_view>{"Program Files", "zLog", "acag.dat"},
                            std::initializer_list<std::string_view>{"zLog", "acag.dat"}}) {
-            if (auto acag = lookup_nocase(D, parts)) {
+            if (auto acag = lookup_nocase(D, parts); acag && holds(*acag)) {
                 const std::string dir = setting_dir_text(acag->parent_path());
                 s.zlog_dat_dir = s.zlo_dir = s.all_dir = s.Prov_mas_dat_dir = dir;
             }

@@ -37,8 +37,6 @@ void write_file(const fs::path& p, const std::string& bytes) {
 
 fs::path fixture(const std::string& name) { return fs::path(WAVECART_TEST_FIXTURES) / name; }
 
-fs::path shared_fixture(const std::string& name) { return fs::path(WAVECART_SHARED_FIXTURES) / name; }
-
 fs::path build_dir() {
     if (const char* b = std::getenv("WAVECART_BUILD_DIR")) return b;
     return WAVECART_BUILD_DIR;

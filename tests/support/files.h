@@ -26,8 +26,6 @@ void write_file(const fs::path& p, const std::string& bytes);
 
 // tests/fixtures/<name>
 fs::path fixture(const std::string& name);
-// ../shared/fixtures/<name>
-fs::path shared_fixture(const std::string& name);
 // The build folder (built programs such as tools/ctestwin2zlog).
 fs::path build_dir();
 

@@ -44,7 +44,7 @@ int main() {
     const std::string in_name = GetPrivateProfileString(kCtestwinIni, kCtestwinInNameKey, "", *ini);
     if (in_name.empty()) return fail(path_text(*ini) + " : " + kCtestwinInNameKey + " がありません");
 
-    const fs::path log = resolve_nocase(fs::path(cp932_to_utf8(in_name)));
+    const fs::path log = resolve_nocase(path_from_cp932(in_name));
     const fs::path out = derive_output_names(log, "lg8").ctestwin_out_name;
     try {
         const std::vector<Lg8Contact> contacts = parse_lg8(read_whole_file(log), path_text(log));

@@ -29,7 +29,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 QString q(const std::string& cp932) { return qs(cp932_to_utf8(cp932)); }
-std::string cp(const QString& text) { return utf8_to_cp932(u8(text)); }
 
 constexpr const char* kNotUsed = "使用しない";
 
@@ -395,7 +394,7 @@ void frmConfig::picker_Click(int f) {
         const std::string& chosen = info.FileNames.front();
         // A folder is kept whole, however long its name.
         const std::string value = spec.folder ? picked_folder(chosen) : chosen;
-        st().settings.*spec.setting = utf8_to_cp932(value);
+        st().settings.*spec.setting = path_to_cp932(std::filesystem::path(value));  // refused when CP932 cannot hold it
         set_text(box(f), qs(value));
     });
 }
@@ -471,7 +470,10 @@ void frmConfig::cmdSave_Click() {
             gfDeleteFile(s.strPath / ini::kCfgFile);
             s.old_cfg_flag = 0;
         }
-        for (int f = 0; f < kFieldCount; ++f) set.*kFields[f].setting = cp(box(f)->text());
+        // Every path first: one that CP932 cannot hold is refused before anything is saved.
+        std::vector<std::string> paths;
+        for (int f = 0; f < kFieldCount; ++f) paths.push_back(path_to_cp932(std::filesystem::path(u8(box(f)->text()))));
+        for (int f = 0; f < kFieldCount; ++f) set.*kFields[f].setting = paths[static_cast<size_t>(f)];
         set.No_QSL_moji = utf8_to_cp932(first_mark_character(u8(Text1->text())));
         if (set.No_QSL_moji.empty()) set.No_QSL_moji = " ";
         set.buro_QSL_moji = utf8_to_cp932(first_mark_character(u8(Text2->text())));

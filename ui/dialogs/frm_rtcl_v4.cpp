@@ -153,7 +153,7 @@ void frmRTCL_v4::choose_log(RtclV4Form form) {
     const VersionCommand& c = command_of(form);
     guarded(st(), c.trace, [&] {
         AppState& s = st();
-        const std::string log_dir = cp932_to_utf8(s.settings.log_dir);
+        const std::string log_dir = path_text(path_from_cp932(s.settings.log_dir));
         OpenDialogInfo info;
         info.Filter = kRtclDialogFilter;
         info.FilterIndex = 1;

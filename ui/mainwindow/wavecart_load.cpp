@@ -230,7 +230,7 @@ void Wavecart::Form_Load_2() {
 
         if (s.prov_mas_path.empty()) s.prov_mas_path = s.strPath / "Prov" / "";
         s.prov.prov_same_dir_flag =
-            dir_text(s.prov_mas_path) == dir_text(fs::path(cp932_to_utf8(set.Prov_mas_dat_dir))) ? 1 : 0;
+            dir_text(s.prov_mas_path) == dir_text(path_from_cp932(set.Prov_mas_dat_dir)) ? 1 : 0;
         if (s.prov.prov_same_dir_flag == 1) {
             cmdSetMas_mas->setText(QString::fromUtf8("Master ファイルの指定"));
             cmdSetMas_mas->setToolTip(QString::fromUtf8("Master ファイル *.mas 及び *.dat の指定をします。"));
@@ -504,7 +504,7 @@ void Wavecart::LoadPos_Wavecart() { LoadPos(st(), *this); }
 
 void Wavecart::disp_hdb_name() {
     AppState& s = st();
-    const fs::path hdb(cp932_to_utf8(s.settings.hamlog_hdb_dir));
+    const fs::path hdb = path_from_cp932(s.settings.hamlog_hdb_dir);
     // A database that is not there keeps the name of the last one found.
     if (gfFileExists(hdb) || s.main.hdb_short_name.empty())
         s.main.hdb_short_name = hdb_short_name_of(gfFileExists(hdb) ? s.settings.hamlog_hdb_dir : std::string());

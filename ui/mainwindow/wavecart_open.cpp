@@ -66,7 +66,7 @@ OpenDialogInfo folder_dialog(const std::string& filter, const std::string& folde
     info.Filter = filter;
     info.FilterIndex = 1;
     info.DialogTitle = "\u3000" + cp932_to_utf8(upper_cp932(folder_cp932)) + tail;
-    info.InitialDir = cp932_to_utf8(folder_cp932);
+    info.InitialDir = path_text(path_from_cp932(folder_cp932));
     return info;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/qt_ui.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,7 +169,7 @@ void Wavecart::Check15_Click() {
         if (ticked(Check15)) {
             set_fore(Check15, kBlue);
             set_fore(lblShori, kBlue);
-            const fs::path master = fs::path(cp932_to_utf8(s.settings.name_mas_dir)) / "name_mas.txt";
+            const fs::path master = path_from_cp932(s.settings.name_mas_dir) / "name_mas.txt";
             if (gfFileExists(resolve_nocase(master))) {
                 lblShori->setText(u("　name_mas．txt を使用します。"));
                 v = "1";
@@ -406,7 +407,7 @@ void Wavecart::Op04_Chk() {
             Option01(0)->setEnabled(false);
             for (QCheckBox* b : {Check04, Check05, Check3, Check4}) b->setEnabled(false);
         } else {
-            const fs::path hdb(cp932_to_utf8(s.settings.hamlog_hdb_dir));
+            const fs::path hdb = path_from_cp932(s.settings.hamlog_hdb_dir);
             if (!s.settings.hamlog_hdb_dir.empty() && gfFileExists(resolve_nocase(hdb))) {
                 Option01(0)->setEnabled(true);
                 set_fore_qb(Option01(0), 9);
@@ -847,6 +848,19 @@ void Wavecart::Form_Resize() {
     guarded_untraced(st(), [&] {
         // A maximized, minimized or full-screen window keeps the size its state gives it.
         if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+        // The least height follows the width: word-wrapped captions (the input path, the
+        // master names) take more lines in a narrower window, and the window may not grow
+        // shorter than its contents then need, or its controls would cover one another.
+        if (QLayout* l = centralWidget() ? centralWidget()->layout() : nullptr; l && l->hasHeightForWidth()) {
+            const int rest = height() - centralWidget()->height();  // menu bar and toolbar
+            const int need = l->totalHeightForWidth(centralWidget()->width()) + rest;
+            const int least = std::max(need, minimumSizeHint().height());
+            if (minimumHeight() != least) setMinimumHeight(least);
+            if (height() < least) {
+                resize(width(), least);
+                return;
+            }
+        }
         const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
         const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
         auto to_twips = [&](const QSize& px) {

@@ -188,7 +188,7 @@ void Wavecart::read_cont_name_zlo() {
         else
             s.trace.line("cont_name_zlo.cfg が有りません");
         if (hit) {
-            const fs::path dat_dir(cp932_to_utf8(s.settings.Prov_mas_dat_dir));
+            const fs::path dat_dir = path_from_cp932(s.settings.Prov_mas_dat_dir);
             if (auto master = master_path_for(*hit, s.prov_mas_path, dat_dir)) {
                 prov.mas_dat_name = *master;
                 prov.mas_dat_name_sel = *master;

@@ -9,6 +9,7 @@
 
 using namespace wavecart;
 using namespace wavecart::test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -111,7 +112,8 @@ TEST_F(Adif, ReportsAreCutToTheirOwnLengthWithoutTheExchange) {
     } cases[] = {
         {"CW", "599", "25", "599"},  {"SSB", "59", "25", "59"}, {"SSB", "599", "", "59"},
         {"FM", "59", "25", "59"},    {"AM", "59", "7", "59"},   {"FT8", "-5", "25", "-5"},
-        {"CW", "", "599025", ""},    {"RTTY", "5995", "", "599"},
+        {"CW", "", "599025", ""},    {"RTTY", "5995", "", "599"}, {"FM", "5925", "", "59"},
+        {"AM", "5907", "", "59"},
     };
     for (const auto& c : cases) {
         AdifRecord r;
@@ -165,10 +167,12 @@ TEST(AdifScanner, ReadsLengthsAndTypesAndStepsOverStrayBrackets) {
 TEST_F(Adif, AFileItCannotReadThroughStopsTheReaderAndCommitsNothing) {
     write_file(tmp / "zlog_1.txt", "earlier\r\n");
     struct Case {
-        const char* text;
+        std::string text;
         long line;
     } cases[] = {
         {"<EOH>\r\n<CALL:4>W1AW<EOR>\r\n<CALL:4>W2AW\r\n<COMMENT:99>short<EOR>\r\n", 4},  // value past the end
+        {"<EOH>\n<CALL:4>W1AW<EOR>\n<CALL:6>JA1\0BC<EOR>\n"s, 3},                       // a NUL inside a call
+        {"<EOH>\n<CALL:4>W1AW<EOR>\n<QSO_DATE:8>2020\0" "128\n<CALL:4>W2AW<EOR>\n"s, 3},
         {"<EOH>\n<CALL:4>W1AW<EOR>\n\n<CALL:4>W2AW<RST_SENT:3>599\n\n", 4},               // no closing <EOR>
         {"<CALL:4>W1AW<EOR>\r<CALL:99999999999999999999999>W2AW<EOR>\r", 2},
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace wavecart;
+using namespace std::string_literals;
 
 namespace {
 
@@ -89,12 +90,14 @@ TEST(CabrilloLine, OnlyLinesThatBeginWithTheTagAreContacts) {
 }
 
 TEST(CabrilloLine, AShortLineOrADateWithoutDashesIsBroken) {
-    for (const char* line : {
-             "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 W1AW 599",  // no received exchange
-             "QSO:",
-             "QSO: 14025 CW 20201128 0000 JA1ZZZ 599 25 W1AW 599 05",
-             "QSO: 14025 CW 2020-11 0000 JA1ZZZ 599 25 W1AW 599 05",
-             "QSO: 14025 CW 2020-11-28-1 0000 JA1ZZZ 599 25 W1AW 599 05",
+    for (const std::string& line : {
+             "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 W1AW 599"s,  // no received exchange
+             "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 JA1\0BC 599 05"s,  // a NUL inside the call
+             "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 W1AW 599 05\0"s,
+             "QSO:"s,
+             "QSO: 14025 CW 20201128 0000 JA1ZZZ 599 25 W1AW 599 05"s,
+             "QSO: 14025 CW 2020-11 0000 JA1ZZZ 599 25 W1AW 599 05"s,
+             "QSO: 14025 CW 2020-11-28-1 0000 JA1ZZZ 599 25 W1AW 599 05"s,
          }) {
         CabrilloQso q;
         std::string reason;

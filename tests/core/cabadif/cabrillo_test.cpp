@@ -82,16 +82,20 @@ TEST_F(Cbr, TheOpenerAcceptsOnlyAStartOfLogOnLineOne) {
     EXPECT_EQ(st.input.in_name.string(), "Cabrillo ﾌｧｲﾙではありません！");
     EXPECT_EQ(st.input.f_type, "cbr");  // kept
 
-    // Unreadable or empty: the request, and the input stays the one chosen before.
-    st.input.in_name = good;
+    // An empty file is no Cabrillo log either.
     const fs::path empty = tmp / "empty.log";
     write_file(empty, "");
-    for (const fs::path& p : {empty, tmp / "missing.log"}) {
-        r = FileOpen_cbr_check(st, p);
-        EXPECT_EQ(r.outcome, OpenCheck::Unreadable) << p;
-        EXPECT_EQ(r.message, "入力ファイルを指定して下さい");
-        EXPECT_EQ(st.input.in_name, good);
-    }
+    st.input.in_name = good;
+    r = FileOpen_cbr_check(st, empty);
+    EXPECT_EQ(r.outcome, OpenCheck::WrongFormat);
+    EXPECT_EQ(r.message, "Cabrillo ﾌｧｲﾙではありません！");
+
+    // Unreadable: the request, and the input stays the one chosen before.
+    st.input.in_name = good;
+    r = FileOpen_cbr_check(st, tmp / "missing.log");
+    EXPECT_EQ(r.outcome, OpenCheck::Unreadable);
+    EXPECT_EQ(r.message, "入力ファイルを指定して下さい");
+    EXPECT_EQ(st.input.in_name, good);
 
     write_file(late, "START-OF-LOG: 2.0 CALLSIGN: W1AW\nQSO: 14025 CW 2020-11-28 0000 A 599 1 B 599 2\n");
     EXPECT_EQ(FileOpen_cbr_check(st, late).count, 1);

@@ -1,4 +1,7 @@
 #include "core/frame/paths.h"
+
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -163,3 +166,49 @@ TEST(Wildcard, MatchesDosPatterns) {
 }
 
 }  // namespace
+
+// ---- Paths through Shift-JIS ------------------------------------------------------------
+
+TEST(PathFromCp932, ANameOnDiskWithTheOtherFormOfACharacterIsFound) {
+    // The name on disk as typed on Linux, and the character CP932 decodes the same byte pair to.
+    struct Case {
+        const char *on_disk, *decoded_form;
+    } cases[] = {
+        {"ハム〜ホーム", "～"}, {"a−b", "－"}, {"a‖b", "∥"}, {"a¢b", "￠"}, {"a£b", "￡"}, {"a¬b", "￢"},
+        {"〜−‖¢£¬", "～"},  // every twin in one name
+    };
+    for (const auto& c : cases) {
+        TempDir tmp;
+        write_file(tmp / c.on_disk / "name_mas.txt", "x\r\n");
+        const std::string setting = utf8_to_cp932(dir_text(tmp / c.on_disk));
+        ASSERT_NE(cp932_to_utf8(setting).find(c.decoded_form), std::string::npos) << c.on_disk;
+        EXPECT_EQ(path_from_cp932(setting), tmp / c.on_disk / "") << c.on_disk;
+        EXPECT_TRUE(fs::exists(path_from_cp932(setting) / "name_mas.txt")) << c.on_disk;
+        EXPECT_EQ(path_from_cp932(setting + "name_mas.txt"), tmp / c.on_disk / "name_mas.txt") << c.on_disk;
+    }
+}
+
+TEST(PathFromCp932, TheDecodedFormWinsAndANameFoundNowhereStaysAsDecoded) {
+    TempDir tmp;
+    fs::create_directories(tmp / "a～b");
+    fs::create_directories(tmp / "a〜b");
+    EXPECT_EQ(path_from_cp932(utf8_to_cp932(path_text(tmp / "a〜b"))), tmp / "a～b");
+    EXPECT_EQ(path_from_cp932(utf8_to_cp932(path_text(tmp / "c〜d" / "x.txt"))), tmp / "c～d" / "x.txt");
+    EXPECT_EQ(path_from_cp932(utf8_to_cp932(path_text(tmp / "plain.txt"))), tmp / "plain.txt");
+    EXPECT_EQ(path_from_cp932(""), fs::path());
+}
+
+TEST(PathToCp932, APathCp932CannotHoldIsRefusedNamingTheCharacter) {
+    EXPECT_EQ(path_to_cp932("/home/u/ハム〜ホーム/a.lg8"), utf8_to_cp932("/home/u/ハム～ホーム/a.lg8"));
+    EXPECT_EQ(dir_to_cp932("/home/u/log"), "/home/u/log/");
+    for (const char* path : {"/home/u/café/a.lg8", "/tmp/é", "/tmp/x/ab😀"}) {
+        try {
+            path_to_cp932(path);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.file(), path);
+            const std::string ch = std::string(path).find("😀") != std::string::npos ? "😀" : "é";
+            EXPECT_NE(e.reason().find("「" + ch + "」"), std::string::npos) << e.reason();
+        }
+    }
+}

@@ -54,6 +54,45 @@ TEST(Lg8, AContestLogGivesTheExpectedAllFile) {
     EXPECT_EQ(lg8_all_text(contacts), read_file(fixture("mdb/contest_ctestwin2zlog.all")));
 }
 
+TEST(Lg8, TheReportComesOffTheNumberByTheContactsMode) {
+    struct Case {
+        const char *mode, *number, *rst, *rest;
+    } cases[] = {
+        {"CW", "599100110", "599", "100110"},  // nine characters, none lost
+        {"CW", "59926", "599", "26"},
+        {"RTTY", "59913M", "599", "13M"},
+        {"FT8", "59905", "599", "05"},
+        {"D-STAR", "599100H", "599", "100H"},
+        {"SSB", "59100112", "59", "100112"},
+        {"FM", "5913M", "59", "13M"},
+        {"AM", "5707", "57", "07"},
+        {"CW", "599 13M", "599", "13M"},  // a blank: the first word is the report
+        {"SSB", "59 13M", "59", "13M"},
+        {"CW", "13M 599", "", "13M 599"},
+        {"CW", "599", "", "599"},  // too short for a report and an exchange
+        {"SSB", "59", "", "59"},
+        {"CW", "5M9", "", "5M9"},  // not led by digits
+        {"SSB", "1311", "13", "11"},
+        {"CW", "13M", "", "13M"},
+        {"CW", "699100", "", "699100"},  // no report starts with 6
+        {"CW", "699 13M", "", "699 13M"},
+        {"CW", "1311 H", "", "1311 H"},  // a first word of four digits is no report
+        {"CW", " 579  05 ", "579", "05"},
+        {"CW", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        Lg8Contact contact;
+        contact.mode = c.mode;
+        contact.sent = c.number;
+        contact.rcvd = c.number;
+        const AllRecord r = lg8_all_record(contact);
+        EXPECT_EQ(r.rst_sent, c.rst) << c.mode << " " << c.number;
+        EXPECT_EQ(r.sent, c.rest) << c.mode << " " << c.number;
+        EXPECT_EQ(r.rst_rcvd, c.rst) << c.mode << " " << c.number;
+        EXPECT_EQ(r.rcvd, c.rest) << c.mode << " " << c.number;
+    }
+}
+
 TEST(Lg8, EachContactHasItsOwnBandAndModeWhateverCameBefore) {
     std::vector<Lg8Row> rows;
     const char* bands[] = {"1.9", "3.5", "7", "10", "14", "18", "21", "24", "28", "50", "144", "430",
@@ -113,25 +152,6 @@ TEST(Lg8, ALogTheLayoutDoesNotAllowIsReported) {
             EXPECT_EQ(e.file(), "x.lg8");
             EXPECT_EQ(e.line(), c.contact);
         }
-    }
-}
-
-TEST(Lg8, AReportIsSplitOffOnlyWhenItStandsAsAWordOfItsOwn) {
-    struct Case {
-        const char* number;
-        const char* rst;
-        const char* rest;
-    } cases[] = {
-        {"599 13M", "599", "13M"}, {"59 25H", "59", "25H"},  {"59913M", "", "59913M"}, {"13M", "", "13M"},
-        {"1311 H", "", "1311 H"},  {"699 13M", "", "699 13M"}, {"", "", ""},           {" 579  05 ", "579", "05"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        Lg8Contact k;
-        k.sent = c.number;
-        AllRecord r = lg8_all_record(k);
-        EXPECT_EQ(r.rst_sent, c.rst);
-        EXPECT_EQ(r.sent, c.rest);
     }
 }
 
@@ -237,6 +257,30 @@ TEST(CtestwinOpener, TheConverterFindsItsSettingsBesideItselfFromAnyFolder) {
     ChildResult run = run_child(f.st.strPath / "ctestwin2zlog", {}, f.tmp / "logs", 10s);
     EXPECT_TRUE(run.succeeded()) << run.output;
     EXPECT_TRUE(fs::exists(f.tmp / "logs" / "cq_ctestwin2zlog.all"));
+}
+
+TEST(CtestwinOpener, ALogNamedWithTheWaveDashTypedOnLinuxIsConverted) {
+    ProgramFolder f;
+    f.install_converter();
+    const fs::path log = f.tmp / "logs" / "ハム〜ログ" / "a〜b.lg8";
+    write_file(log, lg8(contest_rows()));
+    LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log);
+    ASSERT_EQ(r.outcome, LoggerOpenResult::Outcome::Opened) << r.message;
+    EXPECT_EQ(r.Label39, std::optional<std::string>("6 件"));
+    EXPECT_EQ(read_file(f.tmp / "logs" / "ハム〜ログ" / "a〜b_ctestwin2zlog.all"),
+              read_file(fixture("mdb/contest_ctestwin2zlog.all")));
+}
+
+TEST(CtestwinOpener, ALogWhosePathShiftJisCannotHoldIsRefusedNamingTheCharacter) {
+    ProgramFolder f;
+    f.install_script("echo ran > ran.txt");
+    const fs::path log = f.tmp / "logs" / "café" / "cq.lg8";
+    write_file(log, lg8(contest_rows()));
+    LoggerOpenResult r = mnuOpen_Ctestwin(f.st, log);
+    EXPECT_EQ(r.outcome, LoggerOpenResult::Outcome::Failed);
+    EXPECT_NE(r.message.find("「é」"), std::string::npos) << r.message;
+    EXPECT_FALSE(fs::exists(f.st.strPath / "ctestwin2zlog.ini"));
+    EXPECT_FALSE(fs::exists(f.st.strPath / "ran.txt"));
 }
 
 TEST(CtestwinOpener, ANameWithoutTheExtensionIsRefusedAndTheDialogCancelChangesNothing) {

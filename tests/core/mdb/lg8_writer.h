@@ -56,15 +56,16 @@ inline std::string lg8(const std::vector<Lg8Row>& rows, std::optional<uint16_t> 
     return out + trailer;  // the last contact's two bytes, then the settings
 }
 
-// The contest log of the expected file tests/fixtures/mdb/contest_ctestwin2zlog.all.
+// The contest log of the expected file tests/fixtures/mdb/contest_ctestwin2zlog.all, with the
+// sent and received numbers as CTESTWIN writes them: the report and the exchange together.
 inline std::vector<Lg8Row> contest_rows() {
     return {
-        {"JA1ABC", "599 13M", "599 10M", 0, 4, 1606521900, "JH1XYZ", ""},
-        {"JA2DEF/1", "59 13M", "59 25H", 2, 6, 1606525261, "", "QRP 5W"},
-        {"W1AW", "599 13M", "599 05", 17, 2, 1606694399, "JH1XYZ", SJ("東京都")},
-        {"JA3XYZ", "13M", "1311", 3, 11, 1606521600, "", "a,\"b\""},
-        {"JR1ZZZ", "599 13M", "599 100H", 12, 15, 1609459199, "", ""},
-        {"JA1AAA", "599 13M", "599 12", 23, 0, 1609459200, "OP2", "Happy new year"},
+        {"JA1ABC", "59913M", "59910M", 0, 4, 1606521900, "JH1XYZ", ""},
+        {"JA2DEF/1", "5913M", "5925H", 2, 6, 1606525261, "", "QRP 5W"},
+        {"W1AW", "59913M", "59905", 17, 2, 1606694399, "JH1XYZ", SJ("東京都")},
+        {"JA3XYZ", "5913M", "571311", 3, 11, 1606521600, "", "a,\"b\""},
+        {"JR1ZZZ", "59913M", "599100110", 12, 15, 1609459199, "", ""},
+        {"JA1AAA", "59913M", "59912", 23, 0, 1609459200, "OP2", "Happy new year"},
     };
 }
 

@@ -22,17 +22,17 @@ struct Folders {
     TempDir tmp;
     ScriptedUi ui;
     AppState st{ui};
-    Folders() {
-        st.strPath = tmp / "prog";
-        st.drive_path = tmp / "prog" / "Work";
+    explicit Folders(const std::string& program_folder = "prog") {
+        st.strPath = tmp / program_folder;
+        st.drive_path = tmp / program_folder / "Work";
         fs::create_directories(st.drive_path);
         st.settings.Check17 = "0";
         st.settings.Check02 = "0";
     }
 };
 
-const fs::path kSmall = shared_fixture("contest-logger-small.mdb");
-const fs::path kBig = shared_fixture("contest-logger-20k.mdb");
+const fs::path kSmall = fixture("mdb/contest-logger-small.mdb");
+const fs::path kBig = fixture("mdb/contest-logger-20k.mdb");
 
 // The header line of both tables as the export writes it.
 const std::string kHeader =
@@ -253,6 +253,18 @@ TEST(MdbReader, TheSmallDatabaseGivesTheExpectedSortedIntermediateLog) {
         EXPECT_EQ(written, f.st.counters.zlog1_rec_count);
         EXPECT_FALSE(fs::exists(f.st.drive_path / "bak_1.txt"));
         EXPECT_FALSE(fs::exists(f.st.drive_path / "bak_0.txt"));
+    }
+}
+
+// The sort between the reading and "zlog_1.txt" gets its paths apart from its options, so a
+// program folder with a quote, blanks or Japanese in its name reads as any other.
+TEST(MdbReader, AProgramFolderWithAQuoteBlanksOrJapaneseReadsAlike) {
+    for (const char* folder : {"O'B w", "ハム〜ホーム", "it's 'here' /k(9:9)"}) {
+        SCOPED_TRACE(folder);
+        Folders f(folder);
+        ASSERT_EQ(FileOpen_mdb(f.st, MdbTable::DXLOG, kSmall).outcome, LoggerOpenResult::Outcome::Opened);
+        henkan_mdb_2_t(f.st);
+        EXPECT_EQ(read_file(f.st.drive_path / "zlog_1.txt"), read_file(fixture("mdb/zlog_1_dxlog.txt")));
     }
 }
 

@@ -13,8 +13,6 @@ using wavecart::test::write_file;
 
 namespace {
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
 struct SortCase {
     const char* name;
     const char* options;
@@ -29,8 +27,7 @@ TEST_P(SortTable, SortsLinesByTheKeyRange) {
     TempDir tmp;
     write_file(tmp / "in.txt", c.input);
     std::string msg;
-    std::string cmd = std::string(c.options) + "  " + quoted(tmp / "in.txt") + "  " + quoted(tmp / "out.txt");
-    ASSERT_EQ(ksort(cmd, msg), 0) << msg;
+    ASSERT_EQ(ksort(c.options, tmp / "in.txt", tmp / "out.txt", msg), 0) << msg;
     EXPECT_EQ(read_file(tmp / "out.txt"), c.expected);
 }
 
@@ -56,24 +53,54 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"empty", "/k(1:1)", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SortCommandLine, TakesQuotedPathsWithBlanksAndTwoOrThreeBlanks) {
-    SortCommand cmd;
+TEST(SortOptions, KeysAndOrderWithAnyBlanksBetween) {
+    SortOptions opt;
     std::string err;
-    ASSERT_TRUE(parse_sort_command("/k(1:10) /r   '/tmp/my dir/cty_dat1.txt'  '/tmp/my dir/cty_dat3.txt'", cmd, err)) << err;
-    EXPECT_TRUE(cmd.descending);
-    ASSERT_EQ(cmd.keys.size(), 1u);
-    EXPECT_EQ(cmd.keys[0].start, 1u);
-    EXPECT_EQ(cmd.keys[0].length, 10u);
-    EXPECT_EQ(cmd.input, "/tmp/my dir/cty_dat1.txt");
-    EXPECT_EQ(cmd.output, "/tmp/my dir/cty_dat3.txt");
+    ASSERT_TRUE(parse_sort_options("/k(1:10) /r", opt, err)) << err;
+    EXPECT_TRUE(opt.descending);
+    ASSERT_EQ(opt.keys.size(), 1u);
+    EXPECT_EQ(opt.keys[0].start, 1u);
+    EXPECT_EQ(opt.keys[0].length, 10u);
+    ASSERT_TRUE(parse_sort_options("  /K(2:37)\t/k(40:3)  ", opt, err)) << err;
+    EXPECT_FALSE(opt.descending);
+    ASSERT_EQ(opt.keys.size(), 2u);
+    EXPECT_EQ(opt.keys[1].start, 40u);
 }
 
-TEST(SortCommandLine, RefusesWhatIsNotACommandLine) {
-    SortCommand cmd;
+TEST(SortOptions, RefusesWhatAreNotKeyOptions) {
+    SortOptions opt;
     std::string err;
-    for (const char* bad : {"", "/k(1:10)  'a'", "/k(0:10)  'a'  'b'", "/k(1:0)  'a'  'b'", "/k(1:10)  'a  'b'",
-                            "/x  'a'  'b'", "'a'  'b'", "/k(1:1)  'a'  'b'  'c'", "/k(a:1)  'a'  'b'"})
-        EXPECT_FALSE(parse_sort_command(bad, cmd, err)) << bad;
+    for (const char* bad : {"", "/r", "/k(0:10)", "/k(1:0)", "/k(1:10", "/x", "/k(1:1) 'a'", "/k(a:1)",
+                            "/k(1:1) /rr", "/k(1:1)  '/tmp/a'  '/tmp/b'"})
+        EXPECT_FALSE(parse_sort_options(bad, opt, err)) << bad;
+}
+
+// Paths stand apart from the options: quotes, blanks, slashes and Japanese in either path
+// reach the files as they are.
+TEST(SortCall, PathsWithQuotesBlanksAndJapaneseInBothPlaces) {
+    struct Case {
+        const char *in_dir, *out_dir;
+    } cases[] = {
+        {"O'B w", "O'B w"},
+        {"plain", "it's a 'quoted' name"},
+        {"ハム〜ホーム", "ログ 出力"},
+        {"a '  b' /k(9:9) 'c", "ハム'ホーム /r"},
+    };
+    for (const auto& c : cases) {
+        TempDir tmp;
+        const std::filesystem::path in = tmp / c.in_dir / "Sort-in.csv";
+        const std::filesystem::path out = tmp / c.out_dir / "Sort-out.csv";
+        write_file(in, "\"2\"\r\n\"3\"\r\n\"1\"\r\n");
+        std::filesystem::create_directories(out.parent_path());
+        TraceLog trace;
+        sort_(trace, "/k(1:8)", in, out);
+        EXPECT_EQ(read_file(out), "\"1\"\r\n\"2\"\r\n\"3\"\r\n") << c.in_dir << " -> " << c.out_dir;
+    }
+}
+
+TEST(SortCall, TheCommandLineTextNamesBothPathsForTheTrace) {
+    EXPECT_EQ(sort_command_text("/k(1:10) /r", "/w/O'B w/cty_dat1.txt", "/w/O'B w/cty_dat3.txt"),
+              "/k(1:10) /r  '/w/O'B w/cty_dat1.txt'  '/w/O'B w/cty_dat3.txt'");
 }
 
 TEST(SortCall, AFailureIsAnErrorAndLeavesNoStaleOutput) {
@@ -81,13 +108,14 @@ TEST(SortCall, AFailureIsAnErrorAndLeavesNoStaleOutput) {
     test::ScriptedUi ui;
     AppState st(ui);
     write_file(tmp / "out.txt", "stale\r\n");
-    std::string cmd = "/k(1:8)  " + quoted(tmp / "missing.csv") + "  " + quoted(tmp / "out.txt");
-    EXPECT_THROW(sort_(st.trace, cmd), AppFault);
+    EXPECT_THROW(sort_(st.trace, "/k(1:8)", tmp / "missing.csv", tmp / "out.txt"), AppFault);
+    EXPECT_EQ(read_file(tmp / "out.txt"), "stale\r\n");
+    write_file(tmp / "in.csv", "b\r\n");
+    EXPECT_THROW(sort_(st.trace, "/k(1:8) 'x'", tmp / "in.csv", tmp / "out.txt"), AppFault);
     EXPECT_EQ(read_file(tmp / "out.txt"), "stale\r\n");
 
     std::string msg;
-    write_file(tmp / "in.csv", "b\r\n");
-    EXPECT_NE(ksort("/k(1:8)  " + quoted(tmp / "in.csv") + "  " + quoted(tmp / "no-such-dir" / "o.csv"), msg), 0);
+    EXPECT_NE(ksort("/k(1:8)", tmp / "in.csv", tmp / "no-such-dir" / "o.csv", msg), 0);
 }
 
 TEST(SortCall, ReplacesTheOutputWhole) {
@@ -96,7 +124,7 @@ TEST(SortCall, ReplacesTheOutputWhole) {
     AppState st(ui);
     write_file(tmp / "Sort-in.csv", "\"2\"\r\n\"1\"\r\n");
     write_file(tmp / "Sort-out.csv", "old old old old old\r\n");
-    sort_(st.trace, "/k(1:8)  " + quoted(tmp / "Sort-in.csv") + "  " + quoted(tmp / "Sort-out.csv"));
+    sort_(st.trace, "/k(1:8)", tmp / "Sort-in.csv", tmp / "Sort-out.csv");
     EXPECT_EQ(read_file(tmp / "Sort-out.csv"), "\"1\"\r\n\"2\"\r\n");
     EXPECT_FALSE(std::filesystem::exists(tmp / "Sort-out.csv.sorting"));
 }

@@ -107,6 +107,22 @@ TEST(MasterFiles, NamesAreComparedWithoutRegardToCase) {
     EXPECT_TRUE(e.ui.boxes.empty());
 }
 
+TEST(MasterFiles, AFolderNamedWithTheWaveDashTypedOnLinuxIsFoundThroughItsSetting) {
+    Env e;
+    const fs::path Q = e.P / "ハム〜ホーム";
+    for (const char* f : {"name_mas.txt", "qth_mas.txt", "mng/MNG_Wavecart_full.txt"}) e.put("ハム〜ホーム/" + std::string(f));
+    // The settings hold the folder in CP932, which reads back as ハム～ホーム.
+    e.st.settings.name_mas_dir = e.st.settings.qth_mas_dir = utf8_to_cp932(dir_text(Q));
+    e.st.settings.mng_z_full_txt_dir = utf8_to_cp932(path_text(Q / "mng" / "MNG_Wavecart_full.txt"));
+    e.remove("name_mas.txt");
+    e.remove("qth_mas.txt");
+    e.remove("MNG_Wavecart_full.txt");
+    Main2_bas_1(e.st);
+    EXPECT_TRUE(e.ui.boxes.empty());
+    EXPECT_EQ(file_Chk_con_name(e.st), 0);
+    EXPECT_TRUE(e.ui.boxes.empty());
+}
+
 // ---------------------------------------------------------------- reference files
 
 TEST(ReferenceFiles, FoundWithoutRegardToCase) {

@@ -8,6 +8,7 @@
 
 using namespace wavecart;
 using namespace wavecart::test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -83,6 +84,9 @@ TEST(RtclTextReader, ALogOfTheOtherGenerationOrABrokenLineConvertsNothing) {
         {"old read as new", RtclGeneration::New, read_file(fixture("rtcl/old.log")), 1},
         {"short last line", RtclGeneration::Old,
          "\"\",2020/11/28,09:05,JA1ABC,599-001,599-14,14,1,,,,\"\"\r\n\"\",2020/11/28,09:06,W1AW,599-002\r\n", 2},
+        {"NUL inside a call", RtclGeneration::Old,
+         "\"\",2020/11/28,09:05,JA1ABC,599-001,599-14,14,1,,,,\"\"\r\n"
+         "\"\",2020/11/28,09:06,JA1\0BC,599-002,599-15,14,1,,,,\"\"\r\n"s, 2},
     };
     for (const auto& c : cases) {
         Fixture f("cq.log", c.text);
@@ -143,3 +147,50 @@ TEST(RtclTextReader, ModesOfTheNewGeneration) {
 }
 
 }  // namespace
+
+TEST(RtclTextOpener, AFileWithoutOneContactRecordOfTheGenerationIsRefused) {
+    const std::string random_bytes = "\x8f\x02\xffPK\x03\x04\n\n\x01,\x02\r\nabc\n\x00\x00\xe3\n\n\n"s;
+    // A line with the other generation's number of items gets the other generation's box.
+    struct Case {
+        const char* name;
+        std::string text;
+        int items;  // the generation's number of items the case is for; 0: both
+    } cases[] = {
+        {"empty", "", 0},
+        {"random bytes", random_bytes, 0},
+        {"blank lines", "\r\n\r\n  \r\n", 0},
+        {"twelve items without a date", "a,b,c,d,e,f,g,h,i,j,k,l\r\n", 12},
+        {"thirteen items without a date", "a,b,c,d,e,f,g,h,i,j,k,l,m\r\n", 13},
+    };
+    for (const RtclGeneration g : {RtclGeneration::Old, RtclGeneration::New}) {
+        for (const auto& c : cases) {
+            if (c.items != 0 && c.items != rtcl_item_count(g)) continue;
+            const std::string what = std::string(c.name) + " as " + rtcl_generation_text(g);
+            Fixture f("cq.log", c.text);
+            f.st.input.in_name = f.tmp / "before.all";
+            f.st.input.in_name_save = f.tmp / "before.all";
+            f.st.input.f_type = "all";
+            f.ui.answer(vbOK);
+            const RtclTextOpen r = rtcl_text_open(f.st, f.tmp / "cq.log", g);
+            EXPECT_FALSE(r.taken) << what;
+            ASSERT_EQ(f.ui.boxes.size(), 1u) << what;
+            EXPECT_NE(f.ui.boxes[0].text.find(std::string("ＲＴＣＬ ") + (g == RtclGeneration::Old ? "旧" : "新") +
+                                              "　バージョンのｌｏｇ形式ファイルではありません。"),
+                      std::string::npos)
+                << what;
+            EXPECT_NE(f.ui.boxes[0].text.find("cq.log"), std::string::npos) << what;
+            EXPECT_EQ(f.ui.boxes[0].icon, vbCritical) << what;
+            EXPECT_EQ(f.st.input.rtcl_layout_mismatch, 1) << what;
+            EXPECT_EQ(f.st.input.in_name, f.tmp / "before.all") << what;
+            EXPECT_EQ(f.st.input.f_type, "all") << what;
+        }
+    }
+}
+
+TEST(RtclTextOpener, OneContactRecordAfterOtherLinesIsEnoughToTakeTheFile) {
+    Fixture f("cq.log", "\r\n\"\",\"2021/03/20 12:34\",JA1ABC,599-001,599-14,14,1,,,,,RTTY,14080\r\n");
+    const RtclTextOpen r = rtcl_text_open(f.st, f.tmp / "cq.log", RtclGeneration::New);
+    EXPECT_TRUE(r.taken);
+    EXPECT_TRUE(f.ui.boxes.empty());
+    EXPECT_EQ(f.st.input.f_type, "log");
+}

@@ -57,14 +57,14 @@ TEST(ZlogTextGolden, AllReaderUnderEachOptionSet) {
     struct Case {
         OptionSet opt;
         long written;
-    } cases[] = {{kPlain, 17}, {kFull, 17}, {kFilter, 2}};
+    } cases[] = {{kPlain, 16}, {kFull, 16}, {kFilter, 2}};
     for (const auto& c : cases) {
         LogRun r("cq.all", "all");
         apply(r.st, c.opt);
         const ZlogReadResult res = read_zlog_text(r.st);
         EXPECT_EQ(r.zlog1(), read_file(fixture(std::string("zlogtext/cq_all.") + c.opt.name + ".zlog_1.txt")))
             << c.opt.name;
-        EXPECT_EQ(res.contacts, 17) << c.opt.name;
+        EXPECT_EQ(res.contacts, 16) << c.opt.name;
         EXPECT_EQ(res.written, c.written) << c.opt.name;
         EXPECT_EQ(r.st.counters.zlog1_rec_count, c.written) << c.opt.name;
         EXPECT_EQ(res.message, "");
@@ -75,7 +75,7 @@ TEST(ZlogTextGolden, TxtReaderUnderEachOptionSet) {
     struct Case {
         OptionSet opt;
         long written;
-    } cases[] = {{kPlain, 17}, {kFull, 17}, {kFilter, 2}, {kIota, 17}};
+    } cases[] = {{kPlain, 16}, {kFull, 16}, {kFilter, 2}, {kIota, 16}};
     for (const auto& c : cases) {
         LogRun r("cq.txt", "txt");
         apply(r.st, c.opt);
@@ -93,7 +93,7 @@ TEST(ZlogTextGolden, TxtToAllConverter) {
     EXPECT_EQ(res.output, r.tmp / "cq_zt2a.all");
     EXPECT_EQ(r.st.input.out_name_zt2a, r.tmp / "cq_zt2a.all");
     EXPECT_EQ(read_file(res.output), read_file(fixture("zlogtext/cq_txt.expected_zt2a.all")));
-    EXPECT_EQ(res.contacts, 17);
+    EXPECT_EQ(res.contacts, 16);
     EXPECT_EQ(r.ui.status_caption, "　変換終了");
     EXPECT_EQ(r.ui.status_colour, 9);
 }
@@ -103,7 +103,7 @@ TEST(ZlogTextGolden, AllToTxtConverter) {
     const ConvertResult res = zlog_all_2_zlog_txt(r.st);
     EXPECT_EQ(res.output, r.tmp / "cq_za2t.txt");
     EXPECT_EQ(read_file(res.output), read_file(fixture("zlogtext/cq_all.expected_za2t.txt")));
-    EXPECT_EQ(res.contacts, 17);
+    EXPECT_EQ(res.contacts, 16);
 }
 
 TEST(ZlogTextGolden, CabrilloToTxtConverter) {

@@ -37,7 +37,7 @@ const char* const kCheckBoxes[] = {"Check02", "Check04", "Check05", "Check06", "
 const char* const kGroups[] = {"Option02", "Option04", "Option08", "Option1", "Option2",
                                "Option3",  "Option4",  "Option6",  "Option10"};
 
-// What the controls of Part-1 restore show at one moment.
+// What the check boxes and option groups show right after the load restores them from the settings.
 struct Restored {
     std::map<std::string, int> boxes;
     std::map<std::string, int> groups;

@@ -506,7 +506,7 @@ TEST_F(Openers, ACancelledDialogLeavesThePreviousInputWhole) {
 TEST_F(Openers, TheDatabasesDxlogTableBecomesTheInput) {
     Wavecart& w = window();
     const fs::path db = logs() / "contest.mdb";
-    fs::copy_file(test::shared_fixture("contest-logger-small.mdb"), db);
+    fs::copy_file(test::fixture("mdb/contest-logger-small.mdb"), db);
     pick(db);
     w.mnuMDB_dxlog->trigger();
     EXPECT_EQ(ui.dialogs_shown.back().Filter, "Vesker Logger ﾌｧｲﾙ(*.mdb)|*.mdb");

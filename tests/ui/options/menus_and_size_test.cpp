@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace wavecart {
 namespace {
@@ -34,6 +36,57 @@ TEST_F(OptionsWindow, TheWindowDoesNotGrowBeyondTheCap) {
     w->showMaximized();
     QApplication::processEvents();
     EXPECT_TRUE(w->isMaximized());
+    w->hide();
+}
+
+// Sibling controls that cover one another, named for the message.
+std::vector<std::string> overlaps(QWidget* top) {
+    std::vector<std::string> found;
+    const QList<QWidget*> all = top->findChildren<QWidget*>();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QWidget* a = all[i];
+        if (!a->isVisibleTo(top) || a->isWindow()) continue;
+        for (qsizetype j = i + 1; j < all.size(); ++j) {
+            QWidget* b = all[j];
+            if (b->parentWidget() != a->parentWidget() || !b->isVisibleTo(top) || b->isWindow()) continue;
+            if (a->geometry().intersects(b->geometry()))
+                found.push_back(a->metaObject()->className() + std::string(" ") + a->objectName().toStdString() +
+                                " / " + b->metaObject()->className() + " " + b->objectName().toStdString());
+        }
+    }
+    return found;
+}
+
+// Dragged as small as the window system lets it, the window keeps the size its contents
+// need: no control is squeezed below its own least size and none covers another.
+TEST_F(OptionsWindow, TheWindowCannotBeShrunkUntilItsControlsOverlap) {
+    Wavecart* w = load();
+    // A long input path, which wraps onto more lines as the window narrows.
+    std::string path = "/home/user";
+    for (int i = 0; i < 12; ++i) path += "/contest logs of the year " + std::to_string(2010 + i);
+    w->lblIn_name->setText(QString::fromStdString(path + "/cq.all"));
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(overlaps(w->centralWidget()).empty());
+    for (const QSize small : {QSize(40, 40), QSize(2000, 40), QSize(40, 2000)}) {
+        w->resize(small);
+        QApplication::processEvents();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+        for (const std::string& o : overlaps(w->centralWidget()))
+            ADD_FAILURE() << small.width() << "x" << small.height() << ": " << o;
+        for (QWidget* c : w->centralWidget()->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || c->minimumSizeHint().isEmpty()) continue;
+            // The least size a layout gives a control: its own minimum where set, else its hint.
+            const int least_w = c->minimumWidth() > 0 ? c->minimumWidth() : c->minimumSizeHint().width();
+            int least_h = c->minimumHeight() > 0 ? c->minimumHeight() : c->minimumSizeHint().height();
+            if (c->hasHeightForWidth()) least_h = std::max(least_h, c->heightForWidth(c->width()));
+            EXPECT_GE(c->width(), std::min(least_w, c->maximumWidth()))
+                << small.width() << "x" << small.height() << ": " << c->objectName().toStdString();
+            EXPECT_GE(c->height(), std::min(least_h, c->maximumHeight()))
+                << small.width() << "x" << small.height() << ": " << c->objectName().toStdString();
+        }
+    }
     w->hide();
 }
 
