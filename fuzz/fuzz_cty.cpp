@@ -5,6 +5,7 @@
 // the full calls of its own "cty_mastL.txt".
 #include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/records.h"
 #include "core/frame/silent_ui.h"

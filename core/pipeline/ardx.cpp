@@ -99,7 +99,7 @@ void ardx_sep(AppState& st, ArdxTable& t) {
     write_file_atomic(f001, list);
 
     st.trace.line("Private sub ardx_sep()_3_sort");
-    sort_(st.trace, "/k(1:10) '" + path_text(f001) + "' '" + path_text(f002) + "'");
+    sort_(st.trace, "/k(1:10)", f001, f002);
 
     st.trace.line("Private sub ardx_sep()_4");
     const std::string sorted = read_whole_file(f002);
