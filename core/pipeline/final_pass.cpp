@@ -85,11 +85,22 @@ int64_t final_logbook_pass(ProgramContext& io, const FinalPassFiles& f, const Fi
 
     io.trace.line("    Open out_name_ham0 For Input As #f_i : " + path_text(f.out_name_ham0));
     std::string ham_inter, ham_out;
+    std::error_code ec;
+    const auto ham_size = fs::file_size(f.out_name_ham0, ec);
+    if (!ec) {
+        ham_inter.reserve(static_cast<size_t>(ham_size));
+        ham_out.reserve(static_cast<size_t>(ham_size));
+    }
     each_work_record(f.out_name_ham0, WorkLayout::Chosen, [&](WorkRecord& r) { pass.record(r, ham_inter, ham_out); });
 
     io.trace.line("    Open out_name_con0 For Input As #f_i : " + path_text(f.out_name_con0));
     int64_t named = 0;
     std::string con_inter, con_out;
+    const auto con_size = fs::file_size(f.out_name_con0, ec);
+    if (!ec) {
+        con_inter.reserve(static_cast<size_t>(con_size));
+        con_out.reserve(static_cast<size_t>(con_size));
+    }
     each_work_record(f.out_name_con0, WorkLayout::Chosen, [&](WorkRecord& r) {
         if (!Trim(r.name).empty()) ++named;
         pass.record(r, con_inter, con_out);

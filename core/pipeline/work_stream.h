@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace wavecart {
@@ -34,19 +35,13 @@ template <class Change>
 void rewrite_work_file(const std::filesystem::path& from, WorkLayout in, const std::filesystem::path& to,
                        WorkLayout out, Change change) {
     std::string text;
-    {
-        const std::string src = read_whole_file(from);
-        const std::string file = path_text(from);
-        text.reserve(src.size() + src.size() / 8);
-        RecordReader reader(src);
-        std::vector<std::string> values;
-        while (reader.next(values)) {
-            if (values.size() == 1 && values[0].empty()) continue;
-            WorkRecord r = work_record_from_values(std::move(values), in, file, reader.line_number());
-            change(r);
-            append_work_record(text, r, out);
-        }
-    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(from, ec);
+    if (!ec) text.reserve(static_cast<size_t>(size) + static_cast<size_t>(size) / 8);
+    each_work_record(from, in, [&](WorkRecord& r) {
+        change(r);
+        append_work_record(text, r, out);
+    });
     write_file_atomic(to, text);
 }
 

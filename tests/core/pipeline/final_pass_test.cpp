@@ -131,7 +131,9 @@ TEST_F(ClosingFixture, ASwappedNoQslContactHasAThreeCharacterQslField) {
     closing_passes(io, files, dir / "Work", o, {});
     for (const fs::path& p : {files.out_name_ham_n, files.out_name_con_n})
         for (const LogbookRecord& r : read_logbook_file(p)) {
-            if (r.Call == "JA1AAA") EXPECT_EQ(r.QSL, "N  ") << p;
+            if (r.Call == "JA1AAA") {
+                EXPECT_EQ(r.QSL, "N  ") << p;
+            }
         }
 }
 
