@@ -212,7 +212,7 @@ void sum_bak_2(AppState& st) {
     st.trace.line("Private sub sum_bak_2()_sort");
     const fs::path bak1 = st.drive_path / kBak1;
     const fs::path bak2 = st.drive_path / kBak2;
-    sort_(st.trace, "/k(1:16)  '" + path_text(bak1) + "'  '" + path_text(bak2) + "'");
+    sort_(st.trace, "/k(1:16)", bak1, bak2);
 
     const auto file2 = read_work_file(bak2);
     const std::string_view text = file2->text();
