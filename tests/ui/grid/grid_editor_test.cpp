@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -265,6 +266,34 @@ TEST_F(GridEditorTest, KeyboardEditing) {
     EXPECT_EQ(g->current_row(), 2);
     EXPECT_EQ(g->current_column(), 5);
     EXPECT_TRUE(g->has_unsaved_edits());
+}
+
+TEST_F(GridEditorTest, InputMethodTextGoesAfterTheCellText) {
+    Grid4frm* g = open4_active();
+    g->set_current(1, 11);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("太郎"));
+    QCoreApplication::sendEvent(g->Grid, &commit);
+    ASSERT_TRUE(g->editing());
+    EXPECT_EQ(text(g->Text1->text()), "山田太郎");
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 1, 11), "山田太郎");
+}
+
+TEST_F(GridEditorTest, OnlyTheMenuWaysOutStoreThePosition) {
+    const fs::path posi = dir.path() / "Wavecart_posi.ini";
+    fs::remove(posi);
+    Grid4frm* g = open4();
+    g->close();  // the close box
+    Forms::destroy_unloaded();
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+    EXPECT_EQ(fs::exists(posi) ? read_file(posi).find("Position_Grid4frm") : std::string::npos, std::string::npos);
+    g = open4();
+    g->mnuMain->trigger();
+    Forms::destroy_unloaded();
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+    ASSERT_TRUE(fs::exists(posi));
+    EXPECT_NE(read_file(posi).find("Position_Grid4frm"), std::string::npos);
 }
 
 TEST_F(GridEditorTest, TabLeavesThroughTheTraps) {
