@@ -194,6 +194,20 @@ TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
     EXPECT_EQ(join_grid_widths(g->shown_widths()), defaults);
 }
 
+TEST_F(GridEditorTest, OpeningKeepsTheSettingsInMemory) {
+    // The main window holds a change not yet written; the editor's opening must not read the
+    // settings file over it, and stores it with its own settings instead.
+    ini::ini_write(st);
+    st.settings.Grid4_Check1 = "1";
+    const std::string unsaved = st.settings.Zone_moji + "X";
+    st.settings.Zone_moji = unsaved;
+    Grid4frm* g = open4();
+    EXPECT_TRUE(g->Check1->isChecked());
+    EXPECT_EQ(st.settings.Zone_moji, unsaved);
+    EXPECT_EQ(stored(work_copy(), &Settings::Grid4_Check1), "1");
+    EXPECT_EQ(stored(work_copy(), &Settings::Zone_moji), unsaved);
+}
+
 TEST(GridWidths, BadWidthTextsAreRefused) {
     EXPECT_TRUE(parse_grid_widths("600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,400"));
     const char* bad[] = {"", "600,1300", "600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,x",
