@@ -9,6 +9,7 @@
 #include "core/pipeline/work_stream.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace wavecart {
@@ -236,27 +237,40 @@ std::string sort_key(const SortRecord& r, int32_t type, bool Check17, size_t cal
     }
 }
 
-void sort_by_base_call(ProgramContext& io, const fs::path& W) {
-    (void)io;
+namespace {
+
+// The lines of "Sort-in.csv" sorted by base call (they stand in its mapping).
+struct SortedIn {
+    std::unique_ptr<MappedFile> file;
+    std::vector<Line> lines;
+};
+
+// "Sort-in.csv" sorted by base call and written to "Sort-out.csv"; gives the sorted lines,
+// which are the lines of "Sort-out.csv" in its order.
+SortedIn sort_in_by_base_call(const fs::path& W) {
     const fs::path in = W / kSortInName;
-    const MappedFile file(in);
-    const std::string_view text = file.text();
-    std::vector<Line> lines = sort_lines(text, path_text(in));
+    SortedIn sorted;
+    sorted.file = std::make_unique<MappedFile>(in);
+    const std::string_view text = sorted.file->text();
+    sorted.lines = sort_lines(text, path_text(in));
+    std::vector<Line>& lines = sorted.lines;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.base_call < b.base_call; });
     std::string out;
     out.reserve(text.size() + 2);
     for (const Line& l : lines) append_line(out, l.text);
     write_file_atomic(W / kSortOutName, out);
+    return sorted;
 }
 
-StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+void temp_sep_caption(ProgramContext& io) {
     io.trace.line("Private sub temp_sep()");
     status(io, "　単／複　ＱＳＯに分割中");
-    const fs::path in = W / kSortOutName;
-    const std::string file = path_text(in);
-    const MappedFile mapped(in);
-    const std::string_view text = mapped.text();
-    const std::vector<Line> lines = sort_lines(text, file);
+}
+
+// The split and merge of the lines of "Sort-out.csv" (`bytes` long).
+StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0,
+                             const SortMergeOptions& opt, const std::vector<Line>& lines, size_t bytes) {
+    const std::string file = path_text(W / kSortOutName);
     std::vector<const Line*> once, several;
     const StationCounts counts = split_stations(
         lines, [&](const Line& l) { once.push_back(&l); }, [&](const Line& l) { several.push_back(&l); });
@@ -276,7 +290,7 @@ StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& ou
     }
 
     std::string c0;
-    c0.reserve(text.size() + text.size() / 4);
+    c0.reserve(bytes + bytes / 4);
     auto add_c0 = [&](const KeyedGroup& g) {
         for (const Keyed& k : g.keyed) c0.append(g.c0_text, k.c0_at, k.c0_size);
     };
@@ -307,6 +321,20 @@ StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& ou
     }
     write_file_atomic(out_name_con0, c0);
     return counts;
+}
+
+}  // namespace
+
+void sort_by_base_call(ProgramContext& io, const fs::path& W) {
+    (void)io;
+    sort_in_by_base_call(W);
+}
+
+StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+    temp_sep_caption(io);
+    const fs::path in = W / kSortOutName;
+    const MappedFile mapped(in);
+    return temp_sep_lines(io, W, out_name_con0, opt, sort_lines(mapped.text(), path_text(in)), mapped.text().size());
 }
 
 void Henkan_out_name_con(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
@@ -343,8 +371,10 @@ StationCounts ztoh_sort(ProgramContext& io, const fs::path& W, const fs::path& o
         sort_by_base_call(io, W);
         return count_tan_fuku(io, W);
     }
-    sort_by_base_call(io, W);
-    return temp_sep(io, W, out_name_con0, opt);
+    // The sorted lines go on in memory as well as to "Sort-out.csv".
+    const SortedIn sorted = sort_in_by_base_call(W);
+    temp_sep_caption(io);
+    return temp_sep_lines(io, W, out_name_con0, opt, sorted.lines, sorted.file->text().size());
 }
 
 }  // namespace wavecart
