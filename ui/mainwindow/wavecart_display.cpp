@@ -9,6 +9,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs/frm_disp.h"
 #include "ui/mainwindow/wavecart.h"
+#include "ui/mainwindow/wavecart_display.h"
 #include "ui/qt_ui.h"
 
 #include <QLabel>
@@ -46,8 +47,6 @@ void show_output(Wavecart& w, const fs::path& file, bool write_settings) {
 
 }  // namespace
 
-// The dupe list of an input: its name with the extension "dup" (C:\LOG\CQWW.ALL gives
-// C:\LOG\CQWW.dup).
 fs::path dupe_list_path(const fs::path& in_name) {
     fs::path p = in_name;
     return p.replace_extension("dup");
