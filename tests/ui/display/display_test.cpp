@@ -351,7 +351,11 @@ TEST_F(Display, EachToolbarKeyRunsItsCommand) {
              EXPECT_NE(read_file(new_ini).find("QSL_Q=K"), std::string::npos);
              EXPECT_EQ(w.lblShori->text(), u("\u3000ini 作成完了"));
          }},
-        {"変換", [&](Wavecart&) { EXPECT_EQ(viewer(), nullptr); }},
+        // Convert runs and stops at the missing country file.
+        {"変換", [&](Wavecart&) {
+             ASSERT_EQ(ui.boxes.size(), 1u);
+             EXPECT_NE(ui.boxes[0].text.find("cty.dat"), std::string::npos);
+         }},
         {"入力ﾌｧｲﾙ", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"in"}); }},
         {"z2a表示", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"z2a"}); }},
         {"contest_n", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"con"}); }},
@@ -367,6 +371,8 @@ TEST_F(Display, EachToolbarKeyRunsItsCommand) {
         ui.choose_files({});
         fs::remove(new_ini);
         st.settings.QSL_Q = "K";
+        ui.boxes.clear();
+        if (std::string(k.key) == "変換") ui.answer(vbOK);
         w->Toolbar1_ButtonClick(QString::fromUtf8(k.key));
         k.check(*w);
         ui.dialogs.clear();
