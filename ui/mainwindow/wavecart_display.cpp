@@ -1,13 +1,14 @@
 // The display commands: each shows one file of the input, the outputs, the settings or the
 // remarks lists in the text viewer, clearing the status line and writing the working
 // settings first, so that a settings file shown is current. Some hide the main window while
-// the viewer is open; closing the viewer brings it back. The output files open in the viewer
-// until their grid editors are built.
+// the viewer is open; closing the viewer brings it back. The two output files open in their
+// grid editors.
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
 #include "core/settings/ini.h"
 #include "ui/controls.h"
 #include "ui/dialogs/frm_disp.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/mainwindow/wavecart_display.h"
 #include "ui/qt_ui.h"
@@ -34,15 +35,15 @@ void show_in_viewer(Wavecart& w, const fs::path& file, MainWindow main) {
     show_frmDisp(w.forms());
 }
 
-// The file an output's grid editor edits, shown in the viewer for now: the main window stays.
-void show_output(Wavecart& w, const fs::path& file, bool write_settings) {
+// An output file in its grid editor; the main window stays.
+void show_output(Wavecart& w, const fs::path& file, bool write_settings, void (*show)(Forms&)) {
     AppState& s = w.st();
     if (write_settings) {
         w.lblShori->clear();
         ini::ini_write(s);
     }
     s.main.disp_name = file;
-    show_frmDisp(w.forms());
+    show(w.forms());
 }
 
 }  // namespace
@@ -90,22 +91,22 @@ void Wavecart::cmdDisp_Get_Mng_result_Click() {
 
 void Wavecart::mnuDisp_con_n_new_Click() {
     guarded(st(), "Private sub mnuDisp_con_n_new_Click()",
-            [&] { show_output(*this, st().input.out_name_con_n, true); });
+            [&] { show_output(*this, st().input.out_name_con_n, true, show_Grid5frm); });
 }
 
 void Wavecart::cmdDisp_con_n_new_Click() {
     guarded(st(), "Private sub cmdDisp_con_n_new_Click()",
-            [&] { show_output(*this, st().input.out_name_con_n, false); });
+            [&] { show_output(*this, st().input.out_name_con_n, false, show_Grid5frm); });
 }
 
 void Wavecart::mnuDisp_ham_n_new_Click() {
     guarded(st(), "Private sub mnuDisp_ham_n_new_Click()",
-            [&] { show_output(*this, st().input.out_name_ham_n, true); });
+            [&] { show_output(*this, st().input.out_name_ham_n, true, show_Grid4frm); });
 }
 
 void Wavecart::cmdDisp_ham_n_new_Click() {
     guarded(st(), "Private sub cmdDisp_ham_n_new_Click()",
-            [&] { show_output(*this, st().input.out_name_ham_n, false); });
+            [&] { show_output(*this, st().input.out_name_ham_n, false, show_Grid4frm); });
 }
 
 // The conversion report: the main window hides first and the settings are written after the

@@ -12,6 +12,7 @@
 #include "ui/dialogs/frm_config.h"
 #include "ui/dialogs/frm_disp.h"
 #include "ui/dialogs/frm_download.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/dialogs/list_box_hs.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/mainwindow/wavecart_display.h"
@@ -159,8 +160,6 @@ TEST_F(Display, EachCommandShowsItsFileAndHidesOrKeepsTheMainWindow) {
     in.f_type = "all";
     text_file("CQWW.dup", {"dupe"});
     in.ctestwin_out_name = text_file("c_ctestwin2zlog.all", {"ctestwin copy"});
-    in.out_name_con_n = text_file("con_n.csv", {"a,b"});
-    in.out_name_ham_n = text_file("ham_n.csv", {"c,d"});
     in.out_name_l2z_txt = text_file("x_l2z.txt", {"l2t"});
     in.out_name_l2z_all = text_file("x_l2z.all", {"l2a"});
     in.out_name_zt2a = text_file("x_zt2a.all", {"zt2a"});
@@ -179,18 +178,6 @@ TEST_F(Display, EachCommandShowsItsFileAndHidesOrKeepsTheMainWindow) {
         {"menu in", [](Wavecart& w) { menu(w, w.mnuDisp_in); }, [](AppState& s) { return s.input.in_name; }, false},
         {"key in", [](Wavecart& w) { key(w, "入力ﾌｧｲﾙ"); }, [](AppState& s) { return s.input.in_name; }, false},
         {"button in", [](Wavecart& w) { button(w.cmdDisp_in); }, [](AppState& s) { return s.input.in_name; }, false},
-        {"menu con_n", [](Wavecart& w) { menu(w, w.mnuDisp_con_n_new); },
-         [](AppState& s) { return s.input.out_name_con_n; }, false},
-        {"button con_n", [](Wavecart& w) { button(w.cmdDisp_con_n_new); },
-         [](AppState& s) { return s.input.out_name_con_n; }, false},
-        {"key con_n", [](Wavecart& w) { key(w, "contest_n"); }, [](AppState& s) { return s.input.out_name_con_n; },
-         false},
-        {"menu ham_n", [](Wavecart& w) { menu(w, w.mnuDisp_ham_n_new); },
-         [](AppState& s) { return s.input.out_name_ham_n; }, false},
-        {"button ham_n", [](Wavecart& w) { button(w.cmdDisp_ham_n_new); },
-         [](AppState& s) { return s.input.out_name_ham_n; }, false},
-        {"key ham_n", [](Wavecart& w) { key(w, "hamlog_n"); }, [](AppState& s) { return s.input.out_name_ham_n; },
-         false},
         {"menu dup", [](Wavecart& w) { menu(w, w.mnuDisp_dup); }, [logs](AppState&) { return logs / "CQWW.dup"; },
          false},
         {"key dup", [](Wavecart& w) { key(w, "＊．ｄｕｐ"); }, [logs](AppState&) { return logs / "CQWW.dup"; }, false},
@@ -302,8 +289,8 @@ TEST_F(Display, AViewerOpenAgainKeepsItsFile) {
     st.input.in_name = text_file("a.all", {"first"});
     Wavecart* w = main_window();
     menu(*w, w->mnuDisp_in);
-    st.input.out_name_con_n = text_file("b.csv", {"second"});
-    menu(*w, w->mnuDisp_con_n_new);
+    text_file("a.dup", {"second"});
+    menu(*w, w->mnuDisp_dup);
     EXPECT_EQ(rows_of(viewer()->List1), QStringList{"first"});
 }
 
@@ -330,8 +317,8 @@ TEST_F(Display, CountShowsTheNameMasterEntries) {
 TEST_F(Display, EachToolbarKeyRunsItsCommand) {
     st.input.in_name = text_file("CQWW.ALL", {"in"});
     st.input.out_name_z2a = text_file("CQWW_z2a.all", {"z2a"});
-    st.input.out_name_con_n = text_file("c.csv", {"con"});
-    st.input.out_name_ham_n = text_file("h.csv", {"ham"});
+    st.input.out_name_con_n = text_file("c_cn.csv", {"\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"\",\"RMK1\",\"\",\"0\""});
+    st.input.out_name_ham_n = text_file("h_hn.csv", {"\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"\",\"RMK1\",\"\",\"0\""});
     text_file("CQWW.dup", {"dup"});
     const fs::path new_ini = dir.path() / "Wavecart_new.ini";
     struct KeyCase {
@@ -358,8 +345,8 @@ TEST_F(Display, EachToolbarKeyRunsItsCommand) {
          }},
         {"入力ﾌｧｲﾙ", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"in"}); }},
         {"z2a表示", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"z2a"}); }},
-        {"contest_n", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"con"}); }},
-        {"hamlog_n", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"ham"}); }},
+        {"contest_n", [&](Wavecart&) { EXPECT_NE(forms.find<Grid5frm>(), nullptr); }},
+        {"hamlog_n", [&](Wavecart&) { EXPECT_NE(forms.find<Grid4frm>(), nullptr); }},
         {"＊．ｄｕｐ", [&](Wavecart&) { EXPECT_EQ(rows_of(viewer()->List1), QStringList{"dup"}); }},
         {"no such key", [&](Wavecart&) { EXPECT_EQ(viewer(), nullptr); }},
     };
@@ -377,6 +364,34 @@ TEST_F(Display, EachToolbarKeyRunsItsCommand) {
         k.check(*w);
         ui.dialogs.clear();
         if (viewer()) close_viewer();
+        close_grid_editors(forms);
+        Forms::destroy_unloaded();
+    }
+}
+
+TEST_F(Display, OutputCommandsOpenTheGridEditorsWithTheMainWindowShown) {
+    st.input.out_name_con_n = text_file("c_cn.csv", {"\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"\",\"RMK1\",\"\",\"0\""});
+    st.input.out_name_ham_n = text_file("h_hn.csv", {"\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"\",\"RMK1\",\"\",\"0\""});
+    const std::pair<const char*, std::function<void(Wavecart&)>> cases[] = {
+        {"menu con_n", [](Wavecart& w) { menu(w, w.mnuDisp_con_n_new); }},
+        {"button con_n", [](Wavecart& w) { button(w.cmdDisp_con_n_new); }},
+        {"key con_n", [](Wavecart& w) { key(w, "contest_n"); }},
+        {"menu ham_n", [](Wavecart& w) { menu(w, w.mnuDisp_ham_n_new); }},
+        {"button ham_n", [](Wavecart& w) { button(w.cmdDisp_ham_n_new); }},
+        {"key ham_n", [](Wavecart& w) { key(w, "hamlog_n"); }},
+    };
+    for (const auto& [name, trigger] : cases) {
+        SCOPED_TRACE(name);
+        Wavecart* w = main_window();
+        trigger(*w);
+        const bool five = std::string(name).find("con") != std::string::npos;
+        EXPECT_EQ(five, forms.find<Grid5frm>() != nullptr);
+        EXPECT_EQ(!five, forms.find<Grid4frm>() != nullptr);
+        EXPECT_EQ(st.main.disp_name, five ? st.input.out_name_con_n : st.input.out_name_ham_n);
+        EXPECT_EQ(viewer(), nullptr);
+        EXPECT_TRUE(w->isVisible());
+        close_grid_editors(forms);
+        Forms::destroy_unloaded();
     }
 }
 
