@@ -46,3 +46,13 @@ if ! has_nocase "$dest" Wavecart_cfg.ini; then
   bash "$here/scripts/make-cfg.sh" "$dest" ||
     echo "lay-program-folder: no Wavecart_cfg.ini written; the program will open its settings window" >&2
 fi
+
+# The read-me the Help menu shows: the project's README in Shift-JIS with CR LF line ends.
+if ! has_nocase "$dest" Readme.txt && [ -f "$here/README.md" ]; then
+  if sed 's/$/\r/' "$here/README.md" | iconv -f UTF-8 -t CP932//TRANSLIT > "$dest/Readme.txt.part"; then
+    mv "$dest/Readme.txt.part" "$dest/Readme.txt"
+  else
+    rm -f "$dest/Readme.txt.part"
+    echo "lay-program-folder: README.md could not be written as Readme.txt" >&2
+  fi
+fi

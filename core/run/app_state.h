@@ -111,6 +111,8 @@ struct MainWindowRun {
     std::string no_qsl_cty_bad;   // No-QSL list entries that match no entity (last list check, CP932)
     long op04_err_flag = 0;       // 1 when the logbook database the No-QSL option reads is missing
     std::string op04_wk;          // that database's path (CP932), for the error display
+    fs::path Henkan_Result_name;  // the last conversion report, once Convert has written one
+    long name_mas_count = 0;      // entries of the name master at its last count
 };
 
 // The Ui, the trace log, the program folder and the settings come from SettingsStore.

@@ -350,6 +350,7 @@ void read_cfg_keys(SettingsStore& st) {
         if (std::string_view(k.name) == "mng_search_url") continue;  // kept in the settings sets
         s.*k.text = f.get(section, k.name);
     }
+    s.homepage_url = f.get(section, "homepage_url");
     derive_use_flags(s);
 }
 
@@ -358,6 +359,8 @@ void write_cfg_keys(SettingsStore& st) {
     Profile p = open_for_write(st.ini_state.ini_path);
     p.set(section, "version", kProgramVersion);
     for (const auto& k : cfg_keys()) p.set(section, k.name, Trim(st.settings.*k.text));
+    // Written only once set, so that a configuration without a homepage keeps its keys.
+    if (!Trim(st.settings.homepage_url).empty()) p.set(section, "homepage_url", Trim(st.settings.homepage_url));
     store(st, p);
 }
 

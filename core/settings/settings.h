@@ -40,6 +40,7 @@ struct Settings {
     std::string inet_flag;           // "OK" or "NO"
     std::string mng_search_url;      // the call-sign lookup service (also [sSetKnName])
     std::string DXCC_mas_txt_55_use;  // "Yes" or "No"
+    std::string homepage_url;        // the Help menu's homepage; empty (the default): no homepage
     // Derived on reading: 0 when the folder setting is "使用しない", else 1.
     std::int16_t name_mas_use_flag = 0;
     std::int16_t qth_mas_use_flag = 0;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frm_check_bak_qso_mas.h"
 
+#include "ui/dialogs/frm_disp.h"
+
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
@@ -100,9 +102,7 @@ void frmCheck_bak_qso_mas::Grid1_Click(int row) {
     });
 }
 
-void frmCheck_bak_qso_mas::show_frmDisp(Forms&) {
-    // The text viewer on disp_name, without waiting: filled in by the viewer window.
-}
+void frmCheck_bak_qso_mas::show_frmDisp(Forms& forms) { ::wavecart::show_frmDisp(forms); }
 
 QString frmCheck_bak_qso_mas::tool_tip_for(int row, int column) const {
     if (row == 0 && column == 1) return QString::fromStdString(cp932_to_utf8(st().settings.hamlog_hdb_dir));

@@ -35,7 +35,7 @@ public:
     static constexpr int kMaxWidth = 5985;
     static constexpr int kMaxHeight = 2325;
 
-    // Opens the text viewer on disp_name; the viewer window fills this in.
+    // Opens the text viewer on disp_name.
     static void show_frmDisp(Forms& forms);
 
 protected:

@@ -31,28 +31,28 @@ double dpi_y(const QWidget& w) { return w.logicalDpiY() > 0 ? w.logicalDpiY() : 
 
 long to_twips(int pixels, double dpi) { return std::lround(pixels * 1440.0 / dpi); }
 
-// The lines of a text file as list rows; a file that cannot be read gives no rows.
-QStringList file_rows(AppState& st, const fs::path& file) {
-    QStringList rows;
+// Adds the lines of a Shift-JIS text file to the list; a file that cannot be read adds none
+// (the trace log says so). Bytes Shift-JIS does not define show as "?".
+void add_file_rows(AppState& st, ListBoxHS& hs, const fs::path& file) {
     std::string text;
     try {
         text = read_whole_file(file);
     } catch (const std::exception&) {
         st.trace.line("表示できません ：" + path_text(file));
-        return rows;
+        return;
     }
     TextLines lines(text);
     std::string_view line;
-    while (lines.next(line)) rows << qs(cp932_to_utf8(std::string(line)));
-    return rows;
+    while (lines.next(line)) hs.AddItem(qs(cp932_to_utf8(line)));
 }
 
 frmRTCL_v4* converter(const Forms& forms) { return forms.find<frmRTCL_v4>(); }
 
 }  // namespace
 
-ConverterViewer::ConverterViewer(Forms& forms, const char* name, const char* caption_head)
-    : Form(forms, name), caption_head_(caption_head) {
+ConverterViewer::ConverterViewer(Forms& forms, const char* name, const char* caption_head, const char* button,
+                                 int max_width, int max_height)
+    : Form(forms, name), caption_head_(caption_head), max_width_(max_width), max_height_(max_height) {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -66,7 +66,9 @@ ConverterViewer::ConverterViewer(Forms& forms, const char* name, const char* cap
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setGeometry(0, 0, twips_to_pixels(kListWidth, dpi_x(*this)), twips_to_pixels(kListHeight, dpi_y(*this)));
 
-    cmdOK = new QPushButton(QString::fromUtf8("戻\u3000る"), central);
+    list_hs.setListBox(List1);
+
+    cmdOK = new QPushButton(QString::fromUtf8(button), central);
     cmdOK->setObjectName("cmdOK");
     QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
@@ -76,12 +78,17 @@ ConverterViewer::ConverterViewer(Forms& forms, const char* name, const char* cap
 
 void ConverterViewer::Form_Load() {
     guarded(st(), "Private Sub Form_Load()", [&] {
+        loading();
         load_position();
         const fs::path file = file_shown();
-        setWindowTitle(QString::fromUtf8(caption_head_) + qs(path_text(file)));
+        setWindowTitle(caption_for(file));
         List1->clear();
-        List1->addItems(file_rows(st(), file));
+        add_file_rows(st(), list_hs, file);
     });
+}
+
+QString ConverterViewer::caption_for(const fs::path& file) const {
+    return QString::fromUtf8(caption_head_) + qs(path_text(file));
 }
 
 void ConverterViewer::cmdOK_Click() {
@@ -112,8 +119,8 @@ void ConverterViewer::Form_Resize() {
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         int w = width();
         int h = height();
-        if (to_twips(w, dx) > kMaxWidth) w = twips_to_pixels(kMaxWidth, dx);
-        if (to_twips(h, dy) > kMaxHeight) h = twips_to_pixels(kMaxHeight, dy);
+        if (to_twips(w, dx) > max_width_) w = twips_to_pixels(max_width_, dx);
+        if (to_twips(h, dy) > max_height_) h = twips_to_pixels(max_height_, dy);
         if (w != width() || h != height()) resize(w, h);
     }
     const long width_twips = to_twips(width(), dx);

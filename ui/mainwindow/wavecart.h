@@ -281,8 +281,10 @@ public:
     void cmdStart_Click();
     // The seven result counters into the result grid.
     void show_counters();
-    void cmdStop_Click() {}
-    void makeIni_Click() {}
+    void cmdStop_Click();
+    void makeIni_Click();
+    // The orderly end: saves the position and the settings, then ends the program.
+    [[noreturn]] void End_Shori_0();
     void clear_hensu();
     void Disp_in_name();
     void ReDisp_Rmks_color();
@@ -400,18 +402,18 @@ public:
     void Text1_Change() {}
     void Text2_Change() {}
 
-    void cmdDisp_in_Click() {}
-    void cmdDisp_con_n_new_Click() {}
-    void cmdDisp_ham_n_new_Click() {}
-    void cmdDisp_Get_Mng_result_Click() {}
-    void cmdDisp_Henkan_Result_Click() {}
+    void cmdDisp_in_Click();
+    void cmdDisp_con_n_new_Click();
+    void cmdDisp_ham_n_new_Click();
+    void cmdDisp_Get_Mng_result_Click();
+    void cmdDisp_Henkan_Result_Click();
     void cmdDisp_mas_dat_Click();
     void cmdSetMas_mas_Click();
     void cmdSetMas_dat_Click();
     void cmdNG_Click();
     void cmdDate_Click();
     void cmdCheck_bak_qso_mas_Click();
-    void cmdCount_Click() {}
+    void cmdCount_Click();
     void cmdNow_Click();
     void cmdDisp_Click();
     void cmdDel_Click();
@@ -445,36 +447,36 @@ public:
     void mnuOpen_MDB_CurrentContest_Click();
     void mnuOpen_Ctestwin_Click();
     void mnuMake_z2a_Click();
-    void mnuDisp_z2a_Click() {}
+    void mnuDisp_z2a_Click();
     void mnuMake_a2t_Click();
     void mnuMake_t2a_Click();
     void mnuQSOBank_Click();
-    void mnuDisp_in_Click() {}
-    void mnuDisp_con_n_new_Click() {}
-    void mnuDisp_ham_n_new_Click() {}
-    void mnuDisp_Get_Mng_result_Click() {}
-    void mnuDisp_dup_Click() {}
-    void mnuDisp_l2t_Click() {}
-    void mnuDisp_l2a_Click() {}
-    void mnuDisp_zt2a_Click() {}
-    void mnuDisp_za2t_Click() {}
-    void mnuDisp_log2a_Click() {}
-    void mnuDisp_Wavecart_ini_Click() {}
-    void mnuDisp_Wavecart_new_ini_Click() {}
-    void mnuDisp_Wavecart_Rireki_cfg_Click() {}
-    void mnuDisp_Wavecart_rmk1_Click() {}
-    void mnuDisp_Wavecart_rmk2_Click() {}
+    void mnuDisp_in_Click();
+    void mnuDisp_con_n_new_Click();
+    void mnuDisp_ham_n_new_Click();
+    void mnuDisp_Get_Mng_result_Click();
+    void mnuDisp_dup_Click();
+    void mnuDisp_l2t_Click();
+    void mnuDisp_l2a_Click();
+    void mnuDisp_zt2a_Click();
+    void mnuDisp_za2t_Click();
+    void mnuDisp_log2a_Click();
+    void mnuDisp_Wavecart_ini_Click();
+    void mnuDisp_Wavecart_new_ini_Click();
+    void mnuDisp_Wavecart_Rireki_cfg_Click();
+    void mnuDisp_Wavecart_rmk1_Click();
+    void mnuDisp_Wavecart_rmk2_Click();
     void mnuDisp_QSOBank_Click();
-    void mnuConfig_Click() {}
+    void mnuConfig_Click();
     void mnuEdit_Rmks_Click() {}
     void mnuMode_Click() {}
     void mnuGet_MNG_Click() {}
     void mnuGet_Entity_Click();
     void mnuardx_sep_Click();
-    void mnuDownload_Click() {}
-    void mnuWavecart_hlp_Click() {}
-    void mnuHomepage_Click() {}
-    void mnuDisp_Pelk_Click() {}
+    void mnuDownload_Click();
+    void mnuWavecart_hlp_Click();
+    void mnuHomepage_Click();
+    void mnuDisp_Pelk_Click();
 
 protected:
     void Form_Load() override;

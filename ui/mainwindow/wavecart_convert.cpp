@@ -176,6 +176,7 @@ void Wavecart::cmdStart_Click() {
         SSTab1->setCurrentIndex(2);
         // A27: the report.
         if (!out.report.empty()) {
+            st().main.Henkan_Result_name = out.report;
             cmdDisp_Henkan_Result->setToolTip(qs(path_text(out.report)));
             cmdDisp_Henkan_Result->setEnabled(true);
         }

@@ -1,6 +1,7 @@
 // The main window's load: the settings read and put onto the controls, the input and
 // output state, the start-up pages, the caption and the result grid.
 #include "ui/mainwindow/wavecart.h"
+#include "ui/mainwindow/wavecart_menus.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
@@ -183,6 +184,7 @@ void Wavecart::Form_Load_2() {
             convert->setEnabled(false);
         }
         mnuDisp_QSOBank->setEnabled(chosen);
+        mnuHomepage->setEnabled(!homepage_url(s.settings.homepage_url).isEmpty());
 
         const OutputFiles out = find_output_files(s);
         if (out.out_dir_set) {

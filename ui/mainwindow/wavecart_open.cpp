@@ -250,18 +250,4 @@ void Wavecart::Disp_in_name() {
     });
 }
 
-void Wavecart::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QString::fromUtf8("開く")) {
-        Frame08->setEnabled(true);
-        mnuOpen_all_txt_set_Click();
-    } else if (key == QString::fromUtf8("開 z")) {
-        Frame08->setEnabled(true);
-        mnuOpen_z_set_Click();
-    } else if (key == QString::fromUtf8("z2a作成")) {
-        mnuMake_z2a_Click();
-    } else if (key == QString::fromUtf8("変換")) {
-        cmdStart_Click();
-    }
-}
-
 }  // namespace wavecart

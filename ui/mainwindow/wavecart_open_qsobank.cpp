@@ -11,6 +11,7 @@
 #include "core/input/zlo.h"
 #include "core/input/zlog1.h"
 #include "core/input/zlog_text.h"
+#include "ui/dialogs/frm_disp.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 
@@ -50,10 +51,6 @@ void read_input_for_export(AppState& s) {
     }
 }
 
-// The text viewer frmDisp on disp_name, not modal. No viewer window is built into the
-// program, so nothing is shown.
-void show_text_viewer(Wavecart& w) { (void)w; }
-
 }  // namespace
 
 void Wavecart::mnuQSOBank_Click() {
@@ -76,7 +73,7 @@ void Wavecart::mnuDisp_QSOBank_Click() {
         lblShori->clear();
         s.main.disp_name = qsobank_path(s);
         if (!gfFileExists(s.main.disp_name)) return;
-        show_text_viewer(*this);
+        show_frmDisp(forms());
         lblShori->clear();
     });
 }

@@ -10,6 +10,7 @@
 #include "core/options/province_choice.h"
 #include "core/options/remarks_layout.h"
 #include "core/settings/ini.h"
+#include "ui/dialogs/frm_disp.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>
@@ -60,10 +61,6 @@ bool colour_state_name_labels(Wavecart& w, const QColor& colour) {
     }
     return found;
 }
-
-// Shows a text file in the text viewer frmDisp without waiting; the viewer comes with the
-// dialogs.
-void show_frmDisp(Wavecart&) {}
 
 }  // namespace
 
@@ -209,7 +206,7 @@ void Wavecart::cmdDisp_mas_dat_Click() {
     guarded(st(), "Private sub cmdDisp_mas_dat_Click()", [&] {
         lblShori->clear();
         st().main.disp_name = st().prov.mas_dat_name_sel;
-        show_frmDisp(*this);
+        show_frmDisp(forms());
         ini::ini_write(st());
     });
 }
