@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/qt_ui.h"
+#include "ui/size_cap.h"
 #include "ui/window_pos.h"
 
 #include <QCheckBox>
@@ -118,9 +119,7 @@ frmDate::frmDate(Forms& forms) : Form(forms, "frmDate") {
     layout->addWidget(Label7);
     setCentralWidget(central);
     resize(320, 206);
-    const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    setMaximumSize(static_cast<int>(kMaxWidthTwips * dx / 1440), static_cast<int>(kMaxHeightTwips * dy / 1440));
+    cap_size_twips(*this, kMaxWidthTwips, kMaxHeightTwips);
 
     for (int i = 1; i <= 6; ++i)
         connect(list(i), &QListWidget::currentRowChanged, this, [this, i](int row) {

@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/qt_ui.h"
+#include "ui/size_cap.h"
 #include "ui/window_pos.h"
 
 #include <QGridLayout>
@@ -91,9 +92,7 @@ frmRmks_sel::frmRmks_sel(Forms& forms) : Form(forms, "frmRmks_sel") {
     grid->addWidget(Label3, 5, 0, 1, 8);
     setCentralWidget(central);
     resize(489, 459);
-    const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    setMaximumSize(static_cast<int>(kMaxWidthTwips * dx / 1440), static_cast<int>(kMaxHeightTwips * dy / 1440));
+    cap_size_twips(*this, kMaxWidthTwips, kMaxHeightTwips);
 
     for (int side : {1, 2}) {
         connect(list(side), &QListWidget::itemClicked, this, [this, side] { List_Click(side); });
