@@ -57,6 +57,15 @@ std::string normalise_mode(std::string_view m) {
     return std::string(m);
 }
 
+std::string apply_mode_table(std::string_view mode, const std::array<ModeRow, 10>& rows) {
+    for (const ModeRow& row : rows) {
+        if (row.mode_chk != "1") continue;
+        const std::string_view from = Trim(row.mode_0_txt);
+        if (!from.empty() && from == mode) return std::string(Trim(row.mode_1_txt));
+    }
+    return std::string(mode);
+}
+
 std::string cut_qtc(std::string_view memo) {
     const size_t a = find_cp932(upper_cp932(memo), "[QTC");
     if (a == std::string_view::npos) return std::string(memo);

@@ -2,6 +2,9 @@
 // values: mode names, the "[QTC" cut of the memo, the QSL route and the QSL field, the
 // manager text, the "Calls" value, the IOTA number and the zone value. Texts are CP932.
 #pragma once
+#include "core/settings/settings.h"
+
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,6 +13,12 @@ namespace wavecart::henkan {
 // "RTY"/"TTY"/"RTT" to "RTTY", "STV"/"SST" to "SSTV", "PSK"/"PS3"/"PS31"/"PSK3" to "PSK31",
 // "PS6"/"PS63"/"PSK6" to "PSK63" (exact comparison); anything else unchanged.
 std::string normalise_mode(std::string_view mode);
+
+// The mode after the user's mode table: the first ticked row (flag "1") whose look-for text
+// equals the mode (exact comparison, as the aliases compare) gives its replacement; a mode
+// that no ticked row names comes back unchanged. Rows with an empty look-for text are
+// skipped. The table comes before the aliases.
+std::string apply_mode_table(std::string_view mode, const std::array<ModeRow, 10>& rows);
 
 // The memo with its "[QTC ...]" block removed: from "[QTC" (any case) through the memo's
 // first "]" every occurrence of that text goes, then the memo is trimmed. A memo without

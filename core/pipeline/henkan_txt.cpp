@@ -137,7 +137,8 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
     // One contact, in the order of the steps: later steps read what earlier ones set.
     auto convert_contact = [&](const Zlog2Record& r, ContactValues& c, const ContactPlace& where) {
         c.qso_call = std::string(Trim(r.qso_call2));
-        c.mode = normalise_mode(r.qso_mode);
+        // The user's mode table first, then the aliases; the final pass sees the result.
+        c.mode = normalise_mode(apply_mode_table(r.qso_mode, s.mode));
         c.rcvd = r.qso_rcvd;
         c.rcvd_wk = c.rcvd;
         c.memo = cut_qtc(r.qso_memo);

@@ -45,6 +45,39 @@ std::vector<std::string> read_rmk_phrases(const fs::path& path) {
     return lines;
 }
 
+RmkList read_rmk_list(const fs::path& path) {
+    RmkList out;
+    const std::string name = path.filename().string();
+    if (!gfFileExists(path)) {
+        out.problem = name + SJ(" がありません。");
+        return out;
+    }
+    std::vector<std::string> lines = read_lines(path);
+    // The header starts with the file's own name; anything else is not a phrase file.
+    const std::string head = name + "  for ";
+    if (!lines.empty() && upper_cp932(lines[0]).compare(0, head.size(), upper_cp932(head)) != 0) {
+        out.problem = name + SJ(" の 1 行目が不良です。");
+        return out;
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        // A control character other than a tab is no phrase: a binary or damaged file.
+        for (unsigned char c : lines[i])
+            if (c < 0x20 && c != '\t') {
+                out.problem = name + SJ(" の ") + std::to_string(i + 1) + SJ(" 行目が不良です。");
+                out.phrases.clear();
+                return out;
+            }
+        out.phrases.push_back(std::move(lines[i]));
+    }
+    return out;
+}
+
+void write_rmk_list(const fs::path& path, const std::vector<std::string>& phrases, bool trim) {
+    std::vector<std::string> out{rmk_header(path.filename().string())};
+    for (const auto& p : phrases) out.emplace_back(trim ? std::string(Trim(p)) : p);
+    write_lines_atomic(path, out);
+}
+
 void dupe_chk(SettingsStore& st, const fs::path& path) {
     guarded(st, "Public Sub dupe_chk()", [&] {
         std::vector<std::string> phrases;

@@ -22,4 +22,16 @@ std::string rmk_header(const std::string& file_name);
 // The phrases of a history file as they stand (header dropped, lines as read).
 std::vector<std::string> read_rmk_phrases(const fs::path& path);
 
+// A history file as the phrase editor reads it: the phrases as they stand, or what is
+// wrong with the file (CP932 text naming the file and the line; empty when the file is
+// fine). A file with the header alone is a good file with no phrase.
+struct RmkList {
+    std::vector<std::string> phrases;
+    std::string problem;
+};
+RmkList read_rmk_list(const fs::path& path);
+
+// Writes a history file: its header, then the phrases in order (trimmed when `trim`).
+void write_rmk_list(const fs::path& path, const std::vector<std::string>& phrases, bool trim);
+
 }  // namespace wavecart

@@ -468,8 +468,8 @@ public:
     void mnuDisp_Wavecart_rmk2_Click();
     void mnuDisp_QSOBank_Click();
     void mnuConfig_Click();
-    void mnuEdit_Rmks_Click() {}
-    void mnuMode_Click() {}
+    void mnuEdit_Rmks_Click();  // wavecart_windows4.cpp
+    void mnuMode_Click();       // wavecart_windows4.cpp
     void mnuGet_MNG_Click() {}
     void mnuGet_Entity_Click();
     void mnuardx_sep_Click();

@@ -3,6 +3,7 @@
 // st.main / st.reader) in step with the control, colours its caption by its state and
 // writes the settings files its handler names. The conversion reads these values, never
 // the widgets.
+#include "ui/dialogs/frm_date.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/dialogs/frm_check_bak_qso_mas.h"
 
@@ -801,9 +802,8 @@ void Wavecart::cmdCl_rmk2_Click() {
 // ---- the reference-period window ----
 
 namespace {
-// Shows the reference-period window frmDate without waiting; the window comes with the
-// dialogs.
-void show_frmDate(Wavecart&) {}
+// Shows the reference-period window frmDate without waiting.
+void show_frmDate(Wavecart& w) { w.forms().get<frmDate>()->show(); }
 }  // namespace
 
 void Wavecart::cmdDate_Click() {

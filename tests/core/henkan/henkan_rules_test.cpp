@@ -16,6 +16,22 @@ TEST(HenkanRules, ModeAliasesAreExact) {
     for (auto [in, out] : cases) EXPECT_EQ(normalise_mode(in), out) << in;
 }
 
+// The user's mode table: only ticked rows, exact comparison, the first matching row wins,
+// an empty look-for text matches nothing.
+TEST(HenkanRules, TickedModeTableRowsReplaceTheMode) {
+    std::array<ModeRow, 10> rows{};
+    rows[0] = {"SSB", "LSB", "0"};   // not ticked
+    rows[1] = {"CW", "A1A", "1"};
+    rows[2] = {"CW", "CWR", "1"};    // shadowed by the row above
+    rows[3] = {"", "XX", "1"};       // no look-for text
+    rows[4] = {"FT8 ", " DATA ", "1"};  // edited in the window, not yet trimmed by a save
+    rows[5] = {"RTY", "PSK", ""};    // flag never set
+    const std::pair<const char*, const char*> cases[] = {
+        {"SSB", "SSB"}, {"CW", "A1A"}, {"cw", "cw"}, {"", ""}, {"FT8", "DATA"}, {"RTY", "RTY"}, {"AM", "AM"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(apply_mode_table(in, rows), out) << in;
+}
+
 TEST(HenkanRules, QtcBlockIsCutFromTheMemo) {
     EXPECT_EQ(cut_qtc("CQ [qtc 3/10] QRV"), "CQ  QRV");
     EXPECT_EQ(cut_qtc("  no block  "), "  no block  ");             // untouched, not trimmed

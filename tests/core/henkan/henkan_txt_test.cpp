@@ -151,6 +151,25 @@ TEST_F(HenkanTxt, DefaultsGiveTheDefaultRouteOrTheManager) {
     EXPECT_EQ(ui.yields, 1);  // only before the first caption: no pause without the web look-up
 }
 
+// The mode table comes before the aliases: a ticked "CW" row renames every CW contact, a
+// ticked "RTY" row gives "PSK", which the aliases then make "PSK31"; the unticked "SSB"
+// row changes nothing.
+TEST_F(HenkanTxt, TickedModeTableRowsChangeTheModeBeforeTheAliases) {
+    opt.settings.mode[0] = {"SSB", "LSB", "0"};
+    opt.settings.mode[3] = {"CW", "A1A", "1"};
+    opt.settings.mode[9] = {"RTY", "PSK", "1"};
+    run();
+    auto renamed = [](std::string text) {
+        for (auto [from, to] : {std::pair{"\"CW\"", "\"A1A\""}, std::pair{"\"RTTY\"", "\"PSK31\""}})
+            for (size_t p; (p = text.find(from)) != std::string::npos;) text.replace(p, std::string(from).size(), to);
+        return text;
+    };
+    const std::string h0 = read_file(st.input.out_name_ham0);
+    EXPECT_EQ(h0, renamed(expected("defaults.h0.csv")));
+    EXPECT_EQ(read_file(work() / "Sort-in.csv"), renamed(expected("defaults.sort.csv")));
+    EXPECT_NE(h0.find("\"SSB\""), std::string::npos);
+}
+
 TEST_F(HenkanTxt, OptionSetsOfTheRouteTable) {
     struct Case {
         const char* name;
