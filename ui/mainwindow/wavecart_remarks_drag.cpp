@@ -11,6 +11,8 @@
 #include "core/input/rcvd_analysis.h"
 #include "core/options/remarks_layout.h"
 #include "core/settings/ini.h"
+#include "ui/dialogs/frm_ketasu.h"
+#include "ui/dialogs/frm_rmk_rireki_sel.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 
@@ -231,7 +233,20 @@ void Wavecart::Timer1_Timer() {
     cmdNG_();
 }
 
-void Wavecart::cmdRireki_Click() {}
-void Wavecart::cmdKetasu_Click() {}
+void Wavecart::cmdRireki_Click() {
+    guarded(st(), "Private sub cmdRireki_Click()", [&] {
+        lblShori->clear();
+        ini::ini_write(st());
+        forms().get<frmRmk_Rireki_sel>()->show();
+    });
+}
+
+void Wavecart::cmdKetasu_Click() {
+    guarded(st(), "Private sub cmdKetasu_Click()", [&] {
+        lblShori->clear();
+        forms().get<frmKetasu>()->show();
+        Set_Rmks_Len();
+    });
+}
 
 }  // namespace wavecart
