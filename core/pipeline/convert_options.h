@@ -40,6 +40,7 @@ struct ConvertOptions {
     std::string YYYY;            // txtYYYY as typed
     std::string op_name_filter;  // txtOp_name as typed (the readers trim it)
     std::string No_qsl_cty;      // txtNo_qsl_cty as typed
+    std::string Label37;         // the input-count label as shown (UTF-8)
     int wakeru_flag = 1;         // 1: split stations worked once / several times (Option08 member 0)
     int sort_key_type = 1;       // 1..4 by Option02 members 0..3; 0 for member 4 (input order)
 

@@ -146,6 +146,9 @@ struct AppState : SettingsStore {
     RunCounters counters;
     ProvinceChoice prov;
     MainWindowRun main;
+    // The conversion's run-long state (its tables), made by the first Convert and kept
+    // until the program ends; only the conversion knows its type.
+    std::shared_ptr<void> convert_session;
 };
 
 }  // namespace wavecart

@@ -278,7 +278,10 @@ public:
     void Form_Resize();
     void Timer1_Timer();
     void Toolbar1_ButtonClick(const QString& key);
-    void cmdStart_Click() {}
+    // Convert: the controls before and after the run; the run itself is core's.
+    void cmdStart_Click();
+    // The seven result counters into the result grid.
+    void show_counters();
     void cmdStop_Click() {}
     void makeIni_Click() {}
     void clear_hensu();
@@ -504,6 +507,8 @@ private:
     void build_result_grid();
 
     std::map<QString, QAction*> toolbar_buttons_;
+    // The prefixes of the last Convert (a group with no member selected keeps them).
+    std::string zone_prefix_, prov_prefix_;
 };
 
 }  // namespace wavecart

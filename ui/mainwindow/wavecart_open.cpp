@@ -259,6 +259,8 @@ void Wavecart::Toolbar1_ButtonClick(const QString& key) {
         mnuOpen_z_set_Click();
     } else if (key == QString::fromUtf8("z2a作成")) {
         mnuMake_z2a_Click();
+    } else if (key == QString::fromUtf8("変換")) {
+        cmdStart_Click();
     }
 }
 

@@ -1,0 +1,488 @@
+#include "core/pipeline/convert.h"
+
+#include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
+#include "core/frame/clock.h"
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/fatal.h"
+#include "core/frame/paths.h"
+#include "core/run/program_end.h"
+#include "core/run/startup.h"
+#include "core/frame/text_lines.h"
+#include "core/input/adif.h"
+#include "core/input/cabrillo.h"
+#include "core/input/ctestwin.h"
+#include "core/input/mdb_log.h"
+#include "core/input/rtcl_text.h"
+#include "core/input/rtcl_v4.h"
+#include "core/input/rtcl_zlog.h"
+#include "core/input/zlo.h"
+#include "core/input/zlog1.h"
+#include "core/input/zlog_convert.h"
+#include "core/input/zlog_text.h"
+#include "core/pipeline/convert_report.h"
+#include "core/pipeline/country.h"
+#include "core/pipeline/country_split.h"
+#include "core/pipeline/entity_tables.h"
+#include "core/pipeline/final_pass.h"
+#include "core/pipeline/henkan_txt.h"
+#include "core/pipeline/masters.h"
+#include "core/pipeline/no_qsl.h"
+#include "core/pipeline/pass_io.h"
+#include "core/pipeline/post_pass.h"
+#include "core/pipeline/provinces.h"
+#include "core/pipeline/remarks_builder.h"
+#include "core/pipeline/sort_merge.h"
+#include "core/pipeline/worked_before.h"
+#include "core/input/output_names.h"
+#include "core/pipeline/dup_list.h"
+#include "core/settings/ini.h"
+#include "core/settings/remarks_history.h"
+
+#include <fstream>
+
+namespace wavecart {
+
+namespace {
+
+// Status colours (QBColor indexes).
+constexpr int kGreen = 2;
+constexpr int kLightBlue = 9;
+constexpr int kLightRed = 12;
+
+// The files of the work folder a run makes (besides "zlog_1.txt" and "zlog_2.txt").
+constexpr const char* kWorkFiles[] = {
+    "sort-in.csv", "sort-out.csv", "temp_s.csv", "temp_d.csv", "semp_s.csv", "semp_d.csv",
+    "uemp_s.csv",  "uemp_d.csv",   "zlog_01.txt", "zlog_0.txt",
+    // the worked-before rebuild's work files
+    "bak_1.txt",   "bak_2.txt",    "bak_3.txt",
+};
+
+void delete_named(const std::filesystem::path& dir, std::string_view name) {
+    if (dir.empty()) return;
+    if (auto p = find_nocase(dir, name)) {
+        std::error_code ec;
+        std::filesystem::remove(*p, ec);
+    }
+}
+
+void delete_file(const std::filesystem::path& p) {
+    if (p.empty() || !p.has_filename()) return;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) std::filesystem::remove(p, ec);
+}
+
+// The zLog text dispatch: the kind letter from the input's type, else from the first
+// letter of its extension.
+std::string zlog_text_kind(const InputDescription& in) {
+    if (in.f_type == "all") return "A";
+    if (in.f_type == "txt") return "T";
+    const std::string ext = in.in_name.extension().string();
+    if (ext.size() > 1) {
+        const char c = ext[1];
+        if (c == 't' || c == 'T') return "T";
+        if (c == 'a' || c == 'A') return "A";
+    }
+    return "";
+}
+
+// The ALL route of an RTCL version 4 log: its zLog ALL work file is read by the ALL reader.
+void read_rtcl_v4(AppState& st, bool from430, ConvertOutcome& out) {
+    if (from430)
+        rtcl_to_tmp_430ato(st);
+    else
+        rtcl_to_tmp_430mae(st);
+    make_rtcl_log_to_zlog_all(st);
+    out.log2a_made = true;
+    st.input.in_name_save = st.input.in_name;
+    st.input.in_name = st.drive_path / "zlog_01.txt";
+    st.input.kind = "A";
+    a_2_t(st);
+}
+
+// Step B11: the reader of the input type writes "zlog_1.txt".
+void read_input(AppState& st, ConvertOutcome& out) {
+    const std::string& t = st.input.f_type;
+    st.trace.line("Private sub cmd_henkan()_read " + t);
+    if (t == "zlo") {
+        read_zlo(st);
+    } else if (t == "cbr") {
+        henkan_cbr_2_t(st);
+    } else if (t == "adi") {
+        henkan_adi_2_t(st);
+    } else if (t == "mdb") {
+        henkan_mdb_2_t(st);
+    } else if (t == "log_v4" || t == "log_430mae") {
+        read_rtcl_v4(st, false, out);
+    } else if (t == "log_v430" || t == "log_430ato") {
+        read_rtcl_v4(st, true, out);
+    } else if (t == "lg8") {
+        use_ctestwin_output(st);
+        st.input.kind = "A";
+        a_2_t(st);
+    } else if (const std::string kind = zlog_text_kind(st.input); !kind.empty()) {
+        st.trace.line("Private sub henkan_at_2_t()");
+        st.input.kind = kind;
+        read_zlog_text(st);
+    } else if (t == "log") {
+        if (st.input.rtcl_layout_choice == "old")
+            henkan_log_2_t_old(st);
+        else
+            henkan_log_2_t_new(st);
+    } else {
+        throw InputError(path_text(st.input.in_name), 0, "この入力ファイルの種類は変換できません。");
+    }
+}
+
+// The log-to-log conversions kept with the results (step A20).
+void log_to_log(AppState& st, const ConvertOptions& opt) {
+    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) zlog_txt_2_zlog_all(st);
+    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) zlog_all_2_zlog_txt(st);
+}
+
+}  // namespace
+
+void compact_remarks_rows(AppState& st) {
+    Settings& s = st.settings;
+    RmksStoredLists lists{s.Rmks1_cfg, s.Rmks2_cfg, s.Rmks1_cfg_len, s.Rmks2_cfg_len};
+    st.rmks.compact(1, lists);
+    st.rmks.compact(2, lists);
+    s.Rmks1_cfg = lists.Rmks1_cfg;
+    s.Rmks2_cfg = lists.Rmks2_cfg;
+    s.Rmks1_cfg_len = lists.Rmks1_cfg_len;
+    s.Rmks2_cfg_len = lists.Rmks2_cfg_len;
+}
+
+ConvertOptions take_convert_options(const AppState& st, const MainWindowBoxes& boxes,
+                                    const std::string& previous_zone_prefix, const std::string& previous_prov_prefix) {
+    ConvertOptions o;
+    const Settings& s = st.settings;
+    o.settings = s;
+    o.Option01_0 = boxes.Option01_0;
+    o.Check9 = boxes.Check9;
+    o.Check13 = boxes.Check13;
+    o.Label37 = boxes.Label37;
+    o.zone_prefix = zone_prefix_for(option_index(s.Option6), s.Zone_moji, previous_zone_prefix);
+    o.prov_prefix = prov_prefix_for(option_index(s.Option4), s.Prov_moji, previous_prov_prefix);
+    o.QSL_Q = qsl_mark_text(s.QSL_Q);
+    o.QSL_S = qsl_mark_text(s.QSL_S);
+    o.Rmks1_comment = st.Rmks1_comment;
+    o.Rmks2_comment = st.Rmks2_comment;
+    o.YYYY = s.YYYY;
+    o.op_name_filter = st.reader.op_name_filter;
+    o.No_qsl_cty = s.No_qsl_cty;
+    // The sort choice: split by Option08 member 0; key 1..4 by Option02 members 0..3, 0 for
+    // member 4 (input order); neither group set: split, key 1.
+    const int o08 = option_index(s.Option08);
+    const int o02 = option_index(s.Option02);
+    if (o08 < 0 && o02 < 0) {
+        o.wakeru_flag = 1;
+        o.sort_key_type = 1;
+    } else {
+        o.wakeru_flag = o08 == 0 ? 1 : 0;
+        o.sort_key_type = (o02 >= 0 && o02 <= 3) ? o02 + 1 : 0;
+    }
+    o.rmks = st.rmks;
+    o.mas_dat_name = st.prov.mas_dat_name;
+    o.mas_dat_ng_flag = st.prov.mas_dat_ng_flag;
+    o.cont_name_auto_flag = st.prov.cont_name_auto_flag;
+    o.prov_same_dir_flag = st.prov.prov_same_dir_flag;
+    o.rcvd_zone_flag = st.rcvd.rcvd_zone_flag;
+    o.rcvd_state_flag = st.rcvd.rcvd_state_flag;
+    o.rcvd_iota_flag = st.rcvd.rcvd_iota_flag;
+    o.strPath = st.strPath;
+    o.drive_path = st.drive_path;
+    o.temp_path = st.temp_path;
+    o.Henkan_Result_path = st.Henkan_Result_path;
+    o.prov_mas_path = st.prov_mas_path;
+    o.dxcc_mas_file = st.dxcc_mas_file;
+    return o;
+}
+
+std::string missing_items_question(const ReceivedAnalysis& rcvd) {
+    std::string items;
+    if (rcvd.rcvd_port_count > 0 && rcvd.rcvd_has_dx_item == 0)
+        items += "「 $DX 」　：　/ の付いたコール（" + std::to_string(rcvd.rcvd_port_count) + " 件）\r\n";
+    if (rcvd.rcvd_long_call_count > 0 && rcvd.rcvd_has_calls_item == 0)
+        items += "「 Calls 」　：　長いコール（" + std::to_string(rcvd.rcvd_long_call_count) + " 件）\r\n";
+    if (items.empty()) return "";
+    return "Ｒｍｋｓ１　か　Ｒｍｋｓ２　に下記の項目のセットが必要です。\r\n\r\n" + items +
+           "\r\n「 変換 」 処理を継続しますか？\r\n\r\n"
+           "[ は　い ]　：　「 変換 」 処理を継続します。\r\n\r\n"
+           "[ いいえ ]　：　「 変換 」 処理を中止します。";
+}
+
+void delete_run_work_files(AppState& st, const InputDescription& input) {
+    for (const char* name : kWorkFiles) delete_named(st.drive_path, name);
+    for (const auto& p : {input.out_name_ham0, input.out_name_con0, input.out_name_con, input.out_name_ham}) delete_file(p);
+    if (!input.out_dir.empty()) {
+        delete_named(input.out_dir, "contest_n_1.csv");
+        delete_named(input.out_dir, "hamlog_n_1.csv");
+    }
+}
+
+void start_mng_result_file(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name) {
+    st.trace.line("Get_Mng_result_name : " + path_text(path));
+    st.trace.line("Open Get_Mng_result_name For Output As #200");
+    std::string text;
+    text += utf8_to_cp932(path_text(in_name)) + "\r\n";
+    text += format_datetime(now()) + "\r\n";
+    text += "\r\n";
+    write_file_atomic(path, text);
+}
+
+bool mng_result_is_for(const std::filesystem::path& path, const std::filesystem::path& in_name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first == utf8_to_cp932(path_text(in_name));
+}
+
+namespace {
+
+// True when the caption stands in the row.
+bool row_holds(const RemarksLayout& l, int row, std::string_view caption) {
+    for (const std::string& c : l.rows[row])
+        if (Trim(c) == caption) return true;
+    return false;
+}
+
+// Step B14: the duplicate-check list from the country-split log.
+bool write_dup_list(AppState& st) {
+    std::vector<DupEntry> entries;
+    for (const Zlog2Record& r : read_zlog2(zlog2_path(st)))
+        entries.push_back({r.qso_call, r.qso_base_call, r.qso_band_freq});
+    return wpx_dupe_chk(st, entries, dup_list_path(st.input.in_name));
+}
+
+}  // namespace
+
+ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
+                              RunTables tables, MngWebLookup* web,
+                              std::function<std::chrono::steady_clock::time_point()> web_clock) {
+    ConvertOutcome out;
+    st.trace.line("Private sub cmdStart_Click()");
+    st.input = input;
+    ProgramContext& io = st;
+
+    // The question about remarks items the exchange needs (before anything is deleted).
+    if (const std::string q = missing_items_question(st.rcvd); !q.empty()) {
+        if (st.ui.msgbox(q, vbYesNo, vbQuestion, kProgramTitle) != vbYes) {
+            st.trace.line("Private sub cmdStart_Click()  中止");
+            out.end = ConvertOutcome::End::Declined;
+            return out;
+        }
+    }
+
+    try {
+        // A2: the tables, once per run.
+        if (tables.entity.cty_tables_ready == 0) {
+            st.trace.line("Private sub cmdStart_cty_dat_sep");
+            build_entity_tables(st, tables.entity);
+            tables.entity.cty_tables_ready = 1;
+        }
+
+        // A4, A5: leftovers of an earlier run.
+        tmp_file_Del(st);
+        delete_file(st.input.out_name_con);
+        delete_file(st.input.out_name_ham);
+
+        // A6: the settings as used, into the trace log.
+        st.trace.line(std::string(46, '*'));
+        st.trace.line("Private sub cmdStart_Click()_0");
+        st.trace.line("=========  Wavecart_cfg.ini  ==== 変換時 =======");
+        write_Wavecart_cfg_ini(st);
+        st.trace.line("=========  Wavecart_new.ini  ==== 変換時 =======");
+        write_Wavecart_new_ini(st);
+        st.trace.line("=========  Wavecart.ini  ==== 変換時 =======");
+        write_Wavecart_ini(st);
+        st.trace.line("-----------------------");
+        st.trace.line("入力ファイル ：" + path_text(st.input.in_name));
+        st.trace.line("入 力 件 数　：" + opt.Label37);
+
+        // A9: the index file no writer makes.
+        st.trace.line("Private sub cmdStart_Click()_1");
+        st.trace.line("Private sub cmdStart_Click()_2");
+        delete_named(opt.temp_path, "bak_qso.HDX");
+        st.trace.line("Private sub cmdStart_Click()_3");
+        st.trace.line("Private sub cmdStart_Click()_4");
+
+        // A10: the manager look-up file.
+        const bool web_on = opt.on(&Settings::Check18);
+        if (web_on) start_mng_result_file(st, st.input.Get_Mng_result_name, st.input.in_name);
+        st.trace.line("Private sub cmdStart_Click()_5");
+        st.ui.status("", 0);
+        st.trace.line("Private sub cmdStart_Click()_6");
+        st.trace.line("Private sub cmdStart_Click()_7");
+        st.trace.line("Private sub cmdStart_Click()_8");
+        st.trace.line("Private sub cmdStart_Click()_9");
+        st.ui.status(kStartCaption, kGreen);
+
+        // ---- B: the pipeline ----
+        st.trace.line("Private sub cmd_henkan()");
+        st.counters.zlog1_rec_count = 0;
+        st.ui.status("", 0);
+
+        // B6: the No-QSL entity list.
+        NoQslList no_qsl;
+        if (opt.on(&Settings::Check09))
+            no_qsl = no_qsl_cty_0(st.trace, opt.No_qsl_cty, [&](std::string_view e, long& count) {
+                return check_dxcc_prefix(tables.entity.country, e, count);
+            });
+
+        // B8: the worked-before master, rebuilt when due.
+        WorkedBeforeChoice wb;
+        wb.Option04 = std::max(0, opt.member(&Settings::Option04));
+        wb.Option01 = opt.Option01_0;
+        wb.Check19 = opt.on(&Settings::Check19);
+        rebuild_worked_before(st, wb);
+
+        // B11: the reader.
+        read_input(st, out);
+        const std::int64_t zlog1_records = st.counters.zlog1_rec_count;
+        const bool filter_on = opt.on(&Settings::Check02) && !Trim(opt.op_name_filter).empty();
+        if (filter_on && zlog1_records == 0) {
+            delete_run_work_files(st, st.input);
+            st.ui.status(kNoDataNotice, kLightRed);
+            out.end = ConvertOutcome::End::NoData;
+            return out;
+        }
+
+        // B12: calls split and countries looked up.
+        bak_sep1(st, tables.entity.country, opt.on(&Settings::Check17));
+        // B13: the state table, when the state item is placed and the table is empty.
+        if (opt.rmks.placed(SJ("州名")) && tables.entity.ardx.count() == 0) ardx_sep(st, tables.entity.ardx);
+
+        // C: the per-contact conversion and the sort. The output names follow in_name now.
+        st.input.out_name_ham_n = replace_extension_with(st.input.in_name, "_hn.csv");
+        st.input.out_name_con_n = replace_extension_with(st.input.in_name, "_cn.csv");
+        ProvinceTable provinces;
+        if (opt.on(&Settings::Check5) && !opt.mas_dat_name.empty())
+            provinces = read_prov_master(st.trace, opt.mas_dat_name);
+        std::string mng_blocks;
+        HenkanIo hio;
+        hio.web = web_on ? web : nullptr;
+        hio.mng_rslt = &mng_blocks;
+        if (web_clock) hio.clock = web_clock;
+        HenkanTables ht{tables.entity, tables.masters, no_qsl, provinces};
+        Henkan_txt(st, opt, ht, hio);
+        if (web_on && !mng_blocks.empty()) {
+            std::string text = read_whole_file(st.input.Get_Mng_result_name);
+            write_file_atomic(st.input.Get_Mng_result_name, text + mng_blocks);
+        }
+        st.trace.line("Private sub ztoh_conv()_sort");
+        SortMergeOptions so;
+        so.wakeru_flag = opt.wakeru_flag;
+        so.sort_key_type = opt.sort_key_type;
+        so.Check17 = opt.on(&Settings::Check17);
+        so.QSL_Q = opt.QSL_Q;
+        so.QSL_S = opt.QSL_S;
+        const StationCounts stations = ztoh_sort(io, st.drive_path, st.input.out_name_con0, so);
+
+        // B14: the duplicate-check list.
+        if (opt.on(&Settings::Check06)) write_dup_list(st);
+
+        // B15: the work files of the pipeline.
+        for (const char* name : kWorkFiles) delete_named(st.drive_path, name);
+        st.counters.zlog1_rec_count = 0;
+
+        // B17.
+        save_rmks2(st, opt.Rmks1_comment, opt.Rmks2_comment);
+
+        // A19: the manager look-up file.
+        out.mng_result_path = st.input.Get_Mng_result_name;
+        out.mng_result_ready = mng_result_is_for(st.input.Get_Mng_result_name, st.input.in_name);
+
+        // A20.
+        log_to_log(st, opt);
+
+        // A22 to A26: swaps, post-pass, No-QSL character, final pass.
+        FinalPassFiles files;
+        files.out_name_ham0 = st.input.out_name_ham0;
+        files.out_name_con0 = st.input.out_name_con0;
+        files.out_name_ham = st.input.out_name_ham;
+        files.out_name_con = st.input.out_name_con;
+        files.out_name_ham_n = st.input.out_name_ham_n;
+        files.out_name_con_n = st.input.out_name_con_n;
+        ClosingOptions co;
+        co.Check3 = opt.on(&Settings::Check3);
+        co.Check4 = opt.on(&Settings::Check4);
+        co.QSL_Q = opt.QSL_Q;
+        co.post.Check23 = opt.on(&Settings::Check23);
+        co.post.rmks_width_total = RemarksBuilder(opt.rmks, opt.on(&Settings::Check1)).rmks_width_total();
+        co.final_pass.No_QSL_moji = opt.settings.No_QSL_moji;
+        co.final_pass.QSL_S = opt.QSL_S;
+        co.final_pass.DXCC_mas_txt_55_use = opt.settings.DXCC_mas_txt_55_use;
+        co.final_pass.buro_QSL_moji = opt.settings.buro_QSL_moji;
+        co.final_pass.Check16 = opt.on(&Settings::Check16);
+        co.final_pass.calls_in_row1 = row_holds(opt.rmks, 0, "Calls");
+        co.final_pass.calls_in_row2 = row_holds(opt.rmks, 1, "Calls");
+        const CountryTables& country = tables.entity.country;
+        co.final_pass.get_dxcc_buro = [&country](const std::string& code) { return get_dxcc_buro(country, code); };
+        st.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
+        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations);
+        out.counters = {rc.shori_kazu, rc.fuku_kazu, rc.tan_kazu, rc.tan_fuku_kazu,
+                        rc.no_qsl_kazu, rc.mng_kazu,  rc.name_kazu};
+        out.out_name_ham_n = files.out_name_ham_n;
+        out.out_name_con_n = files.out_name_con_n;
+        st.counters.shori_kazu = rc.shori_kazu;
+        st.counters.fuku_kazu = rc.fuku_kazu;
+        st.counters.tan_kazu = rc.tan_kazu;
+        st.counters.tan_fuku_kazu = rc.tan_fuku_kazu;
+        st.counters.no_qsl_kazu = rc.no_qsl_kazu;
+        st.counters.mng_kazu = rc.mng_kazu;
+        st.counters.name_kazu = rc.name_kazu;
+
+        // A27: the report.
+        if (opt.on(&Settings::Check21)) {
+            ReportFacts f;
+            f.in_name = st.input.in_name;
+            f.Label37 = opt.Label37;
+            f.in_rec_count = st.input.in_rec_count;
+            f.fuku_kazu = rc.fuku_kazu;
+            f.tan_kazu = rc.tan_kazu;
+            f.tan_fuku_kazu = rc.tan_fuku_kazu;
+            f.no_qsl_kazu = rc.no_qsl_kazu;
+            f.mng_kazu = rc.mng_kazu;
+            f.name_kazu = rc.name_kazu;
+            f.out_name_ham_n = files.out_name_ham_n;
+            out.report = Out_Henkan_Result(st, opt, f);
+        }
+
+        // A28.
+        st.ui.status(kDoneCaption, kLightBlue);
+
+        // A29, A30.
+        out.dup_ready = gfFileExists(dup_list_path(st.input.in_name));
+        out.zlog1_exists = gfFileExists(zlog1_path(st));
+
+        // A31.
+        for (const auto& p : {st.input.out_name_ham0, st.input.out_name_con0, st.input.out_name_con,
+                              st.input.out_name_ham})
+            delete_file(p);
+
+        // A32.
+        if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st);
+        st.trace.line("正常終了");
+        out.end = ConvertOutcome::End::Done;
+        return out;
+    } catch (const ConvertStopped&) {
+        // Its message has been shown.
+    } catch (const InputError& e) {
+        report_input_error(st, e);
+    } catch (const std::filesystem::filesystem_error& e) {
+        report_input_error(st, InputError(path_text(e.path1()), 0, e.code().message()));
+    }
+    delete_run_work_files(st, st.input);
+    delete_named(st.drive_path, "zlog_1.txt");
+    delete_named(st.drive_path, "zlog_2.txt");
+    st.ui.status("", 0);
+    out.end = ConvertOutcome::End::Stopped;
+    return out;
+}
+
+}  // namespace wavecart

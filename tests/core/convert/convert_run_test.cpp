@@ -1,0 +1,252 @@
+// A whole Convert without windows: a zLog ALL log of six contacts (a JA, a DX station with a
+// manager in the master, a station worked before in the logbook, a portable call, a
+// maritime mobile, a station worked twice) through every step to output files 1 and 2; the
+// work-file lifecycle; a second Convert in the same run; the manager look-up file; and
+// the bad-input stops, each followed by a good Convert in the same run.
+#include "core/frame/clock.h"
+#include "core/frame/paths.h"
+#include "core/input/input_open.h"
+#include "core/pipeline/convert.h"
+#include "core/pipeline/entity_tables.h"
+#include "core/pipeline/masters.h"
+#include "core/pipeline/mng_web.h"
+#include "tests/support/convert_folder.h"
+#include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace wavecart {
+namespace {
+
+using test::ConvertFolder;
+using End = ConvertOutcome::End;
+
+struct Bench {
+    test::ScriptedUi ui;
+    AppState st{ui};
+    ConvertFolder folder;
+    EntityTables entity;
+    MasterTables masters;
+    MngWebLookup* web = nullptr;
+    std::chrono::steady_clock::time_point t0{};
+    Bench() {
+        set_now(DateTime{2024, 3, 10, 8, 30, 15});
+        folder.lay(st);
+        st.settings.Option04 = "1";  // stations worked before get no card
+        // The stored layout on the rows, as the main window's load shows it.
+        Settings& s = st.settings;
+        RmksStoredLists lists{s.Rmks1_cfg, s.Rmks2_cfg, s.Rmks1_cfg_len, s.Rmks2_cfg_len};
+        st.rmks.Disp_Rmks_cfg_bas(lists);
+    }
+    ~Bench() { set_now(std::nullopt); }
+    void open(const std::string& name, const std::string& f_type) {
+        st.input.in_name = folder.log(name);
+        st.input.f_type = f_type;
+        Disp_in_name(st);
+    }
+    ConvertOutcome convert() {
+        compact_remarks_rows(st);
+        MainWindowBoxes boxes;
+        boxes.Label37 = count_label_text(st.input.in_rec_count);
+        const ConvertOptions opt = take_convert_options(st, boxes);
+        // The pause before each web look-up passes at once.
+        auto clock = [this] { return t0 += std::chrono::seconds(20); };
+        return cmdStart_Click(st, opt, st.input, RunTables{entity, masters}, web, clock);
+    }
+    std::string hn() const { return test::read_file(st.input.out_name_ham_n); }
+    std::string cn() const { return test::read_file(st.input.out_name_con_n); }
+};
+
+std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+TEST(ConvertRun, AllLogGivesTheHandWrittenOutputsCountsAndNoLeftovers) {
+    Bench b;
+    b.st.settings.Check06 = "1";  // the duplicate-check list too
+    b.open("cq6.all", "all");
+    const ConvertOutcome out = b.convert();
+    ASSERT_EQ(out.end, End::Done);
+    EXPECT_TRUE(b.ui.boxes.empty());
+    EXPECT_EQ(b.hn(), test::read_file(test::fixture("convert/cq6_hn.csv")));
+    EXPECT_EQ(b.cn(), test::read_file(test::fixture("convert/cq6_cn.csv")));
+    const ResultCounters& c = out.counters;
+    EXPECT_EQ(c.shori_kazu, 6);
+    EXPECT_EQ(c.fuku_kazu, 2);
+    EXPECT_EQ(c.tan_kazu, 4);
+    EXPECT_EQ(c.tan_fuku_kazu, 6);
+    EXPECT_EQ(c.no_qsl_kazu, 1);
+    EXPECT_EQ(c.mng_kazu, 1);
+    EXPECT_EQ(c.name_kazu, 0);
+    EXPECT_EQ(b.ui.status_caption, kDoneCaption);
+    EXPECT_TRUE(out.zlog1_exists);
+    EXPECT_TRUE(out.dup_ready);
+    // The work folder keeps the two intermediate logs; the log folder only the outputs.
+    for (const std::string& n : names_in(b.folder.prog() / "Work"))
+        EXPECT_TRUE(n == "zlog_1.txt" || n == "zlog_2.txt" || n.rfind("cty_", 0) == 0 || n.rfind("ardx_dat", 0) == 0)
+            << n;
+    EXPECT_EQ(names_in(b.folder.logs()),
+              (std::set<std::string>{"cq6.all", "cq6.dup", "cq6_cn.csv", "cq6_hn.csv"}));
+}
+
+TEST(ConvertRun, SecondConvertSkipsTheTablesAndReplacesTheOutputs) {
+    Bench b;
+    b.open("cq6.all", "all");
+    ASSERT_EQ(b.convert().end, End::Done);
+    ASSERT_EQ(b.entity.cty_tables_ready, 1);
+    // A changed country file is not read again in the same run.
+    test::write_file(b.folder.prog() / "cty.dat", "broken\r\n");
+    b.st.settings.Option04 = "0";  // the station worked before now gets a card
+    ASSERT_EQ(b.convert().end, End::Done);
+    EXPECT_NE(b.hn().find("\"JA2WKB\",\"24/03/09\",\"09:15U\",\"599\",\"599\",\"14\",\"CW\",\"390\",\"\",\"J* \""),
+              std::string::npos);
+}
+
+// The manager look-up on the web, faked: no manager for anyone, one block per call.
+class FakeWeb : public MngWebLookup {
+public:
+    MngWebAnswer get_mng_web(const std::string& call, const std::string&) override {
+        calls.push_back(call);
+        return {"", false, "call : " + call + "\r\n"};
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(ConvertRun, WebLookUpFileStartsWithItsHeaderAndIsOffered) {
+    Bench b;
+    FakeWeb web;
+    b.web = &web;
+    b.st.settings.Check18 = "1";
+    b.open("cq6.all", "all");
+    const ConvertOutcome out = b.convert();
+    ASSERT_EQ(out.end, End::Done);
+    EXPECT_TRUE(out.mng_result_ready);
+    const std::string text = test::read_file(b.st.input.Get_Mng_result_name);
+    const std::string header = path_text(b.st.input.in_name) + "\r\n2024/03/10 08:30:15\r\n\r\n";
+    EXPECT_EQ(text.substr(0, header.size()), header);
+    EXPECT_FALSE(web.calls.empty());
+}
+
+TEST(ConvertRun, WithoutWebLookUpTheFileIsOfferedOnlyWhenItIsThisInputs) {
+    Bench b;
+    b.open("cq6.all", "all");
+    EXPECT_FALSE(b.convert().mng_result_ready);
+    test::write_file(b.st.input.Get_Mng_result_name, path_text(b.st.input.in_name) + "\r\nx\r\n");
+    EXPECT_TRUE(b.convert().mng_result_ready);
+    test::write_file(b.st.input.Get_Mng_result_name, "/other/log.all\r\nx\r\n");
+    EXPECT_FALSE(b.convert().mng_result_ready);
+}
+
+TEST(ConvertRun, MissingItemsQuestionNoStopsBeforeAnythingIsWritten) {
+    Bench b;
+    b.open("cq6.all", "all");
+    b.st.rcvd.rcvd_port_count = 2;
+    b.st.rcvd.rcvd_has_dx_item = 0;
+    b.ui.answer(vbNo);
+    EXPECT_EQ(b.convert().end, End::Declined);
+    ASSERT_EQ(b.ui.boxes.size(), 1u);
+    EXPECT_NE(b.ui.boxes[0].text.find("$DX"), std::string::npos);
+    EXPECT_FALSE(fs::exists(b.st.input.out_name_ham_n));
+    b.ui.answer(vbYes);
+    EXPECT_EQ(b.convert().end, End::Done);
+}
+
+// Bad input anywhere stops the Convert with its message, leaves the earlier outputs whole
+// and the next Convert on a good log succeeds in the same run.
+struct BadCase {
+    const char* name;
+    std::function<void(Bench&)> spoil;
+    std::function<void(Bench&)> mend;
+    End end;
+};
+
+TEST(ConvertRun, BadInputStopsAndTheNextConvertSucceeds) {
+    const BadCase cases[] = {
+        {"log truncated mid-record",
+         [](Bench& b) {
+             test::write_file(b.folder.logs() / "cut.adi", "<EOH>\r\n<CALL:6>JA1ABC<BAND:3>20m<MODE:2>CW<RST_SENT:3>59");
+             b.st.input.in_name = b.folder.logs() / "cut.adi";
+             b.st.input.f_type = "adi";
+             Disp_in_name(b.st);
+         },
+         [](Bench& b) { b.open("cq6.all", "all"); }, End::Stopped},
+        {"operator filter matches nothing",
+         [](Bench& b) {
+             b.st.settings.Check02 = "1";
+             b.st.reader.op_name_filter = "NOBODY";
+         },
+         [](Bench& b) { b.st.settings.Check02 = "0"; }, End::NoData},
+        {"missing cty.dat", [](Bench& b) { fs::remove(b.folder.prog() / "cty.dat"); },
+         [](Bench& b) { fs::copy_file(test::fixture("convert/cty.dat"), b.folder.prog() / "cty.dat"); }, End::Stopped},
+        {"malformed entity master",
+         [](Bench& b) { test::write_file(b.folder.prog() / "dxcc_mas.txt", "head\r\nhead\r\n JA   short\r\n"); },
+         [](Bench& b) {
+             fs::copy_file(test::fixture("convert/dxcc_mas.txt"), b.folder.prog() / "dxcc_mas.txt",
+                           fs::copy_options::overwrite_existing);
+         },
+         End::Stopped},
+        {"unreadable logbook database",
+         [](Bench& b) { test::write_file(b.folder.prog() / "Hamlog.hdb", "not a database"); },
+         [](Bench& b) { b.st.settings.Option04 = "0"; }, End::Stopped},
+        {"a write that fails (full disk)",
+         [](Bench& b) { fs::create_symlink("/dev/full", b.folder.prog() / "Work" / "zlog_1.txt.part"); },
+         [](Bench& b) { fs::remove(b.folder.prog() / "Work" / "zlog_1.txt.part"); }, End::Stopped},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.open("cq6.all", "all");
+        test::write_file(b.st.input.out_name_ham_n, "earlier output 2\r\n");
+        test::write_file(b.st.input.out_name_con_n, "earlier output 1\r\n");
+        const InputDescription good = b.st.input;
+        c.spoil(b);
+        if (c.end == End::Stopped) b.ui.answer(vbOK);
+        const ConvertOutcome out = b.convert();
+        EXPECT_EQ(out.end, c.end);
+        EXPECT_EQ(b.ui.boxes.size(), c.end == End::Stopped ? 1u : 0u);
+        if (c.end == End::NoData) {
+            EXPECT_EQ(b.ui.status_caption, kNoDataNotice);
+        }
+        EXPECT_EQ(test::read_file(good.out_name_ham_n), "earlier output 2\r\n");
+        EXPECT_EQ(test::read_file(good.out_name_con_n), "earlier output 1\r\n");
+        for (const std::string& n : names_in(b.folder.logs()))
+            EXPECT_TRUE(n.find("_h0") == std::string::npos && n.find("_c0") == std::string::npos) << n;
+        c.mend(b);
+        ASSERT_EQ(b.convert().end, End::Done);
+        EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
+    }
+}
+
+TEST(ConvertOptions, PrefixesByTheSelectedMember) {
+    struct Row {
+        int member;
+        const char* text;
+        const char* zone;
+        const char* prov;
+    };
+    const Row rows[] = {
+        {0, "", "Z", "Province = "},
+        {1, "", "CQ = ", "Oblast = "},
+        {2, "", "ITU = ", ""},
+        {3, "Pref", "Pref", "Pref "},
+        {3, "Pref ", "Pref ", "Pref "},
+        {3, "   ", "", ""},
+        {4, "", "prev", "State = "},
+        {-1, "x", "prev", "prev"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.member);
+        EXPECT_EQ(zone_prefix_for(r.member, r.text, "prev"), r.zone);
+        EXPECT_EQ(prov_prefix_for(r.member, r.text, "prev"), r.prov);
+    }
+    EXPECT_EQ(qsl_mark_text("  "), " ");
+    EXPECT_EQ(qsl_mark_text(" Q "), "Q");
+}
+
+}  // namespace
+}  // namespace wavecart

@@ -1,0 +1,254 @@
+// Convert through the real main window (offscreen): each log type opened with its menu,
+// Convert pressed, and the outputs, the result grid, the status line and the display
+// commands compared; the commands locked while the run goes and given back after it.
+#include "ui/mainwindow/wavecart.h"
+
+#include "core/frame/clock.h"
+#include "core/frame/paths.h"
+#include "core/pipeline/convert.h"
+#include "core/run/app_state.h"
+#include "core/settings/ini.h"
+#include "tests/core/mdb/lg8_writer.h"
+#include "tests/core/zlo/zlo_fixture.h"
+#include "tests/support/convert_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/rtcl_v4_log_writer.h"
+#include "tests/support/scripted_ui.h"
+#include "ui/qt_ui.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace wavecart {
+namespace {
+
+using test::ConvertFolder;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class ConvertWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        set_now(DateTime{2024, 3, 10, 8, 30, 15});
+        folder.lay(st);
+        st.settings.Option04 = "1";  // stations worked before get no card
+        st.settings.YYYY = "2024";
+        ini::ini_write_new(st);
+    }
+    void TearDown() override { set_now(std::nullopt); }
+
+    Wavecart& window() { return *forms.get<Wavecart>(); }
+    void open(QAction* menu, const std::string& log) {
+        ui.choose_files({path_text(folder.log(log))});
+        menu->trigger();
+    }
+    std::string grid(int row) { return u8(window().MSFlexGrid1->item(row, 1)->text()); }
+
+    test::ScriptedUi ui;
+    AppState st{ui};
+    ConvertFolder folder;
+    Forms forms{st};
+};
+
+// The six contacts as a zLog binary log (written from field values).
+void write_zlo(const fs::path& path) {
+    struct Row {
+        unsigned mm;
+        const char* call;
+        const char* rcvd;
+        int band;  // 4: 14 MHz, 2: 7 MHz
+    };
+    const Row rows[] = {{5, "JA1ABC", "25M", 4},  {10, "DL1ABC", "14", 4}, {15, "JA2WKB", "09M", 4},
+                        {20, "JA3POR/1", "10M", 2}, {25, "JA4MM/MM", "40M", 2}, {30, "JA1ABC", "25M", 2}};
+    std::vector<test::ZloQsoFields> qsos;
+    for (const Row& r : rows) {
+        test::ZloQsoFields q;
+        q.when = test::ole_date(2024, 3, 9, 9, r.mm);
+        q.call = r.call;
+        q.sent = "13M";
+        q.rcvd = r.rcvd;
+        q.band = r.band;
+        qsos.push_back(q);
+    }
+    test::write_file(path, test::zlo_file(test::zlo_header("TEST CONTEST"), qsos));
+}
+
+struct FormatRow {
+    const char* what;
+    QAction* Wavecart::*menu;
+    const char* log;
+    const char* hn;  // output file 2 as written by hand
+    const char* cn;  // output file 1
+};
+
+TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
+    const FormatRow rows[] = {
+        {"zLog ALL", &Wavecart::mnuOpen, "cq6.all", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"zLog TXT", &Wavecart::mnuOpen, "cq6.txt", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"Cabrillo", &Wavecart::mnuOpen_Cabrillo, "cq6.cbr", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"ADIF", &Wavecart::mnuOpen_ADIF, "cq6.adi", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
+        {"RTCL text log from 3.00", &Wavecart::mnuOpen_rtcl_log_set_new, "cq6_rtcl.log", "convert/cq6_hn.csv",
+         "convert/cq6_cn.csv"},
+    };
+    Wavecart& w = window();
+    for (const FormatRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        open(w.*r.menu, r.log);
+        ASSERT_TRUE(w.cmdStart->isEnabled());
+        w.cmdStart->click();
+        for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+        ui.boxes.clear();
+        EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture(r.hn)));
+        EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture(r.cn)));
+        const char* counts[7] = {"6", "2", "4", "6", "1", "1", "0"};
+        for (int row = 0; row < 7; ++row) EXPECT_EQ(grid(row), counts[row]) << row;
+        EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+        EXPECT_EQ(w.SSTab1->currentIndex(), 2);
+        for (QAction* a : {w.mnuDisp_con_n_new, w.mnuDisp_ham_n_new, w.mnuDisp_in})
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_TRUE(w.cmdDisp_con_n_new->isEnabled());
+        EXPECT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
+        // Convert and the commands it locked are back.
+        EXPECT_TRUE(w.cmdStart->isEnabled());
+        EXPECT_TRUE(w.Toolbar1_Buttons(u("変換"))->isEnabled());
+        EXPECT_TRUE(w.mnuFile->menuAction()->isEnabled());
+        EXPECT_TRUE(w.SSTab2->isEnabled());
+    }
+}
+
+// The Ui seam that looks at the window while the conversion reports its progress.
+class WatchingUi : public test::ScriptedUi {
+public:
+    void progress(long value) override {
+        ScriptedUi::progress(value);
+        if (w && !seen) {
+            seen = true;
+            locked = !w->cmdStart->isEnabled() && !w->mnuFile->menuAction()->isEnabled() && !w->SSTab2->isEnabled() &&
+                     !w->Command1(0)->isEnabled() && !w->txtRmks1->isEnabled() && !w->mnuConfig->isEnabled() &&
+                     !w->Toolbar1_Buttons(u("変換"))->isEnabled();
+            file_menu_off = !w->mnuFile->menuAction()->isEnabled();
+        }
+    }
+    Wavecart* w = nullptr;
+    bool seen = false;
+    bool locked = false;
+    bool file_menu_off = false;
+};
+
+TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
+    set_now(DateTime{2024, 3, 10, 8, 30, 15});
+    WatchingUi ui;
+    AppState st{ui};
+    ConvertFolder folder;
+    folder.lay(st);
+    Forms forms{st};
+    Wavecart& w = *forms.get<Wavecart>();
+    ui.w = &w;
+    ui.choose_files({path_text(folder.log("cq6.all"))});
+    w.mnuOpen->trigger();
+    w.Toolbar1_ButtonClick(u("変換"));
+    EXPECT_TRUE(ui.seen);
+    EXPECT_TRUE(ui.file_menu_off);
+    EXPECT_TRUE(!ui.seen || ui.locked);
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+    EXPECT_TRUE(w.mnuFile->menuAction()->isEnabled());
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+    set_now(std::nullopt);
+}
+
+// The zLog binary log carries the contest's name, which the layout's contest item puts in
+// Remarks1; everything else is as in the other formats.
+TEST_F(ConvertWindow, ZloLogThroughItsMenuAndConvert) {
+    Wavecart& w = window();
+    write_zlo(folder.logs() / "cq6.zlo");
+    ui.choose_files({path_text(folder.logs() / "cq6.zlo")});
+    w.mnuOpen_z->trigger();
+    ASSERT_TRUE(w.cmdStart->isEnabled());
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_zlo_hn.csv")));
+    EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_zlo_cn.csv")));
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+// A CTESTWIN log goes through the installed converter; its ALL file is what Convert reads
+// and names the outputs after.
+TEST_F(ConvertWindow, CtestwinLogThroughTheConverterAndConvert) {
+    Wavecart& w = window();
+    fs::copy_file(test::build_dir() / "tools" / "ctestwin2zlog" / "ctestwin2zlog", folder.prog() / "ctestwin2zlog");
+    const int64_t t0 = 1709975100;  // 2024-03-09 09:05 UTC
+    const std::vector<test::Lg8Row> rows = {
+        {"JA1ABC", "599 13M", "599 25M", 0, 4, t0, "", ""},          {"DL1ABC", "599 13M", "599 14", 0, 4, t0 + 300, "", ""},
+        {"JA2WKB", "599 13M", "599 09M", 0, 4, t0 + 600, "", ""},    {"JA3POR/1", "599 13M", "599 10M", 0, 2, t0 + 900, "", ""},
+        {"JA4MM/MM", "599 13M", "599 40M", 0, 2, t0 + 1200, "", ""}, {"JA1ABC", "599 13M", "599 25M", 0, 2, t0 + 1500, "", ""},
+    };
+    test::write_file(folder.logs() / "cq6.lg8", test::lg8(rows));
+    ui.choose_files({path_text(folder.logs() / "cq6.lg8")});
+    w.mnuOpen_Ctestwin->trigger();
+    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    ASSERT_TRUE(w.cmdStart->isEnabled());
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    EXPECT_EQ(st.input.out_name_ham_n, folder.logs() / "cq6_ctestwin2zlog_hn.csv");
+    EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_hn.csv")));
+    EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_cn.csv")));
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+// An RTCL version 4 log (written from field values) goes through its zLog ALL work file;
+// Convert also leaves "_log2a.all" beside the log and offers its display.
+TEST_F(ConvertWindow, RtclVersion4LogThroughItsMenuAndConvert) {
+    Wavecart& w = window();
+    struct Row {
+        unsigned mm;
+        const char* call;
+        const char* rcvd;
+        const char* band;
+    };
+    const Row rows[] = {{5, "JA1ABC", "25M", "14"},  {10, "DL1ABC", "14", "14"}, {15, "JA2WKB", "09M", "14"},
+                        {20, "JA3POR/1", "10M", "7"}, {25, "JA4MM/MM", "40M", "7"}, {30, "JA1ABC", "25M", "7"}};
+    std::vector<test::RtclV4Fields> recs;
+    for (const Row& r : rows) {
+        test::RtclV4Fields f;
+        f.band = r.band;
+        f.mode = "CW";
+        f.when = test::ole_date(2024, 3, 9, 9, r.mm);
+        f.call = r.call;
+        f.rst_sent = "599";
+        f.sent = "13M";
+        f.rst_rcvd = "599";
+        f.rcvd = r.rcvd;
+        recs.push_back(f);
+    }
+    test::write_rtcl_v4_log(folder.logs() / "cq6_v4.log", recs, false);
+    ui.choose_files({path_text(folder.logs() / "cq6_v4.log")});
+    w.mnuOpen_rtcl_log_set_new4->trigger();
+    ASSERT_TRUE(w.cmdStart->isEnabled());
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture("convert/cq6_hn.csv")));
+    EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture("convert/cq6_cn.csv")));
+    EXPECT_TRUE(fs::exists(folder.logs() / "cq6_v4_log2a.all"));
+    EXPECT_TRUE(w.mnuDisp_log2a->isEnabled());
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+TEST_F(ConvertWindow, OperatorFilterThatMatchesNothingShowsTheRedNotice) {
+    Wavecart& w = window();
+    open(w.mnuOpen, "cq6.all");
+    w.Check02->setChecked(true);
+    w.txtOp_name->setText("NOBODY");
+    w.cmdStart->click();
+    EXPECT_EQ(w.lblShori->text(), u("　該当するデータは有りませんでした。"));
+    EXPECT_EQ(w.lblShori->palette().color(w.lblShori->foregroundRole()), palette_colour(12));
+    EXPECT_FALSE(fs::exists(st.input.out_name_ham_n));
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+}
+
+}  // namespace
+}  // namespace wavecart
