@@ -69,7 +69,7 @@ protected:
                 auto* drag = new QDrag(obj);
                 drag->setMimeData(Wavecart::rmks_drag_mime(row_, pos_));
                 drag->exec(Qt::CopyAction | Qt::MoveAction);
-                return row_ != 0;  // a palette button keeps its own press handling
+                return true;  // the drag takes the press and its release
             }
             case QEvent::DragEnter:
             case QEvent::DragMove: {
