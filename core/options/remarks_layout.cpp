@@ -3,6 +3,9 @@
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 
+#include <string_view>
+#include <vector>
+
 namespace wavecart {
 
 // Captions are UTF-8 in the source; rows and settings hold CP932, so compare in CP932.
@@ -64,6 +67,40 @@ std::array<std::string, kRmksPositions> split_rmks_list(const std::string& list)
         pos = comma + 1;
     }
     return out;
+}
+
+namespace {
+
+// The comma-separated fields of a list (a trailing comma gives an empty last field).
+std::vector<std::string_view> fields_of(std::string_view list) {
+    std::vector<std::string_view> out;
+    size_t pos = 0;
+    while (true) {
+        const size_t comma = list.find(',', pos);
+        if (comma == std::string_view::npos) {
+            out.push_back(list.substr(pos));
+            return out;
+        }
+        out.push_back(list.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+}
+
+bool items_ok(const std::string& list) { return fields_of(list).size() >= kRmksPositions; }
+
+bool widths_ok(const std::string& list) {
+    const auto f = fields_of(list);
+    if (f.size() < kRmksPositions) return false;
+    for (int i = 0; i < kRmksPositions; ++i)
+        for (char c : Trim(f[i]))
+            if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+bool rmks_lists_well_formed(const RmksStoredLists& l) {
+    return items_ok(l.Rmks1_cfg) && items_ok(l.Rmks2_cfg) && widths_ok(l.Rmks1_cfg_len) && widths_ok(l.Rmks2_cfg_len);
 }
 
 void RemarksLayout::set_rmks_item(const std::string& caption, const std::string& width) {
@@ -178,16 +215,16 @@ std::string RemarksLayout::get_item_len(RmksStoredLists& lists, const std::strin
         lists = rmks_rebuild_defaults();
     std::string* item_lists[2] = {&lists.Rmks1_cfg, &lists.Rmks2_cfg};
     std::string* width_lists[2] = {&lists.Rmks1_cfg_len, &lists.Rmks2_cfg_len};
+    // The first position of each row showing the name (an empty name finds the first empty
+    // position); a hit in row 2 overrides one in row 1.
     std::string shown;
     const std::string name(Trim(item_name));
-    if (!name.empty()) {
-        for (int ri = 0; ri < 2 && shown.empty(); ++ri) {
-            const auto w = split_rmks_list(*width_lists[ri]);
-            for (int k = 0; k < kRmksPositions; ++k) {
-                if (std::string(Trim(rows[ri][k])) == name) {
-                    shown = w[k];
-                    break;
-                }
+    for (int ri = 0; ri < 2; ++ri) {
+        const auto w = split_rmks_list(*width_lists[ri]);
+        for (int k = 0; k < kRmksPositions; ++k) {
+            if (std::string(Trim(rows[ri][k])) == name) {
+                shown = w[k];
+                break;
             }
         }
     }

@@ -34,6 +34,10 @@ RmksStoredLists rmks_rebuild_defaults();
 // Sets all four lists to the editor's defaults when any of them is empty; true when it did.
 bool Set_Rmks_Len(RmksStoredLists& lists);
 
+// True when each item list has 12 fields and each width list 12 fields of digits or nothing
+// (what a hand-edited settings or history file may lack).
+bool rmks_lists_well_formed(const RmksStoredLists& lists);
+
 // Splits a stored list at ",": the trimmed pieces of positions 0..11 (missing ones empty).
 std::array<std::string, kRmksPositions> split_rmks_list(const std::string& list);
 

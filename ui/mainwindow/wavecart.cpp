@@ -187,6 +187,7 @@ Wavecart::Wavecart(Forms& forms)
 
     build_result_grid();
     connect_handlers();
+    install_rmks_editor();
 
     if (auto* qt = dynamic_cast<QtUi*>(&st().ui)) qt->attach_status(lblShori, ProgressBar1);
 }

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -275,7 +276,7 @@ public:
 
     // ---- handlers and procedures whose bodies other work fills in ----
     void Form_Resize();
-    void Timer1_Timer() {}
+    void Timer1_Timer();
     void Toolbar1_ButtonClick(const QString& key);
     // Convert: the controls before and after the run; the run itself is core's.
     void cmdStart_Click();
@@ -340,6 +341,18 @@ public:
     void lblRmks2_use_name_Check();
     std::string get_item_len(const std::string& item_name = "");
     void SetDisp_Rmks_color();
+    // The drag-and-drop editor (wavecart_remarks_drag.cpp): a drag starts on palette button
+    // `pos` (row 0) or on position `pos` of row 1 or 2, and drops on a row position; the
+    // drag carries its source as rmks_drag_mime, which rmks_take_drop reads (false for a
+    // drag from elsewhere). The width display shows the width of the
+    // hovered row label in lblLen.
+    void rmks_mouse_down(int row, int pos);
+    void rmks_drop(int row, int pos, int from_row, int from_pos);
+    static QMimeData* rmks_drag_mime(int row, int pos);
+    bool rmks_take_drop(int row, int pos, const QMimeData* data);
+    void rmks_hover(int row, int pos);
+    void install_rmks_editor();
+    std::string ng_checked_load_;  // the load_time whose No-QSL check has run
 
     void Check1_Click();
     void Check2_Click();
@@ -419,10 +432,10 @@ public:
     void cmdDel_Click();
     void cmdZone_moji_save_Click();
     void cmdDelProv_Click();
-    void cmdAll_Sort_Click() {}
-    void cmdAll_ReDo_Click() {}
-    void cmdRireki_Click() {}
-    void cmdKetasu_Click() {}
+    void cmdAll_Sort_Click();
+    void cmdAll_ReDo_Click();
+    void cmdRireki_Click();
+    void cmdKetasu_Click();
     void cmdCl_rmk1_Click();
     void cmdCl_rmk2_Click();
     void Command1_Click(int Index) { (void)Index; }

@@ -78,8 +78,18 @@ void Wavecart::Set_Rmks_Len() {
 }
 
 // Runs on every timer tick for the width display, so it writes no trace line.
+// A malformed layout setting (too few fields, a width that is no number) takes the
+// rebuild's defaults with a trace line instead of ending the program.
 std::string Wavecart::get_item_len(const std::string& item_name) {
     RmksStoredLists lists = stored_lists(st().settings);
+    const bool any_empty = lists.Rmks1_cfg.empty() || lists.Rmks2_cfg.empty() || lists.Rmks1_cfg_len.empty() ||
+                           lists.Rmks2_cfg_len.empty();  // the model fills these with its defaults
+    if (!any_empty && !rmks_lists_well_formed(lists)) {
+        st().trace.line("Rmks の項目・桁数の設定が不良のため既定値を使います: " + cp932_to_utf8(lists.Rmks1_cfg) +
+                        " / " + cp932_to_utf8(lists.Rmks2_cfg) + " / " + cp932_to_utf8(lists.Rmks1_cfg_len) +
+                        " / " + cp932_to_utf8(lists.Rmks2_cfg_len));
+        lists = rmks_rebuild_defaults();
+    }
     std::string shown = st().rmks.get_item_len(lists, item_name);
     keep_lists(st().settings, lists);
     return shown;
