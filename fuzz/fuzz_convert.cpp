@@ -8,6 +8,7 @@
 // once. Bad input may stop the run with an InputError; nothing may crash, and a finished
 // run leaves two outputs of logbook records.
 #include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
@@ -171,8 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         co.final_pass.Check16 = opt.on(&Settings::Check16);
         co.final_pass.calls_in_row1 = row_holds(opt.rmks, 0, "Calls");
         co.final_pass.calls_in_row2 = row_holds(opt.rmks, 1, "Calls");
-        const CountryTables& country = f.entity.country;
-        co.final_pass.get_dxcc_buro = [&country](const std::string& code) { return get_dxcc_buro(country, code); };
+        co.final_pass.get_dxcc_buro = [](const std::string& code) { return get_dxcc_buro(f.entity.country, code); };
         const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations);
         if (rc.shori_kazu < 0 || rc.fuku_kazu + rc.tan_kazu > rc.shori_kazu) std::abort();
         finished = true;
