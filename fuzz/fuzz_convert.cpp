@@ -85,7 +85,8 @@ struct Folder {
         s.exe_rec = "1";
         build_entity_tables(st, entity);
         entity.cty_tables_ready = 1;
-        st.input.in_name = prog / "logs" / "cq.all";
+        st.input.in_name = prog / "logs" / "cq.all";  // names the outputs; its contacts are not read
+        write_file_atomic(st.input.in_name, "zLog for Windows Version 2.8\r\n");
         st.input.f_type = "all";
         Disp_in_name(st);
     }
