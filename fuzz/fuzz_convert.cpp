@@ -92,12 +92,6 @@ struct Folder {
     }
 };
 
-bool row_holds(const RemarksLayout& l, int row, std::string_view caption) {
-    for (const std::string& c : l.rows[row])
-        if (Trim(c) == caption) return true;
-    return false;
-}
-
 const char* bit(uint8_t v, int n) { return (v >> n) & 1 ? "1" : "0"; }
 
 }  // namespace
@@ -150,30 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         HenkanTables ht{f.entity, f.masters, no_qsl, provinces};
         HenkanIo hio;
         Henkan_txt(st, opt, ht, hio);
-        SortMergeOptions so;
-        so.wakeru_flag = opt.wakeru_flag;
-        so.sort_key_type = opt.sort_key_type;
-        so.Check17 = opt.on(&Settings::Check17);
-        so.QSL_Q = opt.QSL_Q;
-        so.QSL_S = opt.QSL_S;
-        const StationCounts stations = ztoh_sort(io, st.drive_path, st.input.out_name_con0, so);
+        const StationCounts stations = ztoh_sort(io, st.drive_path, st.input.out_name_con0, sort_merge_options(opt));
 
         FinalPassFiles files{st.input.out_name_ham0, st.input.out_name_con0, st.input.out_name_ham,
                              st.input.out_name_con,  st.input.out_name_ham_n, st.input.out_name_con_n};
-        ClosingOptions co;
-        co.Check3 = opt.on(&Settings::Check3);
-        co.Check4 = opt.on(&Settings::Check4);
-        co.QSL_Q = opt.QSL_Q;
-        co.post.Check23 = opt.on(&Settings::Check23);
-        co.post.rmks_width_total = RemarksBuilder(opt.rmks, opt.on(&Settings::Check1)).rmks_width_total();
-        co.final_pass.No_QSL_moji = opt.settings.No_QSL_moji;
-        co.final_pass.QSL_S = opt.QSL_S;
-        co.final_pass.DXCC_mas_txt_55_use = opt.settings.DXCC_mas_txt_55_use;
-        co.final_pass.buro_QSL_moji = opt.settings.buro_QSL_moji;
-        co.final_pass.Check16 = opt.on(&Settings::Check16);
-        co.final_pass.calls_in_row1 = row_holds(opt.rmks, 0, "Calls");
-        co.final_pass.calls_in_row2 = row_holds(opt.rmks, 1, "Calls");
-        co.final_pass.get_dxcc_buro = [](const std::string& code) { return get_dxcc_buro(f.entity.country, code); };
+        const ClosingOptions co = closing_options(opt, f.entity.country);
         const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations);
         if (rc.shori_kazu < 0 || rc.fuku_kazu + rc.tan_kazu > rc.shori_kazu) std::abort();
         finished = true;
