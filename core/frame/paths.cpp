@@ -3,6 +3,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/frame/mapped_file.h"
 
 #include <fstream>
 #include <system_error>
@@ -111,7 +112,29 @@ std::optional<FileParts> SetFileParts(const fs::path& path) {
     return fp;
 }
 
+long count_text_lines(std::string_view text) {
+    // CR LF, a lone CR and a bare LF each end one line.
+    long lines = 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; p < end; ++p) {
+        if (*p == '\r') ++lines;
+        else if (*p == '\n' && (p == text.data() || p[-1] != '\r')) ++lines;
+    }
+    // A last line without an end still counts as the line the reader ends on.
+    return lines;
+}
+
 long CountLines(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+        try {
+            const MappedFile file(path);
+            return count_text_lines(file.text());
+        } catch (const fs::filesystem_error&) {
+            // read below as a stream, as anything else is
+        }
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw fs::filesystem_error("file not found", path, std::make_error_code(std::errc::no_such_file_or_directory));
     long lines = 1;
@@ -133,7 +156,6 @@ long CountLines(const fs::path& path) {
             }
         }
     }
-    // A last line without an end still counts as the line the reader ends on.
     return lines;
 }
 

@@ -36,6 +36,8 @@ std::optional<FileParts> SetFileParts(const fs::path& path);
 // The number of line ends in the file plus one (1 for an empty file, the number of lines
 // when the last line has no end). Opens the file for reading only; a missing file throws.
 long CountLines(const fs::path& path);
+// The same count of a text in memory.
+long count_text_lines(std::string_view text);
 
 // The text before the first NUL byte.
 std::string_view TrimAtNull(std::string_view text);

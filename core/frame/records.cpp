@@ -75,13 +75,16 @@ std::string format_record(const std::vector<std::string>& values, QuoteRule rule
 
 namespace {
 
-// Parses one record starting at `pos`; stops after its line end. Counts the line ends it
+// Parses one record starting at `pos` into `values`, reusing its strings (and their
+// storage) from the record before; stops after its line end. Counts the line ends it
 // passes in `lines`.
-std::vector<std::string> parse_at(std::string_view t, size_t& pos, long& lines) {
-    std::vector<std::string> values;
+void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::string>& values) {
+    size_t count = 0;
     const size_t n = t.size();
     while (true) {
-        std::string value;
+        if (count == values.size()) values.emplace_back();
+        std::string& value = values[count++];
+        value.clear();
         // Leading blanks before a value.
         size_t p = pos;
         while (p < n && (t[p] == ' ' || t[p] == '\t')) ++p;
@@ -95,7 +98,7 @@ std::vector<std::string> parse_at(std::string_view t, size_t& pos, long& lines) 
                     const char c = t[i];
                     if (c == '\n' || (c == '\r' && !(i + 1 < n && t[i + 1] == '\n'))) ++lines;
                 }
-                value.append(t.substr(pos, end - pos));
+                value.append(t.data() + pos, end - pos);
                 pos = end;
                 if (pos >= n) break;
                 if (pos + 1 < n && t[pos + 1] == '"') {
@@ -115,9 +118,8 @@ std::vector<std::string> parse_at(std::string_view t, size_t& pos, long& lines) 
             size_t b = 0, e = raw.size();
             while (b < e && (raw[b] == ' ' || raw[b] == '\t')) ++b;
             while (e > b && (raw[e - 1] == ' ' || raw[e - 1] == '\t')) --e;
-            value.assign(raw.substr(b, e - b));
+            value.assign(raw.data() + b, e - b);
         }
-        values.push_back(std::move(value));
         if (pos < n && t[pos] == ',') {
             ++pos;
             continue;
@@ -125,7 +127,8 @@ std::vector<std::string> parse_at(std::string_view t, size_t& pos, long& lines) 
         if (pos < n && t[pos] == '\r') ++pos;
         if (pos < n && t[pos] == '\n') ++pos;
         ++lines;
-        return values;
+        values.resize(count);
+        return;
     }
 }
 
@@ -134,14 +137,22 @@ std::vector<std::string> parse_at(std::string_view t, size_t& pos, long& lines) 
 std::vector<std::string> parse_record(std::string_view line) {
     size_t pos = 0;
     long lines = 0;
-    return parse_at(line, pos, lines);
+    std::vector<std::string> values;
+    parse_at(line, pos, lines, values);
+    return values;
+}
+
+void parse_record(std::string_view line, std::vector<std::string>& values) {
+    size_t pos = 0;
+    long lines = 0;
+    parse_at(line, pos, lines, values);
 }
 
 bool RecordReader::next(std::vector<std::string>& values) {
     if (pos_ >= text_.size()) return false;
     line_ = next_line_;
     long lines = 0;
-    values = parse_at(text_, pos_, lines);
+    parse_at(text_, pos_, lines, values);
     next_line_ += lines;
     return true;
 }

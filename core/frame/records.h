@@ -30,6 +30,8 @@ void append_record(std::string& out, const std::vector<std::string>& values, con
 // keeps its blanks; an unquoted value runs to the next comma and loses its outer blanks.
 // An empty line is one empty value.
 std::vector<std::string> parse_record(std::string_view line);
+// The same into `values`, reusing its strings (a pass over many lines allocates once).
+void parse_record(std::string_view line, std::vector<std::string>& values);
 
 // Reads records from a whole text one after another; a quoted value may hold line ends.
 // Line ends may be CR LF, LF or CR.

@@ -239,10 +239,11 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
     long counter = 0;
     TextLines lines(file.text());
     std::string_view line;
+    std::vector<std::string> items;  // one line's values, their storage kept from line to line
     try {
         while (lines.next(line)) {
             // A line with another number of items is broken: the Convert stops.
-            std::vector<std::string> items = parse_record(line);
+            parse_record(line, items);
             if (items.size() != Zlog2Record::kItems)
                 throw InputError(zlog2_name, lines.number(),
                                  "項目の数が " + std::to_string(items.size()) + " です (19 のはず)");

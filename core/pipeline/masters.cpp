@@ -4,6 +4,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/run/required_files.h"
 #include "core/frame/text_lines.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace wavecart {
 
@@ -55,9 +57,9 @@ void each_data_line(std::string_view text, Each each) {
         if (lines.number() > 2) each(line);
 }
 
-std::string read_master(const std::filesystem::path& path) {
+std::unique_ptr<MappedFile> read_master(const std::filesystem::path& path) {
     try {
-        return read_whole_file(path);
+        return std::make_unique<MappedFile>(path);
     } catch (const std::exception&) {
         throw InputError(path_text(path), 0, "ファイルを読めません");
     }
@@ -81,7 +83,7 @@ void load_master(AppState& st, const char* trace, const char* caption, const std
     st.ui.status(caption, 0);
     Table fresh;
     try {
-        fresh.load_text(read_master(path));
+        fresh.load_text(read_master(path)->text());
     } catch (...) {
         st.ui.status("", 0);
         throw;
@@ -95,37 +97,45 @@ void load_master(AppState& st, const char* trace, const char* caption, const std
 
 void ManagerMaster::load_text(std::string_view text) {
     managers_.clear();
+    keys_.clear();
     index_.clear();
-    managers_.reserve(line_count(text));
-    index_.reserve(line_count(text));
+    const size_t lines = line_count(text);
+    managers_.reserve(lines);
+    keys_.reserve(lines);
+    index_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {
         const auto cols = cut_columns(line, kManagerColumns);
-        index_.try_emplace(key_of(cols[0]), managers_.size());
+        keys_.push_back(key_of(cols[0]));
+        index_.add(keys_.back(), managers_.size(), [&](size_t i) -> const std::string& { return keys_[i]; });
         managers_.emplace_back(cols[1]);
     });
 }
 
 std::string ManagerMaster::get_mng_mas(std::string_view call) const {
-    auto it = index_.find(key_of(call));
-    return it == index_.end() ? std::string() : managers_[it->second];
+    const size_t at = index_.find(key_of(call), [&](size_t i) -> const std::string& { return keys_[i]; });
+    return at == FirstIndex::npos ? std::string() : managers_[at];
 }
 
 void PersonMaster::load_text(std::string_view text) {
     entries_.clear();
+    keys_.clear();
     index_.clear();
-    entries_.reserve(line_count(text));
-    index_.reserve(line_count(text));
+    const size_t lines = line_count(text);
+    entries_.reserve(lines);
+    keys_.reserve(lines);
+    index_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {
         const auto cols = cut_columns(line, kPersonColumns);
-        index_.try_emplace(key_of(cols[0]), entries_.size());
+        keys_.push_back(key_of(cols[0]));
+        index_.add(keys_.back(), entries_.size(), [&](size_t i) -> const std::string& { return keys_[i]; });
         entries_.push_back(PersonEntry{std::string(cols[0]), std::string(cols[1]), std::string(cols[2]),
                                        std::string(cols[3]), std::string(cols[4])});
     });
 }
 
 const PersonEntry* PersonMaster::find(std::string_view call) const {
-    auto it = index_.find(key_of(call));
-    return it == index_.end() ? nullptr : &entries_[it->second];
+    const size_t at = index_.find(key_of(call), [&](size_t i) -> const std::string& { return keys_[i]; });
+    return at == FirstIndex::npos ? nullptr : &entries_[at];
 }
 
 const PersonEntry* PersonMaster::find_base_call(std::string_view base_call) const {

@@ -4,6 +4,7 @@
 // and answered from an index: the first entry in file order wins, calls compared trimmed
 // and without regard to case.
 #pragma once
+#include "core/frame/first_index.h"
 #include "core/run/app_state.h"
 
 #include <filesystem>
@@ -38,7 +39,8 @@ public:
 
 private:
     std::vector<std::string> managers_;
-    std::unordered_map<std::string, size_t> index_;  // upper-cased call -> first entry
+    std::vector<std::string> keys_;  // each entry's upper-cased call
+    FirstIndex index_;               // upper-cased call -> first entry
 };
 
 // The name master or the QTH master (the same layout).
@@ -55,7 +57,8 @@ public:
 
 private:
     std::vector<PersonEntry> entries_;
-    std::unordered_map<std::string, size_t> index_;
+    std::vector<std::string> keys_;  // each entry's upper-cased call
+    FirstIndex index_;               // upper-cased call -> first entry
 };
 
 // The three tables, kept for the whole run across Converts.

@@ -2,12 +2,14 @@
 
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/input/rtcl_text.h"
 #include "core/pipeline/work_stream.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace wavecart {
@@ -92,45 +94,64 @@ void append_line(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-// A keyed contact: its key, its line of the keyed work files and its "_c0.csv" line.
+// A keyed contact: its key and where its line of the keyed work files stands in the
+// keyed text and its "_c0.csv" line in the "_c0.csv" text.
 struct Keyed {
     std::string key;
-    std::string keyed_line;
-    std::string c0_line;
+    size_t keyed_at, keyed_size;
+    size_t c0_at, c0_size;
+};
+
+// The keyed contacts of one group, sorted, with the texts their lines stand in.
+struct KeyedGroup {
+    std::vector<Keyed> keyed;
+    std::string keyed_text;  // the keyed lines in file order
+    std::string c0_text;     // the "_c0.csv" lines in file order
 };
 
 WorkRecord c0_record(const SortRecord& r, const std::string& qsl);
+void c0_record_into(WorkRecord& w, const SortRecord& r, const std::string& qsl);
 
 // Keys the contacts, writes them to `temp`, sorts them by key (stable) and writes the
 // sorted lines to `uemp`.
-std::vector<Keyed> key_and_sort(const std::vector<const Line*>& lines, const SortMergeOptions& opt,
-                                size_t call_width, const std::string& file, const fs::path& temp,
-                                const fs::path& uemp) {
-    std::vector<Keyed> keyed;
-    keyed.reserve(lines.size());
-    std::string text;
+KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOptions& opt, size_t call_width,
+                        const std::string& file, const fs::path& temp, const fs::path& uemp) {
+    KeyedGroup g;
+    g.keyed.reserve(lines.size());
+    size_t bytes = 0;
+    for (const Line* l : lines) bytes += l->text.size();
+    g.keyed_text.reserve(bytes + bytes / 2 + lines.size() * 64);
+    g.c0_text.reserve(bytes + lines.size() * 16);
+    WorkRecord w;
+    std::string qsl;
     for (const Line* l : lines) {
         // Each line was checked when the file was read.
         each_sort_line(l->text, file, [&](const SortRecord& r, std::string_view) {
             Keyed k;
             k.key = sort_key(r, opt.sort_key_type, opt.Check17, call_width);
-            append_keyed(k.keyed_line, k.key, r);
-            append_work_record(k.c0_line, c0_record(r, c0_route(r.route, opt.QSL_Q) + "  "), WorkLayout::WithVariants);
-            text += k.keyed_line;
-            keyed.push_back(std::move(k));
+            k.keyed_at = g.keyed_text.size();
+            append_keyed(g.keyed_text, k.key, r);
+            k.keyed_size = g.keyed_text.size() - k.keyed_at;
+            qsl = c0_route(r.route, opt.QSL_Q);
+            qsl += "  ";
+            c0_record_into(w, r, qsl);
+            k.c0_at = g.c0_text.size();
+            append_work_record(g.c0_text, w, WorkLayout::WithVariants);
+            k.c0_size = g.c0_text.size() - k.c0_at;
+            g.keyed.push_back(std::move(k));
         });
     }
-    write_file_atomic(temp, text);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    text.clear();
-    for (const Keyed& k : keyed) text += k.keyed_line;
-    write_file_atomic(uemp, text);
-    return keyed;
+    write_file_atomic(temp, g.keyed_text);
+    std::stable_sort(g.keyed.begin(), g.keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::string sorted;
+    sorted.reserve(g.keyed_text.size());
+    for (const Keyed& k : g.keyed) sorted.append(g.keyed_text, k.keyed_at, k.keyed_size);
+    write_file_atomic(uemp, sorted);
+    return g;
 }
 
-// The "_c0.csv" record of a sorted contact.
-WorkRecord c0_record(const SortRecord& r, const std::string& qsl) {
-    WorkRecord w;
+// The "_c0.csv" record of a sorted contact, into a record kept from contact to contact.
+void c0_record_into(WorkRecord& w, const SortRecord& r, const std::string& qsl) {
     w.base_call = r.base_call;
     w.portable = r.portable;
     w.date = slash_date(r.date);
@@ -151,6 +172,11 @@ WorkRecord c0_record(const SortRecord& r, const std::string& qsl) {
     w.variant3 = r.variant3;
     w.variant4 = r.variant4;
     w.call = r.call;
+}
+
+WorkRecord c0_record(const SortRecord& r, const std::string& qsl) {
+    WorkRecord w;
+    c0_record_into(w, r, qsl);
     return w;
 }
 
@@ -211,25 +237,40 @@ std::string sort_key(const SortRecord& r, int32_t type, bool Check17, size_t cal
     }
 }
 
-void sort_by_base_call(ProgramContext& io, const fs::path& W) {
-    (void)io;
+namespace {
+
+// The lines of "Sort-in.csv" sorted by base call (they stand in its mapping).
+struct SortedIn {
+    std::unique_ptr<MappedFile> file;
+    std::vector<Line> lines;
+};
+
+// "Sort-in.csv" sorted by base call and written to "Sort-out.csv"; gives the sorted lines,
+// which are the lines of "Sort-out.csv" in its order.
+SortedIn sort_in_by_base_call(const fs::path& W) {
     const fs::path in = W / kSortInName;
-    const std::string text = read_whole_file(in);
-    std::vector<Line> lines = sort_lines(text, path_text(in));
+    SortedIn sorted;
+    sorted.file = std::make_unique<MappedFile>(in);
+    const std::string_view text = sorted.file->text();
+    sorted.lines = sort_lines(text, path_text(in));
+    std::vector<Line>& lines = sorted.lines;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.base_call < b.base_call; });
     std::string out;
     out.reserve(text.size() + 2);
     for (const Line& l : lines) append_line(out, l.text);
     write_file_atomic(W / kSortOutName, out);
+    return sorted;
 }
 
-StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+void temp_sep_caption(ProgramContext& io) {
     io.trace.line("Private sub temp_sep()");
     status(io, "　単／複　ＱＳＯに分割中");
-    const fs::path in = W / kSortOutName;
-    const std::string file = path_text(in);
-    const std::string text = read_whole_file(in);
-    const std::vector<Line> lines = sort_lines(text, file);
+}
+
+// The split and merge of the lines of "Sort-out.csv" (`bytes` long).
+StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0,
+                             const SortMergeOptions& opt, const std::vector<Line>& lines, size_t bytes) {
+    const std::string file = path_text(W / kSortOutName);
     std::vector<const Line*> once, several;
     const StationCounts counts = split_stations(
         lines, [&](const Line& l) { once.push_back(&l); }, [&](const Line& l) { several.push_back(&l); });
@@ -237,6 +278,11 @@ StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& ou
     for (const Line& l : lines) call_width = std::max(call_width, char_count(l.base_call));
     {
         std::string s, d;
+        size_t s_size = 0, d_size = 0;
+        for (const Line* l : once) s_size += l->text.size() + 2;
+        for (const Line* l : several) d_size += l->text.size() + 2;
+        s.reserve(s_size);
+        d.reserve(d_size);
         for (const Line* l : once) append_line(s, l->text);
         for (const Line* l : several) append_line(d, l->text);
         write_file_atomic(W / "semp_s.csv", s);
@@ -244,14 +290,16 @@ StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& ou
     }
 
     std::string c0;
-    c0.reserve(text.size());
-    auto add_c0 = [&](const std::vector<Keyed>& keyed) {
-        for (const Keyed& k : keyed) c0 += k.c0_line;
+    c0.reserve(bytes + bytes / 4);
+    auto add_c0 = [&](const KeyedGroup& g) {
+        for (const Keyed& k : g.keyed) c0.append(g.c0_text, k.c0_at, k.c0_size);
     };
     if (opt.wakeru_flag != 1) {
         io.trace.line("Private sub sort_wakenai_c()_1");
         status(io, "　最　終　処　理　中");
-        std::vector<const Line*> all = once;
+        std::vector<const Line*> all;
+        all.reserve(once.size() + several.size());
+        all.insert(all.end(), once.begin(), once.end());
         io.trace.line("Private sub sort_wakenai_c()_2");
         all.insert(all.end(), several.begin(), several.end());
         io.trace.line("Private sub sort_wakenai_c()_3_sort");
@@ -273,6 +321,20 @@ StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& ou
     }
     write_file_atomic(out_name_con0, c0);
     return counts;
+}
+
+}  // namespace
+
+void sort_by_base_call(ProgramContext& io, const fs::path& W) {
+    (void)io;
+    sort_in_by_base_call(W);
+}
+
+StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
+    temp_sep_caption(io);
+    const fs::path in = W / kSortOutName;
+    const MappedFile mapped(in);
+    return temp_sep_lines(io, W, out_name_con0, opt, sort_lines(mapped.text(), path_text(in)), mapped.text().size());
 }
 
 void Henkan_out_name_con(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
@@ -309,8 +371,10 @@ StationCounts ztoh_sort(ProgramContext& io, const fs::path& W, const fs::path& o
         sort_by_base_call(io, W);
         return count_tan_fuku(io, W);
     }
-    sort_by_base_call(io, W);
-    return temp_sep(io, W, out_name_con0, opt);
+    // The sorted lines go on in memory as well as to "Sort-out.csv".
+    const SortedIn sorted = sort_in_by_base_call(W);
+    temp_sep_caption(io);
+    return temp_sep_lines(io, W, out_name_con0, opt, sorted.lines, sorted.file->text().size());
 }
 
 }  // namespace wavecart

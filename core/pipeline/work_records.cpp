@@ -103,6 +103,26 @@ WorkRecord work_record_from_values(std::vector<std::string>&& values, WorkLayout
     return r;
 }
 
+void assign_sort_record(SortRecord& r, const std::vector<std::string>& values, const std::string& file, long line) {
+    check_count(values.size(), SortRecord::kItems, file, line);
+    for (size_t i = 0; i < SortRecord::kItems; ++i)
+        if (kSortItems[i]) r.*kSortItems[i] = values[i];
+}
+
+void assign_work_record(WorkRecord& r, const std::vector<std::string>& values, WorkLayout layout,
+                        const std::string& file, long line) {
+    const size_t n = WorkRecord::items(layout);
+    check_count(values.size(), n, file, line);
+    const WorkMember* members = work_items(layout);
+    for (size_t i = 0; i < n; ++i) r.*members[i] = values[i];
+    if (layout == WorkLayout::Chosen) {  // the variants read back empty
+        r.variant1.clear();
+        r.variant2.clear();
+        r.variant3.clear();
+        r.variant4.clear();
+    }
+}
+
 std::vector<SortRecord> parse_sort_records(std::string_view text, const std::string& file) {
     return parse_all<SortRecord>(text, [&](std::vector<std::string>&& v, long line) {
         return sort_record_from_values(std::move(v), file, line);

@@ -85,6 +85,11 @@ void append_work_record(std::string& out, const WorkRecord& r, WorkLayout layout
 SortRecord sort_record_from_values(std::vector<std::string>&& values, const std::string& file, long line);
 WorkRecord work_record_from_values(std::vector<std::string>&& values, WorkLayout layout, const std::string& file,
                                    long line);
+// The same into a record kept from line to line: its strings are assigned (their storage
+// reused), and the values stay as they were.
+void assign_sort_record(SortRecord& r, const std::vector<std::string>& values, const std::string& file, long line);
+void assign_work_record(WorkRecord& r, const std::vector<std::string>& values, WorkLayout layout,
+                        const std::string& file, long line);
 
 // Every record of a whole file, in file order. Blank lines are skipped; a line with too
 // few or too many items is an InputError naming the file and the line; a file that cannot

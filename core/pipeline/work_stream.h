@@ -2,6 +2,7 @@
 // one reader and writer: a pass holds one record at a time, never the whole file's records.
 #pragma once
 #include "core/frame/atomic_file.h"
+#include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
@@ -18,13 +19,14 @@ namespace wavecart {
 // skipped; a record with the wrong item count is an InputError naming the file and line.
 template <class Fn>
 void each_work_record(const std::filesystem::path& path, WorkLayout layout, Fn fn) {
-    const std::string text = read_whole_file(path);
+    const MappedFile text(path);
     const std::string file = path_text(path);
-    RecordReader reader(text);
+    RecordReader reader(text.text());
     std::vector<std::string> values;
+    WorkRecord r;  // one record's storage serves every line
     while (reader.next(values)) {
         if (values.size() == 1 && values[0].empty()) continue;
-        WorkRecord r = work_record_from_values(std::move(values), layout, file, reader.line_number());
+        assign_work_record(r, values, layout, file, reader.line_number());
         fn(r);
     }
 }
@@ -37,7 +39,7 @@ void rewrite_work_file(const std::filesystem::path& from, WorkLayout in, const s
     std::string text;
     std::error_code ec;
     const auto size = std::filesystem::file_size(from, ec);
-    if (!ec) text.reserve(static_cast<size_t>(size) + static_cast<size_t>(size) / 8);
+    if (!ec) text.reserve(static_cast<size_t>(size) + static_cast<size_t>(size) / 4 + 64);
     each_work_record(from, in, [&](WorkRecord& r) {
         change(r);
         append_work_record(text, r, out);
@@ -51,10 +53,12 @@ template <class Fn>
 void each_sort_line(std::string_view text, const std::string& file, Fn fn) {
     TextLines lines(text);
     std::string_view line;
+    std::vector<std::string> values;
+    SortRecord r;  // one record's storage serves every line
     while (lines.next(line)) {
-        std::vector<std::string> values = parse_record(line);
+        parse_record(line, values);
         if (values.size() == 1 && values[0].empty()) continue;
-        SortRecord r = sort_record_from_values(std::move(values), file, lines.number());
+        assign_sort_record(r, values, file, lines.number());
         fn(r, line);
     }
 }

@@ -320,19 +320,25 @@ WorkedBeforeRebuild rebuild_worked_before(AppState& st, const WorkedBeforeChoice
 WorkedBeforeTable sum_bak_4_bas_p(AppState& st, const fs::path& master) {
     st.trace.line("Public Sub sum_bak_4_bas_p()");
     st.trace.line("     bak_qso_mas_file : " + path_text(master));
-    std::string text;
+    std::unique_ptr<MappedFile> file;
     try {
-        text = read_whole_file(master);
+        file = std::make_unique<MappedFile>(master);
     } catch (const std::exception&) {
         throw InputError(path_text(master), 0, "No QSL の参照ファイルを読めません。「変換の度に参照ファイルから再読み込みをする」を付けて変換し直して下さい");
     }
+    const std::string_view text = file->text();
     WorkedBeforeTable t;
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    t.bak_calls.reserve(lines);
+    t.bak_keys.reserve(lines);
+    t.first_of.reserve(lines);
     RecordReader reader(text);
     std::vector<std::string> v;
+    auto call_at = [&](size_t i) -> const std::string& { return t.bak_calls[i]; };
     while (reader.next(v)) {
         t.bak_calls.push_back(v[0]);
         t.bak_keys.push_back(v.size() > 1 ? v[1] : std::string());
-        t.first_of.emplace(t.bak_calls.back(), t.bak_calls.size() - 1);
+        t.first_of.add(t.bak_calls.back(), t.bak_calls.size() - 1, call_at);
     }
     st.trace.line("     bak_calls_kazu_p : " + std::to_string(t.bak_calls_kazu_p()));
     return t;
@@ -365,9 +371,9 @@ int find_worked_call(const WorkedBeforeTable& table, std::string_view call, cons
                      bool Check04, bool Check05) {
     std::string_view search = Trim(call);
     if (std::count(search.begin(), search.end(), '/') >= 2) search = search.substr(0, search.rfind('/'));
-    const auto it = table.first_of.find(std::string(search));
-    if (it == table.first_of.end()) return 0;
-    return match_band_mode(table.bak_keys[it->second], contact, Check04, Check05) >= 1 ? 1 : 0;
+    const size_t at = table.first_of.find(search, [&](size_t i) -> const std::string& { return table.bak_calls[i]; });
+    if (at == FirstIndex::npos) return 0;
+    return match_band_mode(table.bak_keys[at], contact, Check04, Check05) >= 1 ? 1 : 0;
 }
 
 }  // namespace wavecart

@@ -10,6 +10,7 @@
 // conversion loads the master of the run's kind (sum_bak_4_bas_p) and asks for each contact
 // (make_band_mode_key, then find_worked_call) whether the station was worked before.
 #pragma once
+#include "core/frame/first_index.h"
 #include "core/run/app_state.h"
 
 #include <cstdint>
@@ -82,7 +83,7 @@ void sum_bak_3(AppState& st, const std::filesystem::path& master);
 struct WorkedBeforeTable {
     std::vector<std::string> bak_calls;
     std::vector<std::string> bak_keys;
-    std::unordered_map<std::string, std::size_t> first_of;  // call -> index of its first entry
+    FirstIndex first_of;  // call -> index of its first entry in bak_calls
     std::size_t bak_calls_kazu_p() const { return bak_calls.size(); }
 };
 

@@ -1,0 +1,462 @@
+// The grid editors of the two logbook import files: loading, the No-QSL summary, column
+// widths, keyboard editing, saving, and files that must never be written back.
+#include "ui/dialogs/grid_editor.h"
+#include "tests/ui/options/options_fixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTest>
+
+namespace wavecart::test {
+namespace {
+
+// Output file 2 of a small contest, Shift-JIS: an N record with a Japanese name and QTH in
+// Japan time, an M record in UTC, and a J record.
+std::string hn_file() {
+    return sj("\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"山田\","
+              "\"東京都千代田区\",\"RMK1\",\"\",\"0\"\r\n"
+              "\"W1AW\",\"24/03/01\",\"00:20U\",\"59\",\"59\",\"14\",\"SSB\",\"\",\"FN31\",\"M\",\"\",\"\","
+              "\"via K1XX\",\"\",\"8\"\r\n"
+              "\"JH2XYZ\",\"24/03/02\",\"10:00J\",\"599\",\"599\",\"21\",\"CW\",\"2002\",\"\",\"J\",\"佐藤\","
+              "\"愛知県名古屋市\",\"\",\"\",\"0\"\r\n");
+}
+
+class GridEditorTest : public OptionsWindow {
+protected:
+    void SetUp() override {
+        OptionsWindow::SetUp();
+        main = load();
+        st.input.in_name = dir.path() / "contest.zlo";
+        st.input.out_name_ham_n = dir.path() / "contest_hn.csv";
+        st.input.out_name_con_n = dir.path() / "contest_cn.csv";
+        write_file(st.input.out_name_ham_n, hn_file());
+        write_file(st.input.out_name_con_n, hn_file());
+    }
+    void TearDown() override {
+        forms.unload_all();
+        Forms::destroy_unloaded();
+        OptionsWindow::TearDown();
+    }
+    Grid4frm* open4() {
+        show_Grid4frm(forms);
+        return forms.find<Grid4frm>();
+    }
+    // Shows the editor and makes it the active window so that focus moves deliver events.
+    Grid4frm* open4_active() {
+        Grid4frm* g = open4();
+        g->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(g));
+        g->Grid->setFocus();
+        return g;
+    }
+    std::string text(const QString& s) { return s.toStdString(); }
+    std::string cell(GridEditor* g, int row, int col) {
+        return text(g->model->data(g->model->index(row - 1, col), Qt::DisplayRole).toString());
+    }
+    std::string work_ini() { return read_file(work_copy()); }
+
+    Wavecart* main = nullptr;
+};
+
+TEST_F(GridEditorTest, LoadsTheFileWithTitlesAndRecordNumbers) {
+    Grid4frm* g = open4();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(text(g->Grid->objectName()), "Grid4");
+    ASSERT_EQ(g->model->rowCount(), 3);
+    ASSERT_EQ(g->model->columnCount(), 16);
+    const char* titles[] = {"No.", "Call", "Date", "Time", "His", "My", "Freq", "Mode",
+                            "Code", "G・L", "QSL", "His Name", "QTH", "Remarks1", "Remarks2", "Flag"};
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(text(g->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()), titles[c]);
+    EXPECT_EQ(cell(g, 1, 0), "1");
+    EXPECT_EQ(cell(g, 3, 0), "3");
+    EXPECT_EQ(cell(g, 1, 11), "山田");
+    EXPECT_EQ(cell(g, 1, 12), "東京都千代田区");
+    EXPECT_EQ(cell(g, 1, 3), "09:15J");
+    EXPECT_EQ(cell(g, 2, 3), "00:20U");
+    EXPECT_EQ(cell(g, 2, 10), "M");
+    EXPECT_EQ(cell(g, 2, 15), "8");
+    EXPECT_EQ(cell(g, 3, 10), "J");
+    // Column 0 is a title column: it cannot become the current cell.
+    EXPECT_FALSE(g->model->flags(g->model->index(0, 0)) & Qt::ItemIsSelectable);
+    EXPECT_EQ(g->current_row(), 1);
+    EXPECT_EQ(g->current_column(), 1);
+    EXPECT_EQ(text(g->windowTitle()), "   In : " + (dir.path() / "contest.zlo").string());
+    EXPECT_EQ(text(g->Label6->text()), "Out: " + (dir.path() / "contest_hn.csv").string());
+
+    // The other editor works on output file 1 with its own grid name.
+    show_Grid5frm(forms);
+    Grid5frm* g5 = forms.find<Grid5frm>();
+    ASSERT_NE(g5, nullptr);
+    EXPECT_EQ(text(g5->Grid->objectName()), "Grid5");
+    EXPECT_EQ(g5->file(), st.input.out_name_con_n);
+    EXPECT_EQ(g5->model->rowCount(), 3);
+}
+
+TEST_F(GridEditorTest, ShowingAnOpenEditorKeepsItsEdits) {
+    Grid4frm* g = open4();
+    g->model->set_cell(0, 1, "EDITED");
+    write_file(st.input.out_name_ham_n, "");
+    EXPECT_EQ(open4(), g);
+    EXPECT_EQ(cell(g, 1, 1), "EDITED");
+}
+
+struct SummaryCase {
+    int option04;
+    bool c04, c05, c3, c4, c9, c14, c10;
+    const char* label;
+};
+
+TEST_F(GridEditorTest, NoQslSummaryFollowsTheMainWindow) {
+    const SummaryCase cases[] = {
+        // QSL issued, same band, not same mode, only J --> N, the rest unticked.
+        {2, true, false, false, true, false, false, false,
+         "[ QSL発行済み ]\u3000[ 同ﾊﾞﾝﾄﾞ ]\u3000      \u3000\u3000\u3000[ J --> N ]\u3000"
+         "                      \u3000                 \u3000"},
+        // Nothing selected, nothing ticked.
+        {-1, false, false, false, false, false, false, false,
+         "       \u3000\u3000\u3000      \u3000\u3000\u3000                      \u3000                 \u3000"},
+        // Everything ticked, both directions: the blanks stand for the direction.
+        {0, true, true, true, true, true, true, true,
+         "[ この機能は無視する ]\u3000[ 同ﾊﾞﾝﾄﾞ ]\u3000[ 同ﾓｰﾄﾞ ]\u3000           \u3000"
+         "[ QSL MNG がいてもＮ ]\u3000[ ﾌﾙ・ｺｰﾙで処理 ]\u3000[ JA のｸﾗﾌﾞ局はNo QSL ]"},
+        {1, false, true, true, false, false, true, false,
+         "[ Q S O  済み ]\u3000       \u3000\u3000\u3000[ 同ﾓｰﾄﾞ ]\u3000[ N --> J ]\u3000"
+         "                      \u3000[ ﾌﾙ・ｺｰﾙで処理 ]\u3000"},
+        {3, false, false, false, false, false, false, true,
+         "[ QSL受領済み ]\u3000       \u3000\u3000\u3000      \u3000\u3000\u3000"
+         "                      \u3000                 \u3000[ JA のｸﾗﾌﾞ局はNo QSL ]"},
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        // The states are put without running the main window's handlers.
+        for (int i = 0; i < 4; ++i) {
+            const QSignalBlocker b(main->Option04(i));
+            main->Option04.group()->setExclusive(false);
+            main->Option04(i)->setChecked(i == c.option04);
+            main->Option04.group()->setExclusive(true);
+        }
+        const std::pair<QCheckBox*, bool> boxes[] = {{main->Check04, c.c04}, {main->Check05, c.c05},
+                                                     {main->Check3, c.c3},   {main->Check4, c.c4},
+                                                     {main->Check9, c.c9},   {main->Check14, c.c14},
+                                                     {main->Check10, c.c10}};
+        for (auto [box, on] : boxes) {
+            const QSignalBlocker b(box);
+            box->setChecked(on);
+        }
+        Grid4frm* g = open4();
+        EXPECT_EQ(text(g->Label4->text()), c.label);
+        g->unload();
+        Forms::destroy_unloaded();
+    }
+}
+
+TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
+    const std::string defaults = "600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,400";
+    st.settings.get_ColWidth_Grid4.clear();
+    Grid4frm* g = open4();
+    // The first opening stores the default widths at once.
+    EXPECT_NE(work_ini().find("get_ColWidth_Grid4=" + defaults), std::string::npos);
+    EXPECT_FALSE(g->Check1->isChecked());
+    EXPECT_EQ(join_grid_widths(g->shown_widths()), defaults);
+
+    // A dragged column is stored in twips and comes back at the next opening.
+    const int dpi = g->logicalDpiX() > 0 ? g->logicalDpiX() : 96;
+    g->Grid->setColumnWidth(1, 200);
+    g->cmdGet_ColWidth->click();
+    const std::string dragged = "600," + std::to_string(200 * 1440 / dpi) + ",850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,400";
+    EXPECT_NE(work_ini().find("get_ColWidth_Grid4=" + dragged), std::string::npos);
+    EXPECT_NE(work_ini().find("Grid4_Check1=0"), std::string::npos);
+    g->unload();
+    Forms::destroy_unloaded();
+    g = open4();
+    EXPECT_EQ(g->Grid->columnWidth(1), 200);
+
+    // Ticking the default-widths box reloads the file with the default widths: an edit is gone.
+    g->model->set_cell(0, 1, "GONE");
+    g->Check1->click();
+    EXPECT_TRUE(g->Check1->isChecked());
+    EXPECT_EQ(join_grid_widths(g->shown_widths()), defaults);
+    EXPECT_EQ(cell(g, 1, 1), "JA1ABC");
+    // Storing with the box ticked keeps "1": the next opening shows the defaults again.
+    g->cmdGet_ColWidth->click();
+    EXPECT_NE(work_ini().find("Grid4_Check1=1"), std::string::npos);
+    g->unload();
+    Forms::destroy_unloaded();
+    g = open4();
+    EXPECT_TRUE(g->Check1->isChecked());
+    EXPECT_EQ(join_grid_widths(g->shown_widths()), defaults);
+}
+
+TEST_F(GridEditorTest, OpeningKeepsTheSettingsInMemory) {
+    // The main window holds a change not yet written; the editor's opening must not read the
+    // settings file over it, and stores it with its own settings instead.
+    ini::ini_write(st);
+    st.settings.Grid4_Check1 = "1";
+    const std::string unsaved = st.settings.Zone_moji + "X";
+    st.settings.Zone_moji = unsaved;
+    Grid4frm* g = open4();
+    EXPECT_TRUE(g->Check1->isChecked());
+    EXPECT_EQ(st.settings.Zone_moji, unsaved);
+    EXPECT_EQ(stored(work_copy(), &Settings::Grid4_Check1), "1");
+    EXPECT_EQ(stored(work_copy(), &Settings::Zone_moji), unsaved);
+}
+
+TEST(GridWidths, BadWidthTextsAreRefused) {
+    EXPECT_TRUE(parse_grid_widths("600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,400"));
+    const char* bad[] = {"", "600,1300", "600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,x",
+                         "600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,-4",
+                         "600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,"};
+    for (const char* t : bad) EXPECT_FALSE(parse_grid_widths(t)) << t;
+}
+
+TEST_F(GridEditorTest, KeyboardEditing) {
+    Grid4frm* g = open4_active();
+    ASSERT_TRUE(g->Grid->hasFocus());
+
+    // A printable key replaces the text; Enter puts it in and moves one cell right.
+    QTest::keyClick(g->Grid, Qt::Key_A);
+    ASSERT_TRUE(g->editing());
+    EXPECT_EQ(text(g->Text1->text()), "a");
+    EXPECT_EQ(g->Text1->cursorPosition(), 1);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_FALSE(g->editing());
+    EXPECT_EQ(cell(g, 1, 1), "a");  // lower case stays lower case
+    EXPECT_EQ(g->current_row(), 1);
+    EXPECT_EQ(g->current_column(), 2);
+
+    // Enter, F2 and a double click open the edit box on the cell's text, caret at the end.
+    QTest::keyClick(g->Grid, Qt::Key_Return);
+    EXPECT_EQ(text(g->Text1->text()), "24/03/01");
+    EXPECT_EQ(g->Text1->cursorPosition(), 8);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 1, 2), "24/03/01");
+    EXPECT_EQ(g->current_column(), 3);
+    QTest::keyClick(g->Grid, Qt::Key_F2);
+    EXPECT_EQ(text(g->Text1->text()), "09:15J");
+    // Esc drops the edit and stays.
+    QTest::keyClick(g->Text1, Qt::Key_X);
+    QTest::keyClick(g->Text1, Qt::Key_Escape);
+    EXPECT_FALSE(g->editing());
+    EXPECT_EQ(cell(g, 1, 3), "09:15J");
+    EXPECT_EQ(g->current_column(), 3);
+    EXPECT_TRUE(g->Grid->hasFocus());
+    const QPoint at = g->Grid->visualRect(g->model->index(0, 4)).center();
+    QTest::mouseClick(g->Grid->viewport(), Qt::LeftButton, {}, at);  // the first click of the two
+    QTest::mouseDClick(g->Grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(g->editing());
+    EXPECT_EQ(text(g->Text1->text()), "599");
+    QTest::keyClick(g->Text1, Qt::Key_Escape);
+
+    // Enter in the last column wraps to column 1 of the next row; in the last row it stays.
+    g->set_current(2, 15);
+    QTest::keyClick(g->Grid, Qt::Key_9);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 2, 15), "9");
+    EXPECT_EQ(g->current_row(), 3);
+    EXPECT_EQ(g->current_column(), 1);
+    g->set_current(3, 15);
+    QTest::keyClick(g->Grid, Qt::Key_1);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 3, 15), "1");
+    EXPECT_EQ(g->current_row(), 3);
+    EXPECT_EQ(g->current_column(), 15);
+
+    // Up in row 1 commits and stays; Down moves.
+    g->set_current(1, 5);
+    QTest::keyClick(g->Grid, Qt::Key_5);
+    QTest::keyClick(g->Text1, Qt::Key_Up);
+    EXPECT_EQ(cell(g, 1, 5), "5");
+    EXPECT_EQ(g->current_row(), 1);
+    QTest::keyClick(g->Grid, Qt::Key_7);
+    QTest::keyClick(g->Text1, Qt::Key_Down);
+    EXPECT_EQ(cell(g, 1, 5), "7");
+    EXPECT_EQ(g->current_row(), 2);
+    EXPECT_EQ(g->current_column(), 5);
+    EXPECT_TRUE(g->has_unsaved_edits());
+}
+
+TEST_F(GridEditorTest, InputMethodTextGoesAfterTheCellText) {
+    Grid4frm* g = open4_active();
+    g->set_current(1, 11);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("太郎"));
+    QCoreApplication::sendEvent(g->Grid, &commit);
+    ASSERT_TRUE(g->editing());
+    EXPECT_EQ(text(g->Text1->text()), "山田太郎");
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 1, 11), "山田太郎");
+}
+
+TEST_F(GridEditorTest, OnlyTheMenuWaysOutStoreThePosition) {
+    const fs::path posi = dir.path() / "Wavecart_posi.ini";
+    fs::remove(posi);
+    Grid4frm* g = open4();
+    g->close();  // the close box
+    Forms::destroy_unloaded();
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+    EXPECT_EQ(fs::exists(posi) ? read_file(posi).find("Position_Grid4frm") : std::string::npos, std::string::npos);
+    g = open4();
+    g->mnuMain->trigger();
+    Forms::destroy_unloaded();
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+    ASSERT_TRUE(fs::exists(posi));
+    EXPECT_NE(read_file(posi).find("Position_Grid4frm"), std::string::npos);
+}
+
+TEST_F(GridEditorTest, TabLeavesThroughTheTraps) {
+    Grid4frm* g = open4_active();
+    // Tab in the grid: one cell to the right.
+    g->set_current(1, 14);
+    QTest::keyClick(g->Grid, Qt::Key_Tab);
+    EXPECT_TRUE(g->Grid->hasFocus());
+    EXPECT_EQ(g->current_column(), 15);
+    // From the last column to column 1 of the next row.
+    QTest::keyClick(g->Grid, Qt::Key_Tab);
+    EXPECT_EQ(g->current_row(), 2);
+    EXPECT_EQ(g->current_column(), 1);
+
+    // Tab in the edit box commits into the edited cell and moves right.
+    QTest::keyClick(g->Grid, Qt::Key_K);
+    QTest::keyClick(g->Text1, Qt::Key_Tab);
+    EXPECT_FALSE(g->editing());
+    EXPECT_EQ(cell(g, 2, 1), "k");
+    EXPECT_EQ(g->current_column(), 2);
+    EXPECT_TRUE(g->Grid->hasFocus());
+
+    // Shift+Tab in the edit box commits and stays.
+    QTest::keyClick(g->Grid, Qt::Key_Q);
+    QTest::keyClick(g->Text1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(g->editing());
+    EXPECT_EQ(cell(g, 2, 2), "q");
+    EXPECT_EQ(g->current_column(), 2);
+    EXPECT_TRUE(g->Grid->hasFocus());
+
+    // Shift+Tab on the save button: one cell to the left, wrapping to the previous row.
+    g->set_current(2, 1);
+    g->cmdSave->setFocus();
+    QTest::keyClick(g->cmdSave, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(g->Grid->hasFocus());
+    EXPECT_EQ(g->current_row(), 1);
+    EXPECT_EQ(g->current_column(), 15);
+}
+
+TEST_F(GridEditorTest, SaveWritesWholeRecordsAndClearsItsStatusOnAClick) {
+    Grid4frm* g = open4_active();
+    g->set_current(1, 1);
+    QTest::keyClick(g->Grid, Qt::Key_J);
+    QTest::keyClick(g->Text1, Qt::Key_A);  // further keys go into the edit box
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    g->set_current(2, 13);
+    QTest::keyClick(g->Grid, Qt::Key_F2);
+    g->Text1->setText(QString::fromUtf8("via \"K1XX\""));
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    g->set_current(3, 12);
+    QTest::keyClick(g->Grid, Qt::Key_F2);
+    g->Text1->setText(QString::fromUtf8("  名古屋市 "));
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+
+    g->cmdSave->click();
+    EXPECT_EQ(text(g->Label1->text()), "上書き保存終了");
+    EXPECT_FALSE(g->has_unsaved_edits());
+    const std::string expected =
+        sj("\"ja\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"山田\","
+           "\"東京都千代田区\",\"RMK1\",\"\",\"0\"\r\n"
+           "\"W1AW\",\"24/03/01\",\"00:20U\",\"59\",\"59\",\"14\",\"SSB\",\"\",\"FN31\",\"M\",\"\",\"\","
+           "\"via 'K1XX'\",\"\",\"8\"\r\n"
+           "\"JH2XYZ\",\"24/03/02\",\"10:00J\",\"599\",\"599\",\"21\",\"CW\",\"2002\",\"\",\"J\",\"佐藤\","
+           "\"名古屋市\",\"\",\"\",\"0\"\r\n");
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), expected);
+    EXPECT_EQ(g->current_row(), 1);
+    EXPECT_EQ(g->current_column(), 1);
+
+    QTest::mouseClick(g->Grid->viewport(), Qt::LeftButton, {}, g->Grid->visualRect(g->model->index(1, 2)).center());
+    EXPECT_EQ(text(g->Label1->text()), "");
+}
+
+TEST_F(GridEditorTest, FilesThatCannotBeUsedAreNeverWritten) {
+    const std::string long_line(1 << 20, 'A');
+    const std::pair<const char*, std::string> cases[] = {
+        {"a record with 14 fields", hn_file() + "\"A\",\"B\",\"C\",\"D\",\"E\",\"F\",\"G\",\"H\",\"I\",\"J\",\"K\",\"L\",\"M\",\"N\"\r\n"},
+        {"an empty file", ""},
+        {"a 1 MB line", long_line + "\r\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        write_file(st.input.out_name_ham_n, bytes);
+        ui.answer(vbOK);  // the box that names the file
+        Grid4frm* g = open4();
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->refused());
+        EXPECT_EQ(g->model->rowCount(), 0);
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_NE(ui.boxes.back().text.find("contest_hn.csv"), std::string::npos);
+        ui.answer(vbOK);  // the save is refused with a message
+        g->cmdSave->click();
+        EXPECT_EQ(read_file(st.input.out_name_ham_n), bytes);
+        EXPECT_EQ(text(g->Label1->text()), "");
+        g->unload();
+        Forms::destroy_unloaded();
+    }
+    // The malformed file's message names the line.
+    EXPECT_NE(ui.boxes[0].text.find("4 行目"), std::string::npos);
+
+    // A missing file opens an empty editor too.
+    fs::remove(st.input.out_name_ham_n);
+    ui.answer(vbOK);
+    Grid4frm* g = open4();
+    EXPECT_TRUE(g->refused());
+    ui.answer(vbOK);
+    g->cmdSave->click();
+    EXPECT_FALSE(fs::exists(st.input.out_name_ham_n));
+}
+
+TEST_F(GridEditorTest, ClosingForANewInputAsksAboutUnsavedEdits) {
+    Grid4frm* g = open4();
+    g->set_current(1, 1);
+    g->CellEditOpen(U'X');
+    g->CellEditCommit();
+    ui.answer(vbYes);
+    close_grid_editors(forms);
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+    EXPECT_EQ(read_file(st.input.out_name_ham_n).substr(0, 4), "\"X\",");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+
+    // Without edits nothing is asked; an answer of No leaves the file as it was.
+    open4();
+    close_grid_editors(forms);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    g = open4();
+    g->CellEditOpen(U'Y');
+    g->CellEditCommit();
+    ui.answer(vbNo);
+    close_grid_editors(forms);
+    EXPECT_EQ(read_file(st.input.out_name_ham_n).substr(0, 4), "\"X\",");
+}
+
+TEST_F(GridEditorTest, HelpMessage) {
+    Grid4frm* g = open4();
+    g->Label1->setText("x");
+    ui.answer(vbOK);
+    g->mnuEditHelp->trigger();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "\u3000\u3000編集方法の説明");
+    EXPECT_EQ(ui.boxes[0].icon, vbInformation);
+    EXPECT_EQ(ui.boxes[0].text,
+              "\u3000\u3000\u3000\u3000\u3000\u3000\u3000「編集方法の説明」\r\n\r\n"
+              "編集するセルにカーソルを合わせて 「 Ｅｎｔｅｒ 」 キーを押して下さい。\r\n\r\n"
+              "セルが黄色に変わります。 空白欄なら文字を挿入して下さい。\r\n\r\n"
+              "すでに入力されている欄の場合には、適宜、編集して下さい。\r\n\r\n"
+              "「 Ｅｎｔｅｒ 」 キーを押せば確定します。\r\n\r\n"
+              "小文字は大文字に自動変換されます。\r\n\r\n");
+    EXPECT_EQ(text(g->Label1->text()), "");
+}
+
+}  // namespace
+}  // namespace wavecart::test

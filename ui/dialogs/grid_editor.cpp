@@ -1,0 +1,668 @@
+#include "ui/dialogs/grid_editor.h"
+
+#include "core/frame/codepage.h"
+#include "core/frame/errors.h"
+#include "core/frame/fatal.h"
+#include "core/frame/paths.h"
+#include "core/run/program_end.h"
+#include "core/settings/ini.h"
+#include "ui/controls.h"
+#include "ui/mainwindow/wavecart.h"
+#include "ui/window_pos.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <charconv>
+
+namespace wavecart {
+
+namespace {
+
+QString u(const std::string& s) { return QString::fromStdString(s); }
+
+int dpi_x(const QWidget& w) { return w.logicalDpiX() > 0 ? w.logicalDpiX() : 96; }
+int dpi_y(const QWidget& w) { return w.logicalDpiY() > 0 ? w.logicalDpiY() : 96; }
+int px_x(const QWidget& w, int twips) { return twips * dpi_x(w) / 1440; }
+int px_y(const QWidget& w, int twips) { return twips * dpi_y(w) / 1440; }
+
+std::vector<std::string> split_commas(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return out;
+        start = comma + 1;
+    }
+}
+
+// Blanks (half-width spaces) off both ends, as the save writes a cell.
+std::string trim_blanks(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+constexpr int kTopBand = 1300;  // twips above the grid
+
+const GridKind kGrid4{"Grid4frm", "Grid4", &InputDescription::out_name_ham_n, &Settings::get_ColWidth_Grid4,
+                      &Settings::Grid4_Check1};
+const GridKind kGrid5{"Grid5frm", "Grid5", &InputDescription::out_name_con_n, &Settings::get_ColWidth_Grid5,
+                      &Settings::Grid5_Check1};
+
+}  // namespace
+
+// ---- widths and summary ----
+
+std::optional<std::array<int, kGridColumns>> parse_grid_widths(const std::string& text) {
+    const std::vector<std::string> items = split_commas(text);
+    if (items.size() < static_cast<size_t>(kGridColumns)) return std::nullopt;
+    std::array<int, kGridColumns> out{};
+    for (int i = 0; i < kGridColumns; ++i) {
+        const std::string item = trim_blanks(items[i]);
+        int v = -1;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+        if (item.empty() || ec != std::errc() || end != item.data() + item.size() || v < 0 || v > 100000)
+            return std::nullopt;
+        out[i] = v;
+    }
+    return out;
+}
+
+std::string join_grid_widths(const std::array<int, kGridColumns>& widths) {
+    std::string out;
+    for (int i = 0; i < kGridColumns; ++i) {
+        if (i) out += ',';
+        out += std::to_string(widths[i]);
+    }
+    return out;
+}
+
+std::string no_qsl_summary(const NoQslSummaryState& s) {
+    static const char* const kOption04[] = {"[ この機能は無視する ]\u3000", "[ Q S O  済み ]\u3000",
+                                            "[ QSL発行済み ]\u3000", "[ QSL受領済み ]\u3000"};
+    std::string out;
+    if (s.option04 >= 0 && s.option04 < 4) out += kOption04[s.option04];
+    out += s.check04 ? "[ 同ﾊﾞﾝﾄﾞ ]\u3000" : "       \u3000\u3000\u3000";
+    out += s.check05 ? "[ 同ﾓｰﾄﾞ ]\u3000" : "      \u3000\u3000\u3000";
+    if (s.check3 && !s.check4) out += "[ N --> J ]\u3000";
+    else if (s.check4 && !s.check3) out += "[ J --> N ]\u3000";
+    else if (s.check3 && s.check4) out += "           \u3000";
+    out += s.check9 ? "[ QSL MNG がいてもＮ ]\u3000" : "                      \u3000";
+    out += s.check14 ? "[ ﾌﾙ・ｺｰﾙで処理 ]\u3000" : "                 \u3000";
+    if (s.check10) out += "[ JA のｸﾗﾌﾞ局はNo QSL ]";
+    return out;
+}
+
+// ---- the model ----
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(records_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kGridColumns; }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (index.column() == 0) return QString::number(index.row() + 1);
+        return u(cell(index.row(), index.column()));
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(
+            (index.column() == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    if (role == Qt::BackgroundRole && index.column() == 0) return button_face();
+    if (role == Qt::ForegroundRole && index.column() == 0) return QColor(Qt::black);
+    return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+    static const std::vector<std::string> titles = split_commas(kGridTitles);
+    if (section < 0 || section >= kGridColumns) return {};
+    return u(titles[section]);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    // Column 0 is a title column: it can be neither selected nor made current.
+    if (!index.isValid() || index.column() == 0) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void GridModel::set_records(std::vector<LogbookRecord> records) {
+    beginResetModel();
+    records_ = std::move(records);
+    endResetModel();
+}
+
+std::string GridModel::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 1 || column >= kGridColumns) return "";
+    return cp932_to_utf8(*records_[row].fields()[column - 1]);
+}
+
+bool GridModel::set_cell(int row, int column, const std::string& utf8) {
+    if (row < 0 || row >= rowCount() || column < 1 || column >= kGridColumns) return false;
+    std::string& field = *records_[row].fields()[column - 1];
+    std::string value = utf8_to_cp932(utf8);
+    if (field == value) return false;
+    field = std::move(value);
+    const QModelIndex i = index(row, column);
+    emit dataChanged(i, i);
+    return true;
+}
+
+// ---- the window ----
+
+GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.form_name), kind_(kind) {
+    QMenuBar* bar = menuBar();
+    mnuMain = bar->addAction(QString::fromUtf8("[ メイン画面へ ]"));
+    mnuMain->setObjectName("mnuMain");
+    mnuEditHelp = bar->addAction(QString::fromUtf8("[ 編集方法説明 ]"));
+    mnuEditHelp->setObjectName("mnuEditHelp");
+    mnuEnd = bar->addAction(QString::fromUtf8("[ 終了 ]"));
+    mnuEnd->setObjectName("mnuEnd");
+
+    auto* body = new QWidget(this);
+    setCentralWidget(body);
+    body->installEventFilter(this);
+
+    // The traps come first so that the grid lies over them.
+    Text2 = new QLineEdit(body);
+    Text2->setObjectName("Text2");
+    Text3 = new QLineEdit(body);
+    Text3->setObjectName("Text3");
+    for (QLineEdit* t : {Text2, Text3}) {
+        t->setFrame(false);
+        t->installEventFilter(this);
+    }
+    Text2->setGeometry(px_x(*this, 7800), px_y(*this, 7320), px_x(*this, 615), px_y(*this, 270));
+    Text3->setGeometry(px_x(*this, 8760), px_y(*this, 7320), px_x(*this, 615), px_y(*this, 270));
+
+    model = new GridModel(this);
+    Grid = new QTableView(body);
+    Grid->setObjectName(kind.grid_name);
+    Grid->setModel(model);
+    Grid->verticalHeader()->hide();
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Grid->horizontalHeader()->setHighlightSections(false);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid->setTabKeyNavigation(false);
+    Grid->setWordWrap(false);
+    Grid->setAttribute(Qt::WA_InputMethodEnabled);
+    Grid->installEventFilter(this);
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
+
+    Text1 = new QLineEdit(Grid->viewport());
+    Text1->setObjectName("Text1");
+    Text1->setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
+    Text1->setFrame(false);
+    Text1->installEventFilter(this);
+    Text1->hide();
+
+    Label6 = new QLabel(body);
+    Label6->setObjectName("Label6");
+    cmdGet_ColWidth = new QPushButton(QString::fromUtf8("セル幅 保存"), body);
+    cmdGet_ColWidth->setObjectName("cmdGet_ColWidth");
+    cmdGet_ColWidth->setToolTip(QString::fromUtf8("現在のセル幅を取得して\u3000INI ファイルに保存します。"));
+    Check1 = new QCheckBox(QString::fromUtf8("初期値の幅"), body);
+    Check1->setObjectName("Check1");
+    Check1->setToolTip(QString::fromUtf8("セル幅を初期値に戻します。"));
+    cmdSave = new QPushButton(QString::fromUtf8("上書き保存"), body);
+    cmdSave->setObjectName("cmdSave");
+    cmdEnd = new QPushButton(QString::fromUtf8("終\u3000了"), body);
+    cmdEnd->setObjectName("cmdEnd");
+    Label1 = new QLabel(body);
+    Label1->setObjectName("Label1");
+    Label4 = new QLabel(body);
+    Label4->setObjectName("Label4");
+    Line1 = new QFrame(body);
+    Line1->setObjectName("Line1");
+    Line1->setFrameShape(QFrame::HLine);
+
+    cmdGet_ColWidth->setGeometry(px_x(*this, 120), px_y(*this, 480), px_x(*this, 1215), px_y(*this, 375));
+    Check1->setGeometry(px_x(*this, 1560), px_y(*this, 480), px_x(*this, 1215), px_y(*this, 375));
+    cmdSave->setGeometry(px_x(*this, 3120), px_y(*this, 480), px_x(*this, 1095), px_y(*this, 375));
+    cmdEnd->setGeometry(px_x(*this, 4440), px_y(*this, 480), px_x(*this, 1095), px_y(*this, 375));
+    Label6->move(px_x(*this, 120), px_y(*this, 120));
+    Label1->setGeometry(px_x(*this, 6360), px_y(*this, 570), px_x(*this, 3000), px_y(*this, 255));
+    Label4->setGeometry(px_x(*this, 120), px_y(*this, 960), px_x(*this, 14000), px_y(*this, 255));
+
+    // Tab order: grid, edit box, forward trap, backward trap, then the buttons.
+    setTabOrder(Grid, Text1);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, cmdSave);
+    setTabOrder(cmdSave, cmdGet_ColWidth);
+    setTabOrder(cmdGet_ColWidth, Check1);
+    setTabOrder(Check1, cmdEnd);
+
+    on_click(mnuMain, [this] { mnuMain_Click(); });
+    on_click(mnuEditHelp, [this] { mnuEditHelp_Click(); });
+    on_click(mnuEnd, [this] { mnuEnd_Click(); });
+    on_click(cmdGet_ColWidth, [this] { cmdGet_ColWidth_Click(); });
+    on_click(Check1, [this] { Check1_Click(); });
+    on_click(cmdSave, [this] { cmdSave_Click(); });
+    on_click(cmdEnd, [this] { cmdEnd_Click(); });
+    connect(Grid, &QTableView::clicked, this, [this] { Label1->clear(); });
+    connect(Grid, &QTableView::doubleClicked, this, [this] { CellEditOpen(32); });
+    // Leaving a cell puts an open edit into the cell it was opened on.
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CellEditCommit(); });
+}
+
+fs::path GridEditor::file() const { return st().input.*kind_.file; }
+
+void GridEditor::Form_Load() {
+    guarded(st(), "Private Sub Form_Load()", [&] {
+        AppState& s = st();
+        LoadPos(s, kind_.form_name, *this);
+        // The working settings in memory are the current ones (the main window may hold
+        // changes not yet written), so they are not read again from the file here.
+        std::string& widths = s.settings.*kind_.widths;
+        if (!parse_grid_widths(widths)) widths = kGridDefaultWidths;
+        const std::string check = trim_blanks(s.settings.*kind_.check);
+        {
+            const QSignalBlocker block(Check1);
+            Check1->setChecked(!(check.empty() || check == "0"));
+        }
+        set_fore_qb(Check1, Check1->isChecked() ? 9 : 0);
+        ini::ini_write(s);
+
+        apply_widths(chosen_widths());
+        Text1->setStyleSheet("QLineEdit { background: rgb(255, 255, 128); }");
+        Text1->clear();
+        Text1->hide();
+        DataRead();
+
+        NoQslSummaryState q;
+        if (Wavecart* w = forms().find<Wavecart>()) {
+            q.option04 = w->Option04.selected();
+            q.check04 = w->Check04->isChecked();
+            q.check05 = w->Check05->isChecked();
+            q.check3 = w->Check3->isChecked();
+            q.check4 = w->Check4->isChecked();
+            q.check9 = w->Check9->isChecked();
+            q.check14 = w->Check14->isChecked();
+            q.check10 = w->Check10->isChecked();
+        }
+        Label4->setText(u(no_qsl_summary(q)));
+        setWindowTitle(u("   In : " + path_text(s.input.in_name)));
+        Label6->setText(u("Out: " + path_text(file())));
+        Label6->adjustSize();
+        if (width() < px_x(*this, 6000) || height() < px_y(*this, 4000))
+            resize(std::max(width(), px_x(*this, 12000)), std::max(height(), px_y(*this, 8000)));
+        Form_Resize();
+    });
+}
+
+std::array<int, kGridColumns> GridEditor::chosen_widths() {
+    const std::string text = Check1->isChecked() ? std::string(kGridDefaultWidths) : st().settings.*kind_.widths;
+    if (auto w = parse_grid_widths(text)) return *w;
+    return *parse_grid_widths(kGridDefaultWidths);
+}
+
+void GridEditor::apply_widths(const std::array<int, kGridColumns>& widths) {
+    widths_twips_ = widths;
+    for (int c = 0; c < kGridColumns; ++c) Grid->setColumnWidth(c, px_x(*this, widths[c]));
+}
+
+std::array<int, kGridColumns> GridEditor::shown_widths() const {
+    std::array<int, kGridColumns> out{};
+    for (int c = 0; c < kGridColumns; ++c) {
+        const int px = Grid->columnWidth(c);
+        // A column left as it was applied keeps its exact twips; a dragged one is measured.
+        out[c] = px == px_x(*this, widths_twips_[c]) ? widths_twips_[c] : px * 1440 / dpi_x(*this);
+    }
+    return out;
+}
+
+void GridEditor::DataRead() {
+    AppState& s = st();
+    s.trace.line("Private Sub DataRead()");
+    hide_edit_box();
+    dirty_ = false;
+    refused_ = true;
+    std::vector<LogbookRecord> records;
+    try {
+        records = read_logbook_file(file());
+        if (records.empty()) throw InputError(path_text(file()), 0, "レコードがありません");
+        refused_ = false;
+    } catch (const InputError& e) {
+        // The grid stays empty and the file is never written back.
+        records.clear();
+        report_input_error(s, e);
+    }
+    Grid->setUpdatesEnabled(false);
+    model->set_records(std::move(records));
+    Grid->setUpdatesEnabled(true);
+    if (model->rowCount() > 0) set_current(1, 1);
+}
+
+void GridEditor::ReDataRead() {
+    guarded(st(), "Private Sub ReDataRead()", [&] {
+        apply_widths(chosen_widths());
+        DataRead();
+    });
+}
+
+void GridEditor::Check1_Click() {
+    guarded(st(), "Private Sub Check1_Click()", [&] {
+        st().settings.*kind_.check = Check1->isChecked() ? "1" : "0";
+        set_fore_qb(Check1, Check1->isChecked() ? 9 : 0);
+        ReDataRead();
+    });
+}
+
+void GridEditor::cmdGet_ColWidth_Click() {
+    guarded(st(), "Private Sub cmdGet_ColWidth_Click()", [&] {
+        AppState& s = st();
+        const std::array<int, kGridColumns> w = shown_widths();
+        s.settings.*kind_.widths = join_grid_widths(w);
+        widths_twips_ = w;
+        s.settings.*kind_.check = Check1->isChecked() ? "1" : "0";
+        ini::ini_write(s);
+    });
+}
+
+void GridEditor::cmdSave_Click() {
+    guarded(st(), "Private Sub cmdSave_Click()", [&] {
+        Label1->clear();
+        if (refused_) {
+            st().ui.msgbox(path_text(file()) + "\r\n\r\nこのファイルは読み込めなかったため、上書き保存しません。",
+                           vbOKOnly, vbExclamation);
+            return;
+        }
+        // What the edit box shows is what the user sees in the cell: it is saved too.
+        CellEditCommit();
+        std::vector<LogbookRecord> out = model->records();
+        for (LogbookRecord& r : out)
+            for (std::string* f : r.fields()) *f = trim_blanks(*f);
+        write_logbook_file(file(), out);
+        dirty_ = false;
+        set_current(1, 1);
+        Grid->setFocus();
+        Label1->setText(QString::fromUtf8("上書き保存終了"));
+    });
+}
+
+void GridEditor::mnuMain_Click() {
+    save_position_ = true;
+    unload();
+    if (Wavecart* w = forms().find<Wavecart>()) w->show();
+}
+
+void GridEditor::cmdEnd_Click() {
+    guarded(st(), "", [&] {
+        SavePos(st(), kind_.form_name, *this);
+        End_Shori(st());
+    });
+}
+
+void GridEditor::mnuEnd_Click() { cmdEnd_Click(); }
+
+void GridEditor::save_position() {
+    if (save_position_) SavePos(st(), kind_.form_name, *this);
+}
+
+void GridEditor::mnuEditHelp_Click() {
+    st().trace.line("Private Sub mnuEditHelp_Click()");
+    Label1->clear();
+    const char* const lines[] = {
+        "\u3000\u3000\u3000\u3000\u3000\u3000\u3000「編集方法の説明」",
+        "編集するセルにカーソルを合わせて 「 Ｅｎｔｅｒ 」 キーを押して下さい。",
+        "セルが黄色に変わります。 空白欄なら文字を挿入して下さい。",
+        "すでに入力されている欄の場合には、適宜、編集して下さい。",
+        "「 Ｅｎｔｅｒ 」 キーを押せば確定します。",
+        "小文字は大文字に自動変換されます。",
+    };
+    std::string text;
+    for (const char* l : lines) text += std::string(l) + "\r\n\r\n";
+    st().ui.msgbox(text, vbOKOnly, vbInformation, "\u3000\u3000編集方法の説明");
+}
+
+void GridEditor::Form_Resize() {
+    QWidget* body = centralWidget();
+    const int w = body->width();
+    const int h = body->height();
+    Grid->setGeometry(0, px_y(*this, kTopBand), std::max(0, w - px_x(*this, 5)), std::max(0, h - px_y(*this, kTopBand)));
+    Label6->resize(std::max(0, w - px_x(*this, 100)), Label6->height());
+    Line1->setGeometry(0, 0, w, 2);
+}
+
+// ---- in-cell editing ----
+
+int GridEditor::current_row() const {
+    const QModelIndex i = Grid->currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int GridEditor::current_column() const {
+    const QModelIndex i = Grid->currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+void GridEditor::set_current(int row, int column) {
+    const QModelIndex i = model->index(row - 1, column);
+    if (i.isValid()) Grid->setCurrentIndex(i);
+}
+
+bool GridEditor::editing() const { return !Text1->isHidden(); }
+
+void GridEditor::CellEditOpen(char32_t k) {
+    const QModelIndex i = Grid->currentIndex();
+    if (!i.isValid() || i.column() < 1) return;
+    edit_index_ = i;
+    if (k <= 32) {
+        Text1->setText(u(model->cell(i.row(), i.column())));
+        Text1->end(false);
+    } else {
+        Text1->setText(QString::fromUcs4(&k, 1));
+        Text1->end(false);
+    }
+    Text1->setGeometry(Grid->visualRect(i));
+    Text1->show();
+    Text1->setFocus();
+}
+
+void GridEditor::CellEditCommit() {
+    if (Text1->isHidden() || closing_edit_) return;
+    const QModelIndex at = edit_index_;
+    hide_edit_box();
+    if (at.isValid() && model->set_cell(at.row(), at.column(), Text1->text().toStdString())) dirty_ = true;
+}
+
+void GridEditor::hide_edit_box() {
+    closing_edit_ = true;
+    // Hiding the focused edit box would pass the focus on to the forward trap, which moves
+    // the current cell; the grid takes it first.
+    if (Text1->hasFocus()) Grid->setFocus();
+    Text1->hide();
+    edit_index_ = {};
+    closing_edit_ = false;
+}
+
+void GridEditor::grid_focus() {
+    Grid->setFocus();
+    // The grid's focus commits; a window that is not active gets no focus event.
+    CellEditCommit();
+}
+
+void GridEditor::let_events_run() { QCoreApplication::processEvents(); }
+
+void GridEditor::Text1_KeyDown(int key) {
+    const int last_col = kGridColumns - 1;
+    const int rows = model->rowCount();
+    switch (key) {
+    case Qt::Key_Escape:
+        hide_edit_box();
+        Grid->setFocus();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: {
+        grid_focus();
+        let_events_run();
+        int r = current_row();
+        int c = current_column();
+        if (c == last_col && r < rows) {
+            r += 1;
+            c = 0;
+        }
+        if (c != last_col) c += 1;
+        set_current(r, c);
+        return;
+    }
+    case Qt::Key_Up:
+        grid_focus();
+        let_events_run();
+        if (current_row() > 1) set_current(current_row() - 1, current_column());
+        return;
+    case Qt::Key_Down:
+        grid_focus();
+        let_events_run();
+        if (current_row() < rows) set_current(current_row() + 1, current_column());
+        return;
+    default:
+        return;
+    }
+}
+
+void GridEditor::Text2_GotFocus() {
+    const int r = current_row();
+    const int c = current_column();
+    if (r > 0) {
+        if (c < kGridColumns - 1) set_current(r, c + 1);
+        else if (r < model->rowCount()) set_current(r + 1, 1);
+    }
+    let_events_run();
+    grid_focus();
+}
+
+void GridEditor::Text3_GotFocus() {
+    const int r = current_row();
+    const int c = current_column();
+    if (r > 0) {
+        if (c >= 2) set_current(r, c - 1);
+        else if (r >= 2) set_current(r - 1, kGridColumns - 1);
+    }
+    let_events_run();
+    grid_focus();
+}
+
+bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        Form_Resize();
+        return false;
+    }
+    if (watched == Grid) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            CellEditCommit();
+            return false;
+        case QEvent::KeyPress: {
+            // A key the open edit box did not use comes up to the grid: it opens nothing.
+            if (editing()) return false;
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+            if (k->key() == Qt::Key_F2) {
+                CellEditOpen(32);
+                return true;
+            }
+            const QString text = k->text();
+            if (!text.isEmpty()) {
+                const char32_t code = text.toUcs4().value(0);
+                CellEditOpen(code);
+                return true;
+            }
+            return false;
+        }
+        case QEvent::InputMethod: {
+            // Text composed through an input method goes after the cell's text.
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            if (im->commitString().isEmpty() && im->preeditString().isEmpty()) return false;
+            CellEditOpen(32);
+            QCoreApplication::sendEvent(Text1, event);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        switch (k->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            Text1_KeyDown(k->key());
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == Text2) {
+            Text2_GotFocus();
+            return false;
+        }
+        if (watched == Text3) {
+            Text3_GotFocus();
+            return false;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+Grid4frm::Grid4frm(Forms& forms) : GridEditor(forms, kGrid4) {}
+Grid5frm::Grid5frm(Forms& forms) : GridEditor(forms, kGrid5) {}
+
+namespace {
+
+template <class T>
+void show_editor(Forms& forms) {
+    if (T* w = forms.find<T>()) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    forms.get<T>()->show();
+}
+
+void close_asking(GridEditor* w) {
+    if (!w) return;
+    if (w->has_unsaved_edits() && !w->refused()) {
+        const int a = w->st().ui.msgbox(path_text(w->file()) +
+                                            "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？",
+                                        vbYesNo, vbQuestion);
+        if (a == vbYes) w->cmdSave_Click();
+    }
+    w->unload();
+}
+
+}  // namespace
+
+void show_Grid4frm(Forms& forms) { show_editor<Grid4frm>(forms); }
+void show_Grid5frm(Forms& forms) { show_editor<Grid5frm>(forms); }
+
+void close_grid_editors(Forms& forms) {
+    close_asking(forms.find<Grid4frm>());
+    close_asking(forms.find<Grid5frm>());
+}
+
+}  // namespace wavecart
