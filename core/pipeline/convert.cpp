@@ -261,6 +261,34 @@ bool write_dup_list(AppState& st) {
 
 }  // namespace
 
+SortMergeOptions sort_merge_options(const ConvertOptions& opt) {
+    SortMergeOptions so;
+    so.wakeru_flag = opt.wakeru_flag;
+    so.sort_key_type = opt.sort_key_type;
+    so.Check17 = opt.on(&Settings::Check17);
+    so.QSL_Q = opt.QSL_Q;
+    so.QSL_S = opt.QSL_S;
+    return so;
+}
+
+ClosingOptions closing_options(const ConvertOptions& opt, const CountryTables& country) {
+    ClosingOptions co;
+    co.Check3 = opt.on(&Settings::Check3);
+    co.Check4 = opt.on(&Settings::Check4);
+    co.QSL_Q = opt.QSL_Q;
+    co.post.Check23 = opt.on(&Settings::Check23);
+    co.post.rmks_width_total = RemarksBuilder(opt.rmks, opt.on(&Settings::Check1)).rmks_width_total();
+    co.final_pass.No_QSL_moji = opt.settings.No_QSL_moji;
+    co.final_pass.QSL_S = opt.QSL_S;
+    co.final_pass.DXCC_mas_txt_55_use = opt.settings.DXCC_mas_txt_55_use;
+    co.final_pass.buro_QSL_moji = opt.settings.buro_QSL_moji;
+    co.final_pass.Check16 = opt.on(&Settings::Check16);
+    co.final_pass.calls_in_row1 = row_holds(opt.rmks, 0, "Calls");
+    co.final_pass.calls_in_row2 = row_holds(opt.rmks, 1, "Calls");
+    co.final_pass.get_dxcc_buro = [&country](const std::string& code) { return get_dxcc_buro(country, code); };
+    return co;
+}
+
 ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const InputDescription& input,
                               RunTables tables, MngWebLookup* web,
                               std::function<std::chrono::steady_clock::time_point()> web_clock) {
@@ -375,13 +403,8 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             write_file_atomic(st.input.Get_Mng_result_name, text + mng_blocks);
         }
         st.trace.line("Private sub ztoh_conv()_sort");
-        SortMergeOptions so;
-        so.wakeru_flag = opt.wakeru_flag;
-        so.sort_key_type = opt.sort_key_type;
-        so.Check17 = opt.on(&Settings::Check17);
-        so.QSL_Q = opt.QSL_Q;
-        so.QSL_S = opt.QSL_S;
-        const StationCounts stations = ztoh_sort(io, st.drive_path, st.input.out_name_con0, so);
+        const StationCounts stations =
+            ztoh_sort(io, st.drive_path, st.input.out_name_con0, sort_merge_options(opt));
 
         // B14: the duplicate-check list.
         if (opt.on(&Settings::Check06)) write_dup_list(st);
@@ -408,21 +431,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         files.out_name_con = st.input.out_name_con;
         files.out_name_ham_n = st.input.out_name_ham_n;
         files.out_name_con_n = st.input.out_name_con_n;
-        ClosingOptions co;
-        co.Check3 = opt.on(&Settings::Check3);
-        co.Check4 = opt.on(&Settings::Check4);
-        co.QSL_Q = opt.QSL_Q;
-        co.post.Check23 = opt.on(&Settings::Check23);
-        co.post.rmks_width_total = RemarksBuilder(opt.rmks, opt.on(&Settings::Check1)).rmks_width_total();
-        co.final_pass.No_QSL_moji = opt.settings.No_QSL_moji;
-        co.final_pass.QSL_S = opt.QSL_S;
-        co.final_pass.DXCC_mas_txt_55_use = opt.settings.DXCC_mas_txt_55_use;
-        co.final_pass.buro_QSL_moji = opt.settings.buro_QSL_moji;
-        co.final_pass.Check16 = opt.on(&Settings::Check16);
-        co.final_pass.calls_in_row1 = row_holds(opt.rmks, 0, "Calls");
-        co.final_pass.calls_in_row2 = row_holds(opt.rmks, 1, "Calls");
-        const CountryTables& country = tables.entity.country;
-        co.final_pass.get_dxcc_buro = [&country](const std::string& code) { return get_dxcc_buro(country, code); };
+        const ClosingOptions co = closing_options(opt, tables.entity.country);
         st.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
         const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations);
         out.counters = {rc.shori_kazu, rc.fuku_kazu, rc.tan_kazu, rc.tan_fuku_kazu,

@@ -18,7 +18,10 @@
 namespace wavecart {
 
 class MngWebLookup;
+struct ClosingOptions;
+struct CountryTables;
 struct EntityTables;
+struct SortMergeOptions;
 struct MasterTables;
 
 // The tables a conversion keeps for the whole run (the window side owns them, so they
@@ -87,6 +90,12 @@ std::string missing_items_question(const ReceivedAnalysis& rcvd);
 inline constexpr const char* kNoDataNotice = "　該当するデータは有りませんでした。";
 inline constexpr const char* kDoneCaption = "　処理終了";
 inline constexpr const char* kStartCaption = "  処 理 開 始";
+
+// The options of the sort and merge and of the closing passes as the Convert takes them
+// from the snapshot (the closing passes ask `country` for the entities' bureau marks, so it
+// must outlive the options).
+SortMergeOptions sort_merge_options(const ConvertOptions& opt);
+ClosingOptions closing_options(const ConvertOptions& opt, const CountryTables& country);
 
 // The Convert command. `input` is the input description when Convert was pressed (the
 // driver works on st.input, set from it); `web` is the manager look-up on the web, or

@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace wavecart {
 namespace {
 
@@ -43,8 +45,16 @@ protected:
     void TearDown() override { set_now(std::nullopt); }
 
     Wavecart& window() { return *forms.get<Wavecart>(); }
+    // `log` names a file of tests/fixtures/convert, or "<topic>/<name>" of another topic.
     void open(QAction* menu, const std::string& log) {
-        ui.choose_files({path_text(folder.log(log))});
+        fs::path path;
+        if (const size_t slash = log.find('/'); slash != std::string::npos) {
+            path = folder.logs() / log.substr(slash + 1);
+            fs::copy_file(test::fixture(log), path, fs::copy_options::overwrite_existing);
+        } else {
+            path = folder.log(log);
+        }
+        ui.choose_files({path_text(path)});
         menu->trigger();
     }
     std::string grid(int row) { return u8(window().MSFlexGrid1->item(row, 1)->text()); }
@@ -84,6 +94,7 @@ struct FormatRow {
     const char* log;
     const char* hn;  // output file 2 as written by hand
     const char* cn;  // output file 1
+    std::array<const char*, 7> counts = {"6", "2", "4", "6", "1", "1", "0"};  // the result grid
 };
 
 TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
@@ -94,6 +105,9 @@ TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
         {"ADIF", &Wavecart::mnuOpen_ADIF, "cq6.adi", "convert/cq6_hn.csv", "convert/cq6_cn.csv"},
         {"RTCL text log from 3.00", &Wavecart::mnuOpen_rtcl_log_set_new, "cq6_rtcl.log", "convert/cq6_hn.csv",
          "convert/cq6_cn.csv"},
+        // The database's DXLOG table: W1AW and JA1ABC (the row marked Dupe is left out).
+        {"contest-logger database", &Wavecart::mnuMDB_dxlog, "mdb/contest-logger-small.mdb",
+         "convert/mdb_dxlog_hn.csv", "convert/mdb_dxlog_cn.csv", {"2", "0", "2", "2", "0", "0", "0"}},
     };
     Wavecart& w = window();
     for (const FormatRow& r : rows) {
@@ -105,8 +119,7 @@ TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
         ui.boxes.clear();
         EXPECT_EQ(test::read_file(st.input.out_name_ham_n), test::read_file(test::fixture(r.hn)));
         EXPECT_EQ(test::read_file(st.input.out_name_con_n), test::read_file(test::fixture(r.cn)));
-        const char* counts[7] = {"6", "2", "4", "6", "1", "1", "0"};
-        for (int row = 0; row < 7; ++row) EXPECT_EQ(grid(row), counts[row]) << row;
+        for (int row = 0; row < 7; ++row) EXPECT_EQ(grid(row), r.counts[row]) << row;
         EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
         EXPECT_EQ(w.SSTab1->currentIndex(), 2);
         for (QAction* a : {w.mnuDisp_con_n_new, w.mnuDisp_ham_n_new, w.mnuDisp_in})
