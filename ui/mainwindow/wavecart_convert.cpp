@@ -11,6 +11,7 @@
 #include "core/options/remarks_layout.h"
 #include "core/pipeline/convert.h"
 #include "core/settings/ini.h"
+#include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>
@@ -102,6 +103,8 @@ void Wavecart::show_counters() {
 void Wavecart::cmdStart_Click() {
     guarded(st(), "", [&] {
         AppState& s = st();
+        // A3: the viewer and grid editors of the previous results close.
+        opening::close_result_windows(*this);
         // A7, A8: the look-up labels and the report command.
         Label33->clear();
         Label35->setText(count_number(Label37->text()));

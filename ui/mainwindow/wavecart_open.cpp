@@ -10,6 +10,7 @@
 #include "core/input/open_check.h"
 #include "core/input/output_names.h"
 #include "core/settings/ini.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>
@@ -89,15 +90,18 @@ void show_refusal(Wavecart& w, const std::string& text) {
     s.trace.line("入力ファイル in_name：" + text);
 }
 
+void close_result_windows(Wavecart& w) {
+    for (Form* f : w.forms().loaded())
+        if (f->objectName() == "frmDisp") f->unload();
+    close_grid_editors(w.forms());
+}
+
 void show_input(Wavecart& w, const InputShown& shown) {
     AppState& s = w.st();
     InputDescription& in = s.input;
 
-    // The viewers and grid editors of the previous input close.
-    for (Form* f : w.forms().loaded()) {
-        const QString name = f->objectName();
-        if (name == "frmDisp" || name == "Grid4frm" || name == "Grid5frm") f->unload();
-    }
+    // The viewer and grid editors of the previous input close.
+    close_result_windows(w);
     ini::ini_write(s);
     for (QLabel* l : {w.Label28, w.Label30, w.Label31, w.Label32, w.Label33, w.Label34, w.Label35}) l->clear();
 
