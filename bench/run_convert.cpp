@@ -7,6 +7,7 @@
 #include "core/frame/silent_ui.h"
 #include "core/input/input_open.h"
 #include "core/pipeline/convert.h"
+#include "core/run/startup.h"
 #include "core/pipeline/entity_tables.h"
 #include "core/pipeline/masters.h"
 #include "core/settings/ini.h"
@@ -26,15 +27,6 @@ void put(const fs::path& p, const std::string& text) {
     out << text;
 }
 
-void lay_state(AppState& st, const fs::path& prog) {
-    st.strPath = prog / "";
-    st.data_path = st.strPath;
-    st.drive_path = prog / "Work" / "";
-    st.temp_path = prog / "Temp_Files" / "";
-    st.Henkan_Result_path = prog / "Henkan_Result" / "";
-    st.prov_mas_path = prog / "Prov" / "";
-    st.dxcc_mas_file = prog / "dxcc_mas.txt";
-}
 
 // The call of contact i: JA calls and callers from other continents.
 std::string contact_call(long i) {
@@ -84,7 +76,7 @@ int gen(const fs::path& prog, const fs::path& logs, long contacts) {
 int run(const fs::path& prog, const fs::path& logs) {
     SilentUi ui;
     AppState st(ui);
-    lay_state(st, prog);
+    set_program_folders(st, prog);
     ini::make_Wavecart_cfg_ini(st);
     Settings& s = st.settings;
     const std::string dir = utf8_to_cp932(dir_text(prog));

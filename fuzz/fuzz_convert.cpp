@@ -17,6 +17,7 @@
 #include "core/input/output_names.h"
 #include "core/input/zlog1.h"
 #include "core/pipeline/convert.h"
+#include "core/run/startup.h"
 #include "core/pipeline/country.h"
 #include "core/pipeline/country_split.h"
 #include "core/pipeline/entity_tables.h"
@@ -42,15 +43,6 @@ using namespace wavecart;
 
 const fs::path kFixtures = fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "convert";
 
-void lay_state(AppState& st, const fs::path& prog) {
-    st.strPath = prog / "";
-    st.data_path = st.strPath;
-    st.drive_path = prog / "Work" / "";
-    st.temp_path = prog / "Temp_Files" / "";
-    st.Henkan_Result_path = prog / "Henkan_Result" / "";
-    st.prov_mas_path = prog / "Prov" / "";
-    st.dxcc_mas_file = prog / "dxcc_mas.txt";
-}
 
 // The program folder with its tables and settings files, and the entity tables built from
 // them, once for the whole fuzzing run.
@@ -70,7 +62,7 @@ struct Folder {
         for (const char* f : {"cty.dat", "cty_conv.txt", "dxcc_mas.txt", "MNG_Wavecart_full.txt", "name_mas.txt",
                               "qth_mas.txt", "ARDX.DAT", "ARRL10.DAT", "Wavecart.rmk1", "Wavecart.rmk2"})
             fs::copy_file(kFixtures / f, prog / f);
-        lay_state(st, prog);
+        set_program_folders(st, prog);
         ini::make_Wavecart_cfg_ini(st);
         Settings& s = st.settings;
         const std::string dir = utf8_to_cp932(dir_text(prog));

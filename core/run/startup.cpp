@@ -199,20 +199,24 @@ void Check_ver(AppState& st) {
     });
 }
 
-void Main(AppState& st, const fs::path& program_folder) {
-    // Folders and names.
+void set_program_folders(AppState& st, const fs::path& program_folder) {
     st.strPath = program_folder / "";
     st.data_path = st.strPath;
     st.drive_path = st.strPath / "Work" / "";
-    const char* windir = std::getenv("WINDIR");
-    st.windir = windir ? windir : "";
     st.dxcc_mas_file = st.strPath / "dxcc_mas.txt";
     st.prov_mas_path = st.strPath / "Prov" / "";
-    const std::string stamp = start_stamp(now());
-    make_work_folders(st);
     st.temp_path = st.strPath / "Temp_Files" / "";
     st.error_log_path = st.strPath / "Error_Log" / "";
     st.Henkan_Result_path = st.strPath / "Henkan_Result" / "";
+}
+
+void Main(AppState& st, const fs::path& program_folder) {
+    // Folders and names.
+    set_program_folders(st, program_folder);
+    const char* windir = std::getenv("WINDIR");
+    st.windir = windir ? windir : "";
+    const std::string stamp = start_stamp(now());
+    make_work_folders(st);
     st.trace_log_path = st.error_log_path / (stamp + ".txt");
 
     // The trace log, with copies of the settings files as they were at start.

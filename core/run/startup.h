@@ -9,6 +9,10 @@
 
 namespace wavecart {
 
+// Sets every folder of the run from the program folder: strPath, the work folder Work/,
+// Temp_Files/, Error_Log/, Henkan_Result/, Prov/ and the country master's path.
+void set_program_folders(AppState& st, const fs::path& program_folder);
+
 // The program's entry point, run once on the program folder (the executable's folder).
 // Shows the settings window when the configuration is incomplete or too old, else runs
 // the required-file checks and shows the main window. Returns; the windows live on.

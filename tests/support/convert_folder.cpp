@@ -1,5 +1,7 @@
 #include "tests/support/convert_folder.h"
 
+#include "core/run/startup.h"
+
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
 #include "core/settings/ini.h"
@@ -36,13 +38,7 @@ ConvertFolder::ConvertFolder() : prog_(dir_.path() / "prog"), logs_(dir_.path() 
 }
 
 void ConvertFolder::lay(AppState& st) {
-    st.strPath = prog_ / "";
-    st.data_path = st.strPath;
-    st.drive_path = prog_ / "Work" / "";
-    st.temp_path = prog_ / "Temp_Files" / "";
-    st.Henkan_Result_path = prog_ / "Henkan_Result" / "";
-    st.prov_mas_path = prog_ / "Prov" / "";
-    st.dxcc_mas_file = prog_ / "dxcc_mas.txt";
+    set_program_folders(st, prog_);
     ini::make_Wavecart_cfg_ini(st);
     Settings& s = st.settings;
     const std::string dir = utf8_to_cp932(dir_text(prog_));
