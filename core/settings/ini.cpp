@@ -132,6 +132,18 @@ const std::vector<GridKey>& cfg_keys() {
     return keys;
 }
 
+// The web services' addresses, after the configuration keys.
+const std::vector<GridKey>& web_keys() {
+    using S = Settings;
+    static const std::vector<GridKey> keys = {
+        {"qsl_route_url", &S::qsl_route_url},
+        {"callbook_url", &S::callbook_url},
+        {"cty_site_url", &S::cty_site_url},
+        {"zlog_dx_url", &S::zlog_dx_url},
+    };
+    return keys;
+}
+
 struct FdtKey {
     const char* section;
     const char* name;
@@ -351,6 +363,7 @@ void read_cfg_keys(SettingsStore& st) {
         s.*k.text = f.get(section, k.name);
     }
     s.homepage_url = f.get(section, "homepage_url");
+    for (const auto& k : web_keys()) s.*k.text = f.get(section, k.name);
     derive_use_flags(s);
 }
 
@@ -361,6 +374,8 @@ void write_cfg_keys(SettingsStore& st) {
     for (const auto& k : cfg_keys()) p.set(section, k.name, Trim(st.settings.*k.text));
     // Written only once set, so that a configuration without a homepage keeps its keys.
     if (!Trim(st.settings.homepage_url).empty()) p.set(section, "homepage_url", Trim(st.settings.homepage_url));
+    // Always written, empty or not, so the user finds where each service's address goes.
+    for (const auto& k : web_keys()) p.set(section, k.name, Trim(st.settings.*k.text));
     store(st, p);
 }
 

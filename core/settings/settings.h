@@ -41,6 +41,12 @@ struct Settings {
     std::string mng_search_url;      // the call-sign lookup service (also [sSetKnName])
     std::string DXCC_mas_txt_55_use;  // "Yes" or "No"
     std::string homepage_url;        // the Help menu's homepage; empty (the default): no homepage
+    // Addresses of the web services: scheme, host and folder ("http://host/folder/"); empty
+    // (the default): the service is not used and its commands say so.
+    std::string qsl_route_url;  // folder of the QSL-route search page "qsl2_2.asp"
+    std::string callbook_url;   // the call-sign lookup service (requests "/call?callsign=")
+    std::string cty_site_url;   // the country-file site (index page and archive under "/cty/")
+    std::string zlog_dx_url;    // folder holding "zlog/dx/ardx.dat" and "zlog/dx/arrl10.dat"
     // Derived on reading: 0 when the folder setting is "使用しない", else 1.
     std::int16_t name_mas_use_flag = 0;
     std::int16_t qth_mas_use_flag = 0;
