@@ -119,6 +119,13 @@ public:
     MasterTables master_tables;
     ProvinceTable prov_table;
 
+    // The manager retrieval window's own copy of the manager master, loaded at its first
+    // retrieval and kept for the run across the window's unloads (the conversion's copy is
+    // master_tables), and the state of its web look-up box for the run ("1", "0", or ""
+    // before the window's first load).
+    MasterTables getmng_master;
+    std::string GetMng_web_flag;
+
     // Destroys the windows that were unloaded and are waiting to be destroyed.
     static void destroy_unloaded();
 

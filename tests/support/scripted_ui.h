@@ -5,6 +5,7 @@
 #include "core/frame/ui.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ public:
     void status(const std::string& caption, int colour) override;
     void progress_range(long max) override { progress_max = max; }
     void progress(long value) override { progress_value = value; }
-    void do_events() override { ++yields; }
+    void do_events() override {
+        ++yields;
+        if (on_yield) on_yield();
+    }
 
     std::deque<int> answers;
     std::deque<std::vector<std::string>> dialogs;
@@ -40,6 +44,8 @@ public:
     long progress_max = 0;
     long progress_value = 0;
     long yields = 0;
+    // Runs at every yield to the event loop (a test presses Stop in the middle of a run).
+    std::function<void()> on_yield;
     bool ended = false;
 
 protected:

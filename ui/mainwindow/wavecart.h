@@ -483,7 +483,7 @@ public:
     void mnuConfig_Click();
     void mnuEdit_Rmks_Click();  // wavecart_windows4.cpp
     void mnuMode_Click();       // wavecart_windows4.cpp
-    void mnuGet_MNG_Click() {}
+    void mnuGet_MNG_Click();  // wavecart_menus.cpp
     void mnuGet_Entity_Click();
     void mnuardx_sep_Click();
     void mnuDownload_Click();

@@ -9,6 +9,7 @@
 #include "ui/dialogs/frm_config.h"
 #include "ui/dialogs/frm_disp.h"
 #include "ui/dialogs/frm_download.h"
+#include "ui/dialogs/frm_get_mng.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/qt_ui.h"
 
@@ -28,6 +29,16 @@ QUrl homepage_url(const std::string& setting) {
     if (!url.isValid() || url.host().isEmpty()) return {};
     if (url.scheme() != "http" && url.scheme() != "https") return {};
     return url;
+}
+
+// The manager retrieval window, shown beside the main window; a second click shows the
+// same window again.
+void Wavecart::mnuGet_MNG_Click() {
+    guarded_untraced(st(), [&] {
+        frmGet_MNG* w = forms().get<frmGet_MNG>();
+        w->show();
+        w->raise();
+    });
 }
 
 // The settings window; the main window hides until it closes.

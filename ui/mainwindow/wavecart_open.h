@@ -1,6 +1,7 @@
 // The steps every input opener of the main window shares: the reset of a menu handler, the
 // file dialog, the input shown on the window, the request and refusal texts, the exchange
-// labels and the enabling after an open. Used by the opener files of the main window only.
+// labels and the enabling after an open. Used by the opener files of the main window (the
+// manager retrieval window shares the folder dialog).
 #pragma once
 #include "core/run/app_state.h"
 #include "core/input/exchange_items.h"
