@@ -191,10 +191,13 @@ void frmGet_MNG::Form_Load() {
         f_type_ = s.input.f_type;
         in_name_set_flag_ = s.input.in_name_set_flag;
         set_text(Text1, QString::fromUtf8(kSampleCall));
+        // Filling the list changes the box's text: the setting is taken first.
+        std::string interval = s.settings.GetMng_Interval;
+        if (interval.empty()) interval = "2";
         Combo1->clear();
         for (int i = 1; i <= 10; ++i) Combo1->addItem(QString::number(i));
-        if (s.settings.GetMng_Interval.empty()) s.settings.GetMng_Interval = "2";
-        set_text(Combo1, q(s.settings.GetMng_Interval));
+        set_text(Combo1, q(interval));
+        s.settings.GetMng_Interval = interval;
         page_path_ = s.drive_path / kCallbookPageFile;
         init_grid();
         std::string& flag = forms().GetMng_web_flag;

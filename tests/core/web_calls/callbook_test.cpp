@@ -38,7 +38,7 @@ TEST(CallbookPage, ManagerOnTheLineAfterTheMarker) {
         {"blanks around the manager", "QSL Manager:\n" + a + "K1X\">   K1X  </a><BR>\n", "K1X"},
         {"<BR> removed before the split", "QSL Manager:\n<BR><b>IK2QPR</a>\n", "IK2QPR"},
         {"LF and CR line ends", "QSL Manager:\r" + a + "K1X\">K1X</a>\r", "K1X"},
-        {"no manager between the tags", "QSL Manager:\n<b></b>\n", ""},
+        {"no manager between the tags", "QSL Manager:\n<b></a>\n", ""},
         {"Shift-JIS text around the marker",
          utf8_to_cp932("<p>ＱＳＬ情報</p>\r\nQSL Manager:\r\n<b>ＪＡ１ＸＸＸ</a>\r\n"), utf8_to_cp932("ＪＡ１ＸＸＸ")},
     };

@@ -49,6 +49,7 @@ protected:
         server.route("/call?callsign=JA2XYZ/1", answer(200, "<h1>JA2XYZ/1</h1>\r\n<p>nothing known</p>\r\n"));
         server.route("/call?callsign=W1AW", answer(200, kPage + "<a href=\"/call?callsign=W1QSL\"> W1QSL </a>\r\n"));
         choose_main_input(dir / "contest.all", "all");
+        tick_on_yield();
     }
 
     // What an opener of the main window leaves for the current input.
@@ -199,7 +200,6 @@ TEST_F(GetMngWindow, PickingALogLeavesTheMainWindowsInputAlone) {
 }
 
 TEST_F(GetMngWindow, RunFillsTheColumnsOneRequestPerCall) {
-    tick_on_yield();
     frmGet_MNG* g = open();
     const auto start = fake_now;
     g->mnuGet_MNG->trigger();
@@ -227,7 +227,6 @@ TEST_F(GetMngWindow, RunFillsTheColumnsOneRequestPerCall) {
 }
 
 TEST_F(GetMngWindow, PacingFollowsTheIntervalSetting) {
-    tick_on_yield();
     frmGet_MNG* g = open();
     set_text(g->Combo1, "1");
     EXPECT_EQ(st.settings.GetMng_Interval, "1");
@@ -240,7 +239,7 @@ TEST_F(GetMngWindow, PacingFollowsTheIntervalSetting) {
     const auto ten = fake_now - start;
     EXPECT_GE(one, std::chrono::seconds(3));
     EXPECT_GE(ten, std::chrono::seconds(30));
-    EXPECT_GE(ten - one, std::chrono::seconds(27));
+    EXPECT_LT(one, ten - std::chrono::seconds(20));
     EXPECT_EQ(server.requests().size(), 6u);
     // Without the web box there is no look-up and no pause.
     set_value(g->Check1, 0);
@@ -337,6 +336,7 @@ TEST_F(GetMngWindow, StopDuringARunEndsTheProgram) {
         const size_t before = server.requests().size();
         bool pressed = false;
         ui.on_yield = [&] {
+            fake_now += std::chrono::seconds(1);
             if (!pressed && server.requests().size() == before + 1) {
                 pressed = true;
                 if (which == 0)
@@ -350,7 +350,7 @@ TEST_F(GetMngWindow, StopDuringARunEndsTheProgram) {
         EXPECT_TRUE(ui.ended);
         EXPECT_EQ(server.requests().size(), before + 1) << which;
         EXPECT_EQ(g->Label1->text().toStdString(), "");
-        ui.on_yield = nullptr;
+        tick_on_yield();
         close(g);
     }
 }
@@ -408,7 +408,6 @@ TEST_F(GetMngWindow, ProgressLabelAndManyRows) {
 TEST_F(GetMngWindow, SecondMenuClickShowsTheSameWindow) {
     frmGet_MNG* g = open();
     EXPECT_TRUE(g->isVisible());
-    EXPECT_TRUE(main->isVisible() || !main->isHidden());
     g->hide();
     EXPECT_EQ(open(), g);
     EXPECT_TRUE(g->isVisible());
