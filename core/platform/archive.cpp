@@ -7,6 +7,7 @@
 #include <archive_entry.h>
 
 #include <memory>
+#include <optional>
 
 namespace wavecart {
 
@@ -60,7 +61,10 @@ UnzipResult unzip_member(const std::filesystem::path& archive_path, std::string_
     if (archive_read_open_filename(a.get(), archive_path.c_str(), 64 * 1024) != ARCHIVE_OK)
         return fail(UnzipCode::Unreadable, library_error(a.get()));
 
-    std::string data;
+    // The member goes straight into a temporary file beside the target, which becomes the
+    // target only once the whole archive has been read without fault.
+    std::optional<AtomicFile> out;
+    std::int64_t written = 0;
     bool found = false;
     std::string member_problem;  // the member was there but could not be taken
     UnzipCode member_code = UnzipCode::Ok;
@@ -88,14 +92,20 @@ UnzipResult unzip_member(const std::filesystem::path& archive_path, std::string_
             continue;
         }
         found = true;
+        try {
+            out.emplace(resolve_nocase(target));
+        } catch (const std::exception& e) {
+            return fail(UnzipCode::WriteFailed, e.what());
+        }
         char buf[64 * 1024];
         while (true) {
             const la_ssize_t n = archive_read_data(a.get(), buf, sizeof buf);
             if (n == 0) break;
             if (n < 0) return fail(UnzipCode::Unreadable, library_error(a.get()));
-            if (static_cast<std::int64_t>(data.size()) + n > max_bytes)
+            written += n;
+            if (written > max_bytes)
                 return fail(UnzipCode::TooLarge, name + " is larger than " + std::to_string(max_bytes) + " bytes");
-            data.append(buf, static_cast<size_t>(n));
+            out->write(std::string_view(buf, static_cast<size_t>(n)));
         }
     }
     if (!found) {
@@ -103,7 +113,7 @@ UnzipResult unzip_member(const std::filesystem::path& archive_path, std::string_
         return fail(UnzipCode::NoMember, std::string(member) + " is not in the archive");
     }
     try {
-        write_file_atomic(resolve_nocase(target), data);
+        out->commit();
     } catch (const std::exception& e) {
         return fail(UnzipCode::WriteFailed, e.what());
     }
