@@ -12,6 +12,10 @@
 namespace wavecart::test {
 
 struct TestResponse {
+    TestResponse() = default;
+    TestResponse(int status_code, std::string body_text, std::string type = "text/html")
+        : status(status_code), body(std::move(body_text)), content_type(std::move(type)) {}
+
     int status = 200;
     std::string body;
     std::string content_type = "text/html";

@@ -167,7 +167,8 @@ TEST(SettingsWindow, FilledInSavedAndOkBringsUpTheMainWindow) {
         "Hamlog/Hamlog.hdb\r\nhamlog_hdb_2_dir=" + P + "Hamlog/Hamlog.hdb\r\nzlo_dir=" + P + "Logs/\r\nall_dir=" + P +
         "Logs/\r\nlog_dir=使用しない\r\nProv_mas_dat_dir=" + P +
         "Prov/\r\nNo_QSL_moji=n\r\nNo_QSL_moji_set_flag=1\r\nburo_QSL_moji=X\r\ninet_flag=NO\r\n"
-        "mng_search_url=callbook.example.net\r\nDXCC_mas_txt_55_use=Yes\r\n");
+        "mng_search_url=callbook.example.net\r\nDXCC_mas_txt_55_use=Yes\r\n"
+        "qsl_route_url=\r\ncallbook_url=\r\ncty_site_url=\r\nzlog_dx_url=\r\n");
     EXPECT_EQ(read_file(s.P / "Wavecart_cfg.ini"), expected);
     EXPECT_EQ(c.lblMsg->text(), u("保存完了"));
     EXPECT_EQ(c.lblMsg2->text(), u("「ＯＫ」でメイン画面に戻ります。"));
