@@ -398,6 +398,9 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         if (web_clock) hio.clock = web_clock;
         HenkanTables ht{tables.entity, tables.masters, no_qsl, provinces};
         Henkan_txt(st, opt, ht, hio);
+        out.mng_web_failed = hio.mng_web_failed;
+        if (hio.mng_web_failed > 0)
+            st.trace.line("Web MNG 取得失敗 : " + std::to_string(hio.mng_web_failed) + " 件");
         if (web_on && !mng_blocks.empty()) {
             std::string text = read_whole_file(st.input.Get_Mng_result_name);
             write_file_atomic(st.input.Get_Mng_result_name, text + mng_blocks);

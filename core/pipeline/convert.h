@@ -58,6 +58,7 @@ struct ConvertOutcome {
     bool log2a_made = false;                // "_log2a.all" written (RTCL version 4 input)
     bool mng_result_ready = false;          // the manager look-up file is this input's
     std::filesystem::path mng_result_path;
+    std::int64_t mng_web_failed = 0;        // contacts whose web look-up failed
     bool dup_ready = false;                 // the duplicate-check list exists
     bool zlog1_exists = false;              // the intermediate log is there (XML export)
     std::filesystem::path report;           // the conversion report, empty when none

@@ -7,6 +7,7 @@
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
 #include "core/pipeline/fixed_text.h"
+#include "core/run/required_files.h"
 
 #include <algorithm>
 #include <array>
@@ -147,8 +148,8 @@ std::string continent_text(std::string_view two) {
 
 void cty_dat_sep(AppState& st, CountryTables& t) {
     st.trace.line("Public Sub cty_dat_sep()");
-    const auto cty = find_nocase(st.strPath, kCtyDat);
-    if (!cty) throw missing_file(st.strPath, kCtyDat);
+    const auto cty = find_nocase(cty_dat_folder(st), kCtyDat);
+    if (!cty) throw missing_file(cty_dat_folder(st), kCtyDat);
     const std::string text = read_reference(*cty);
 
     // Every line end (CR LF, lone CR, bare LF) becomes CR LF in "cty_dat0.txt".

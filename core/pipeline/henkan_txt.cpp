@@ -165,7 +165,10 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
             std::string mng_web;
             if (io.web) {
                 MngWebAnswer a = io.web->get_mng_web(c.qso_call, c.mng_file_text);
-                if (!a.failed) mng_web = std::move(a.manager);
+                if (a.failed)
+                    ++io.mng_web_failed;
+                else
+                    mng_web = std::move(a.manager);
                 if (io.mng_rslt) *io.mng_rslt += a.result_block;
             }
             if (Option10 == 1)

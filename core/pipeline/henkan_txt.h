@@ -44,6 +44,9 @@ struct HenkanIo {
     // The result blocks of the web look-ups, appended in contact order (CP932); the driver
     // writes them after the header of the ".mng_rslt" file.
     std::string* mng_rslt = nullptr;
+    // The contacts whose web look-up failed (no page could be had), counted apart from
+    // those the page named no manager for.
+    long long mng_web_failed = 0;
     // The clock of the pause before each web look-up (tests move it on).
     std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };

@@ -115,6 +115,13 @@ struct MainWindowRun {
     long name_mas_count = 0;      // entries of the name master at its last count
 };
 
+// The names the download window read from the country-file site's index page. They live
+// for the whole run and start empty; only names that passed the check are kept.
+struct DownloadNames {
+    std::string cty_zip_link;  // the archive's link under "cty/": "download/cty-" digits ".zip"
+    std::string cty_zip_name;  // the archive's file name: "cty-" digits ".zip"
+};
+
 // The Ui, the trace log, the program folder and the settings come from SettingsStore.
 struct AppState : SettingsStore {
     explicit AppState(Ui& ui_) : SettingsStore(ui_) {}
@@ -148,6 +155,7 @@ struct AppState : SettingsStore {
     RunCounters counters;
     ProvinceChoice prov;
     MainWindowRun main;
+    DownloadNames download;
     // The conversion's run-long state (its tables), made by the first Convert and kept
     // until the program ends; only the conversion knows its type.
     std::shared_ptr<void> convert_session;

@@ -220,21 +220,25 @@ void file_Chk_use_file_2(AppState& st) {
 
 // ---------------------------------------------------------------- contest logger's files
 
+fs::path cty_dat_folder(const AppState& st) { return st.strPath; }
+
 MissingFiles missing_zlog_data_files(const AppState& st) {
     const std::string& dir = st.settings.zlog_dat_dir;
-    const fs::path folder = setting_path(dir);
     struct Need {
         const char* name;
         const char* first_line;
+        bool country_file;
     };
-    static constexpr Need kNeeds[] = {{"cty.dat", "cty ．dat が有りません。"},
-                                      {"ardx.dat", "ardx ．dat が有りません。"},
-                                      {"arrl10.dat", "arrl10 ．dat が有りません。"}};
+    static constexpr Need kNeeds[] = {{"cty.dat", "cty ．dat が有りません。", true},
+                                      {"ardx.dat", "ardx ．dat が有りません。", false},
+                                      {"arrl10.dat", "arrl10 ．dat が有りません。", false}};
     MissingFiles m;
     for (const auto& n : kNeeds) {
+        const fs::path folder = n.country_file ? cty_dat_folder(st) : setting_path(dir);
         if (file_present_nocase(folder, n.name)) continue;
         ++m.count;
-        m.text += std::string(n.first_line) + kCrLf + u(dir) + "\u3000にコピーして下さい。" + kCrLf + kCrLf + kCrLf;
+        const std::string folder_text = n.country_file ? dir_text(folder) : u(dir);
+        m.text += std::string(n.first_line) + kCrLf + folder_text + "\u3000にコピーして下さい。" + kCrLf + kCrLf + kCrLf;
     }
     if (m.count > 0) m.text += kCrLf;
     return m;

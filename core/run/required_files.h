@@ -73,8 +73,13 @@ void file_Chk_use_file_2(AppState& st);
 
 inline constexpr const char* kNeedFilesTitle = "\u3000\u3000下記の必要なファイルがありません！";
 
-// The missing files among "cty.dat", "ardx.dat" and "arrl10.dat" in zlog_dat_dir, and the
-// list that the message starts with (UTF-8, empty when nothing is missing).
+// The one folder of the country file "cty.dat": the program folder. The start-up check, the
+// download window's unpacking and the conversion all look for it there.
+fs::path cty_dat_folder(const AppState& st);
+
+// The missing files among "cty.dat" (in cty_dat_folder), "ardx.dat" and "arrl10.dat" (in
+// zlog_dat_dir), and the list that the message starts with (UTF-8, empty when nothing is
+// missing); each entry names the folder the file belongs in.
 MissingFiles missing_zlog_data_files(const AppState& st);
 
 // The two messages that offer the download: D1 while the internet option is on, D2 when

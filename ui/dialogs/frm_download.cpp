@@ -1,14 +1,19 @@
 #include "ui/dialogs/frm_download.h"
 
 #include "core/frame/fatal.h"
+#include "core/run/required_files.h"
+#include "core/web/download.h"
 #include "ui/controls.h"
 #include "ui/mainwindow/wavecart.h"
+#include "ui/size_cap.h"
 #include "ui/window_pos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -18,10 +23,27 @@ namespace wavecart {
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const std::string& s) { return QString::fromStdString(s); }
 
 // The largest size the window takes, in twips.
 constexpr int kMaxWidthTwips = 8730;
 constexpr int kMaxHeightTwips = 4760;
+
+constexpr const char* kDone = "完 了";
+constexpr const char* kFailed = "失 敗";
+constexpr const char* kNoAddress = "アドレスが設定されていません";
+
+// Thrown by the pump when the window was closed during a run: the fetch in progress is
+// abandoned and the run ends quietly.
+struct RunAbandoned {};
+
+// The busy pointer for as long as a run lasts.
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
 
 }  // namespace
 
@@ -39,6 +61,11 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
         l->setObjectName(name);
         return l;
     };
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(u(caption), central);
+        b->setObjectName(name);
+        return b;
+    };
     Check1 = box("Check1", "THDLL2VB ．DLL\u3000のダウンロード");
     Check3 = box("Check3", "UNLHA32 ．DLL\u3000のダウンロード");
     Check2 = box("Check2", "UNZIP32 ．DLL\u3000のダウンロード");
@@ -51,25 +78,39 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
     Label11 = label("Label11");
     Label13 = label("Label13");
     Label15 = label("Label15");
+    Label3 = label("Label3");
+    Label6 = label("Label6");
+    Label2 = label("Label2");
     const struct {
         QCheckBox* box;
         QLabel* status;
-    } left[] = {{Check1, Label1}, {Check3, Label8}, {Check2, Label4}},
-      right[] = {{Check5, Label11}, {Check6, Label13}, {Check7, Label15}};
+        QLabel* address;
+    } left[] = {{Check1, Label1, Label3}, {Check3, Label8, Label6}, {Check2, Label4, Label2}};
+    const struct {
+        QCheckBox* box;
+        QLabel* status;
+    } right[] = {{Check5, Label11}, {Check6, Label13}, {Check7, Label15}};
     for (int r = 0; r < 3; ++r) {
-        grid->addWidget(left[r].box, r, 0);
-        grid->addWidget(left[r].status, r, 1);
-        grid->addWidget(right[r].box, r, 2);
-        grid->addWidget(right[r].status, r, 3);
+        grid->addWidget(left[r].box, 2 * r, 0);
+        grid->addWidget(left[r].status, 2 * r, 1);
+        grid->addWidget(right[r].box, 2 * r, 2);
+        grid->addWidget(right[r].status, 2 * r, 3);
+        grid->addWidget(left[r].address, 2 * r + 1, 0, 1, 4);
     }
+    Command1 = button("Command1", "TH505API ．LZH の解凍・DLL のコピー");
+    Command3 = button("Command3", "UNLHA32 ．DLL\u3000の解凍・コピー");
+    Command2 = button("Command2", "UNZIP32．DLL の解凍・コピー");
+    Command4 = button("Command4", "CTY ．dat\u3000の解凍・コピー");
+    auto* actions = new QGridLayout;
+    actions->addWidget(Command1, 0, 0);
+    actions->addWidget(Command3, 0, 1);
+    actions->addWidget(Command2, 1, 0);
+    actions->addWidget(Command4, 1, 1);
 
-    cmdStart = new QPushButton(u("開\u3000始"), central);
-    cmdStart->setObjectName("cmdStart");
-    Label5 = new QLabel(central);
-    Label5->setObjectName("Label5");
+    cmdStart = button("cmdStart", "開\u3000始");
+    Label5 = label("Label5");
     set_fore_qb(Label5, 9);
-    cmdOK = new QPushButton(u("終\u3000了"), central);
-    cmdOK->setObjectName("cmdOK");
+    cmdOK = button("cmdOK", "終\u3000了");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cmdStart);
     bottom->addWidget(Label5, 1);
@@ -77,6 +118,7 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(grid);
+    layout->addLayout(actions);
     layout->addStretch(1);
     layout->addLayout(bottom);
     // The controls scroll inside the window, so that a stored size smaller than the
@@ -86,10 +128,15 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(central);
     setCentralWidget(scroll);
-    resize(570, 250);
-    const double dx = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const double dy = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    setMaximumSize(static_cast<int>(kMaxWidthTwips * dx / 1440), static_cast<int>(kMaxHeightTwips * dy / 1440));
+    resize(570, 300);
+    cap_size_twips(*this, kMaxWidthTwips, kMaxHeightTwips);
+
+    // The logbook's interface library and the two archiver libraries were Windows programs
+    // installed from their downloads; here nothing is installed or started.
+    for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2, Check3, Command1, Command2, Command3}) {
+        w->setEnabled(false);
+        w->setToolTip(u(kNotNeededHere));
+    }
 
     const struct {
         QCheckBox* box;
@@ -101,22 +148,117 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
         const char* trace = b.trace;
         on_click(b.box, [this, trace] { Check_Click(trace); });
     }
+    on_click(cmdStart, [this] { cmdStart_Click(); });
+    on_click(Command4, [this] { Command4_Click(); });
     on_click(cmdOK, [this] { cmdOK_Click(); });
+}
+
+void frmDownLoad::show_status(QLabel* status, const std::string& caption, int colour, const std::string& tip) {
+    status->setText(u(caption));
+    set_fore_qb(status, colour);
+    status->setToolTip(u(tip));
+}
+
+void frmDownLoad::show_cty_name(const ScrapeResult& r) {
+    const std::string index = cty_index_address(st().settings);
+    Label2->setText(index.empty() ? QString() : u(index + st().download.cty_zip_name));
+    if (r.outcome == ScrapeResult::Failed || r.outcome == ScrapeResult::Refused) show_status(Label11, r.message, 12, r.message);
+    const std::string& name = st().download.cty_zip_name;
+    Command4->setEnabled(!name.empty() && file_present_nocase(st().strPath, name));
+}
+
+void frmDownLoad::pump() {
+    QPointer<frmDownLoad> self(this);
+    st().ui.do_events();
+    if (!self || !is_loaded() || is_unloading()) throw RunAbandoned{};
 }
 
 void frmDownLoad::Form_Load() {
     guarded(st(), "Public Sub Form_Load()", [&] {
         ini::LoadPos_frmDownLoad(st(), *this);
         cmdStart->setEnabled(false);
+        if (st().settings.inet_flag != "OK") return;
+        for (const auto& [status, address] :
+             {std::pair{Label13, state_list_address(st().settings, "ardx.dat")},
+              std::pair{Label15, state_list_address(st().settings, "arrl10.dat")}})
+            if (address.empty()) show_status(status, kNoAddress, 12, kNoAddress);
+        show_cty_name(get_cty_dat_name(st(), [this] { st().ui.do_events(); }));
     });
 }
 
 void frmDownLoad::Check_Click(const char* trace_line) {
     guarded(st(), trace_line, [&] {
-        for (QLabel* l : {Label1, Label4, Label8, Label5, Label11, Label13, Label15}) l->clear();
+        for (QLabel* l : {Label1, Label4, Label8, Label5, Label11, Label13, Label15}) {
+            l->clear();
+            l->setToolTip({});
+        }
         bool any = false;
-        for (QCheckBox* b : {Check1, Check2, Check3, Check5, Check6, Check7}) any = any || value(b) == 1;
+        // A box that cannot serve here counts as unticked.
+        for (QCheckBox* b : {Check1, Check2, Check3, Check5, Check6, Check7}) any = any || (b->isEnabled() && value(b) == 1);
         cmdStart->setEnabled(any);
+    });
+}
+
+void frmDownLoad::cmdStart_Click() {
+    guarded(st(), "Private sub cmdStart_Click()", [&] {
+        BusyPointer busy;
+        for (QLabel* l : {Label1, Label4, Label8, Label11, Label13, Label15}) {
+            l->clear();
+            l->setToolTip({});
+        }
+        Label5->setText(u("ﾀﾞｳﾝﾛｰﾄﾞ中..."));
+        cmdStart->setEnabled(false);
+        int err_count = 0;
+        const auto pumped = [this] { pump(); };
+        const struct {
+            QCheckBox* box;
+            QLabel* status;
+            QPushButton* action;
+            std::function<ItemResult()> fetch;
+        } items[] = {
+            {Check5, Label11, Command4, [&] { return download_cty_archive(st(), pumped); }},
+            {Check6, Label13, nullptr, [&] { return download_state_list(st(), StateList::Ardx, pumped); }},
+            {Check7, Label15, nullptr, [&] { return download_state_list(st(), StateList::Arrl10, pumped); }},
+        };
+        try {
+            for (const auto& item : items) {
+                if (!item.box->isEnabled() || value(item.box) != 1) continue;
+                const ItemResult r = item.fetch();
+                if (r.ok) {
+                    show_status(item.status, kDone, 9);
+                    if (item.action) item.action->setEnabled(true);
+                } else {
+                    st().trace.line(item.box->objectName().toStdString() + ": " + r.reason);
+                    show_status(item.status, kFailed, 12, r.reason);
+                    ++err_count;
+                }
+                pump();
+            }
+        } catch (const RunAbandoned&) {
+            return;
+        }
+        Label5->clear();
+        if (err_count == 0) {
+            cmdStart->setEnabled(true);
+            return;
+        }
+        err_disp();
+    });
+}
+
+void frmDownLoad::err_disp() {
+    guarded(st(), "Public Sub err_disp()", [&] {
+        st().ui.msgbox(
+            "エラーが発生しました。\r\n接続先のアドレス、ファイル名に変更の\r\n可能性があります。確認してから別途、\r\n各自で入手して下さい。",
+            vbOKCancel, vbCritical, "\u3000\u3000エラーが発生しました！");
+        unload();
+    });
+}
+
+void frmDownLoad::Command4_Click() {
+    guarded_untraced(st(), [&] {
+        show_cty_name(get_cty_dat_name(st(), [this] { st().ui.do_events(); }));
+        UnZip_cty_zip(st(), st().download.cty_zip_name);
     });
 }
 

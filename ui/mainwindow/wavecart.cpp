@@ -439,7 +439,9 @@ QWidget* Wavecart::build_tab1() {
         Text1->setReadOnly(true);
         l->addWidget(note(Frame1, "Call"), 7, 0);
         l->addWidget(Text2, 7, 1);
-        l->addWidget(Text1, 7, 2, 1, 2);
+        l->addWidget(Text1, 7, 2);
+        cmdSubmit = button(Frame1, "cmdSubmit", "Submit");
+        l->addWidget(cmdSubmit, 7, 3);
         Label41 = label(Frame1, "Label41", "Searching for : ");
         Label42 = label(Frame1, "Label42", "MNG : ");
         Label43 = label(Frame1, "Label43", "Date : ");
@@ -874,6 +876,11 @@ void Wavecart::connect_handlers() {
     };
     for (const auto& [box, h] : texts) on_change(box, [this, h = h] { (this->*h)(); });
     on_change(Combo1, [this] { Combo1_Change(); });
+    // Enter in the call box is its key press 13.
+    connect(Text2, &QLineEdit::returnPressed, this, [this] {
+        int KeyAscii = 13;
+        Text2_KeyPress(KeyAscii);
+    });
     on_click(Combo1, [this] { Combo1_Click(); });
 
     // Command buttons.
@@ -903,6 +910,7 @@ void Wavecart::connect_handlers() {
         {cmdKetasu, &Wavecart::cmdKetasu_Click},
         {cmdCl_rmk1, &Wavecart::cmdCl_rmk1_Click},
         {cmdCl_rmk2, &Wavecart::cmdCl_rmk2_Click},
+        {cmdSubmit, &Wavecart::cmdSubmit_Click},
     };
     for (const auto& [b, h] : buttons) on_click(static_cast<QAbstractButton*>(b), [this, h = h] { (this->*h)(); });
     for (const auto& [i, b] : Command1) {

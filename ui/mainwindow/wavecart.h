@@ -4,11 +4,16 @@
 // key with Toolbar1_Buttons("変換") and are named "Toolbar1(変換)".
 #pragma once
 #include "core/pipeline/final_pass.h"
+#include "core/pipeline/mng_web.h"
+#include "core/platform/page_fetch.h"
 #include "core/pipeline/sort_merge.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 #include <QString>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -170,6 +175,7 @@ public:
     QLabel* Label35;
     QLineEdit* Text1;
     QLineEdit* Text2;
+    QPushButton* cmdSubmit;
 
     QTableWidget* MSFlexGrid1;
     QCheckBox* Check21;
@@ -291,7 +297,7 @@ public:
     void ReDisp_Rmks_color();
     void Disp_Rmks_cfg_bas();
     void Set_Rmks_Len();
-    void Form_Load_GetMng() {}
+    void Form_Load_GetMng();
     void LoadPos_Wavecart();
 
     void Op2_Chk_();
@@ -412,8 +418,28 @@ public:
     void txtOp_name_Change();
     void txtNo_qsl_cty_Change();
     void txtProv_moji_Change();
-    void Text1_Change() {}
-    void Text2_Change() {}
+    void Text1_Change();
+    void Text2_Change();
+    void Text2_KeyPress(int& KeyAscii);
+
+    // ---- the QSL-manager look-up on the web (wavecart_web.cpp) ----
+    // Looks the call of Text2 up on the QSL-route search page and shows the result on the
+    // MNG tab; the eight-line block of the result file is left in mng_last_block.
+    void get_mng_web();
+    void cmdSubmit_Click();
+    // The look-up as the Convert asks it for one contact: the call into Text2, get_mng_web,
+    // and the manager with its block back.
+    MngWebAnswer convert_mng_lookup(const std::string& call, const std::string& mng_file_text);
+    std::string mng_web;        // the manager found last (CP932)
+    std::string mng_file_text;  // the contact's manager from the manager master (CP932)
+    std::string mng_set;        // the text after "Set MNG : " (CP932)
+    std::filesystem::path mng_page_path;  // the local page file
+    std::string mng_last_block;           // the block of the last get_mng_web (CP932)
+    bool mng_last_failed = false;         // the last look-up could not get its page
+    // The limits of each page fetch, and the clock of the pause between the Convert's
+    // look-ups (empty: the steady clock); tests shorten and move them.
+    FetchLimits route_fetch_limits;
+    std::function<std::chrono::steady_clock::time_point()> web_clock;
 
     void cmdDisp_in_Click();
     void cmdDisp_con_n_new_Click();
@@ -509,6 +535,7 @@ private:
     void build_result_grid();
 
     std::map<QString, QAction*> toolbar_buttons_;
+    bool mng_lookup_busy_ = false;  // a look-up is waiting for its page
     // The prefixes of the last Convert (a group with no member selected keeps them).
     std::string zone_prefix_, prov_prefix_;
 };

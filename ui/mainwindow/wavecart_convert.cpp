@@ -83,6 +83,19 @@ void lock_commands(Wavecart& w, RunLock& lock) {
         lock.add(o);
 }
 
+// The web look-up the Convert asks once per contact while Check18 is ticked: the window's
+// own look-up, which shows each call and its result on the MNG tab.
+class WindowMngLookup : public MngWebLookup {
+public:
+    explicit WindowMngLookup(Wavecart& w) : w_(w) {}
+    MngWebAnswer get_mng_web(const std::string& call, const std::string& mng_file_text) override {
+        return w_.convert_mng_lookup(call, mng_file_text);
+    }
+
+private:
+    Wavecart& w_;
+};
+
 // The input-count label's number: "件" removed, blanks trimmed.
 QString count_number(const QString& label) {
     QString t = label;
@@ -151,7 +164,9 @@ void Wavecart::cmdStart_Click() {
         {
             RunLock lock;
             lock_commands(*this, lock);
-            out = wavecart::cmdStart_Click(s, opt, s.input, RunTables{forms().entity_tables, forms().master_tables});
+            WindowMngLookup web(*this);
+            out = wavecart::cmdStart_Click(s, opt, s.input, RunTables{forms().entity_tables, forms().master_tables},
+                                           value(Check18) == 1 ? &web : nullptr, web_clock);
         }
         using End = ConvertOutcome::End;
         if (out.end == End::Declined) return;
@@ -188,6 +203,12 @@ void Wavecart::cmdStart_Click() {
         mnuDisp_con_n_new->setEnabled(true);
         lblShori->setText(QString::fromUtf8(kDoneCaption));
         set_fore_qb(lblShori, kLightBlue);
+        // Contacts whose manager page could not be had are told apart from "no manager".
+        if (out.mng_web_failed > 0) {
+            lblShori->setText(QString::fromUtf8(kDoneCaption) +
+                              QString::fromUtf8("　(Web MNG 取得失敗 %1 件)").arg(out.mng_web_failed));
+            set_fore_qb(lblShori, kLightRed);
+        }
         mnuDisp_dup->setEnabled(out.dup_ready);
         Toolbar1_Buttons(QString::fromUtf8("＊．ｄｕｐ"))->setEnabled(out.dup_ready);
         mnuQSOBank->setEnabled(out.zlog1_exists);

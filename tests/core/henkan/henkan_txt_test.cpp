@@ -275,6 +275,8 @@ TEST_F(HenkanTxt, AFailedWebLookUpIsToldApartFromNoManagerInTheResultBlocks) {
               "JQ1ZAB : failed\r\n"
               "QC3CCC : no manager (file QC3CCC)\r\n"
               "QD4DDD : no manager (file DIRECT)\r\n");
+    // The failed look-up is counted apart; "no manager" is not a failure.
+    EXPECT_EQ(io.mng_web_failed, 1);
 }
 
 

@@ -36,7 +36,7 @@ struct Env {
         P = fs::canonical(tmp.path());
         Pt = dir_text(P);
         for (const char* f : {"name_mas.txt", "qth_mas.txt", "Wavecart_Rireki.cfg", "cont_name_zlo.cfg", "dxcc_mas.txt",
-                              "MNG_Wavecart_full.txt", "Wavecart.rmk1", "Wavecart.rmk2", "z/cty.dat", "z/ARDX.DAT",
+                              "MNG_Wavecart_full.txt", "Wavecart.rmk1", "Wavecart.rmk2", "cty.dat", "z/ARDX.DAT",
                               "z/ARRL10.DAT", "Prov/EA_prov.mas"})
             put(f);
         st.strPath = P / "";
@@ -234,7 +234,7 @@ TEST(NeedFiles, OnlyTheMissingFileIsListed) {
 
 TEST(NeedFiles, YesWithoutInternetTurnsTheOptionOnForTheNextStart) {
     Env e;
-    e.remove("z/cty.dat");
+    e.remove("cty.dat");
     e.ui.answer(vbYes);
     EXPECT_THROW(get_need_files1(e.st), ProgramEnded);
     EXPECT_EQ(e.st.settings.inet_flag, "OK");
@@ -246,17 +246,28 @@ TEST(NeedFiles, YesWithoutInternetTurnsTheOptionOnForTheNextStart) {
 TEST(NeedFiles, WithInternetYesOpensTheDownloadWindow) {
     Env e;
     e.st.settings.inet_flag = "OK";
-    e.remove("z/cty.dat");
+    e.remove("cty.dat");
     e.remove("z/ARDX.DAT");
     e.ui.answer(vbYes);
     EXPECT_EQ(get_need_files1(e.st), 2);
     ASSERT_EQ(e.ui.boxes.size(), 1u);
-    EXPECT_EQ(e.ui.boxes[0].text, "cty ．dat が有りません。\r\n" + e.Pt + "z/\u3000にコピーして下さい。\r\n\r\n\r\n" +
+    EXPECT_EQ(e.ui.boxes[0].text, "cty ．dat が有りません。\r\n" + e.Pt + "\u3000にコピーして下さい。\r\n\r\n\r\n" +
                                       "ardx ．dat が有りません。\r\n" + e.Pt + "z/\u3000にコピーして下さい。\r\n\r\n\r\n\r\n" +
                                       "「は\u3000い」\u3000：\u3000今直ぐにここからダウンロードする。\r\n\r\n"
                                       "「いいえ」\u3000：\u3000後で自分でダウンロードする。\r\n\r\n");
     EXPECT_EQ(e.calls, (Calls{"show_frmDownLoad_needed"}));
     EXPECT_FALSE(e.ui.ended);
+}
+
+// The country file has one folder, the program folder, for the check as for the conversion
+// and the download: a copy in the zLog data folder does not count.
+TEST(NeedFiles, TheCountryFileIsLookedForInTheProgramFolderOnly) {
+    Env e;
+    EXPECT_EQ(cty_dat_folder(e.st), e.st.strPath);
+    fs::rename(e.P / "cty.dat", e.P / "z" / "CTY.DAT");
+    EXPECT_EQ(missing_zlog_data_files(e.st).count, 1);
+    fs::rename(e.P / "z" / "CTY.DAT", e.P / "CTY.DAT");
+    EXPECT_EQ(missing_zlog_data_files(e.st).count, 0);
 }
 
 // ---------------------------------------------------------------- the second start-up step

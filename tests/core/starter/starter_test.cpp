@@ -163,8 +163,8 @@ TEST_F(StarterFolder, RequiredFilesAreFoundWhereTheConfigurationPoints) {
         {P(), "Wavecart_Rireki.cfg"},           {P(), "cont_name_zlo.cfg"},
         {P(), "dxcc_mas.txt"},                  {P(), "DXCC_MAS.TXT"},
         {mng_dir, "MNG_Wavecart_full.TXT"},     {P(), "Wavecart.rmk1"},
-        {P(), "Wavecart.rmk2"},                 {cfg_["zlog_dat_dir"], "cty.dat"},
-        {cfg_["zlog_dat_dir"], "ardx.dat"},     {cfg_["zlog_dat_dir"], "arrl10.dat"},
+        {P(), "Wavecart.rmk2"},                 {cfg_["zlog_dat_dir"], "ardx.dat"},
+        {cfg_["zlog_dat_dir"], "arrl10.dat"},
         {P(), "cty.dat"},                       {P(), "cty_conv.txt"},
         {P() + "Prov/", "EA_prov.mas"},
     };

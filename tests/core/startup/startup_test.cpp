@@ -150,7 +150,7 @@ std::string with_required_files(Env& e, const std::string& cfg) {
         if (cfg[i] == '=' && i + 1 < cfg.size() && cfg[i + 1] == '/') out += e.P.string();
     }
     for (const char* f : {"n/name_mas.txt", "q/qth_mas.txt", "Wavecart_Rireki.cfg", "cont_name_zlo.cfg", "dxcc_mas.txt",
-                          "m/MNG_Wavecart_full.txt", "Wavecart.rmk1", "Wavecart.rmk2", "z/cty.dat", "z/ARDX.DAT",
+                          "m/MNG_Wavecart_full.txt", "Wavecart.rmk1", "Wavecart.rmk2", "cty.dat", "z/ARDX.DAT",
                           "z/ARRL10.DAT"}) {
         fs::create_directories((e.P / f).parent_path());
         e.put(f, "x\r\n");

@@ -103,7 +103,7 @@ TEST(SettingsWindow, ANewInstallationMarksEveryFieldStillToFill) {
 
 TEST(SettingsWindow, FilledInSavedAndOkBringsUpTheMainWindow) {
     FirstStart s({"name_mas.txt", "MNG_Wavecart_full.txt", "Wavecart_Rireki.cfg", "cont_name_zlo.cfg", "dxcc_mas.txt",
-                  "Wavecart.rmk1", "Wavecart.rmk2", "zLog/CTY.DAT", "zLog/ardx.dat", "zLog/ARRL10.DAT",
+                  "Wavecart.rmk1", "Wavecart.rmk2", "CTY.DAT", "zLog/CTY.DAT", "zLog/ardx.dat", "zLog/ARRL10.DAT",
                   "Hamlog/Hamlog.hdb", "Hamlog/Hamlog.mst", "Prov/EA_prov.mas", "qth/qth_mas.txt"});
     ASSERT_NE(s.config, nullptr);
     frmConfig& c = *s.config;
@@ -189,7 +189,7 @@ TEST(SettingsWindow, FilledInSavedAndOkBringsUpTheMainWindow) {
 }
 
 TEST(SettingsWindow, OkRunsTheChecksOnTheSettingsInMemory) {
-    FirstStart s({"MNG_Wavecart_full.txt", "Hamlog/Hamlog.hdb", "z/cty.dat"});
+    FirstStart s({"MNG_Wavecart_full.txt", "Hamlog/Hamlog.hdb", "cty.dat", "z/cty.dat"});
     frmConfig& c = *s.config;
     s.ui.choose_files({s.Pt + "z/cty.dat"});
     c.cmdZlog_dat->click();

@@ -7,6 +7,7 @@
 #include "core/run/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/starter_program.h"
 #include "ui/controls.h"
 #include "ui/dialogs/frm_config.h"
 #include "ui/dialogs/frm_download.h"
@@ -25,72 +26,15 @@
 #include <functional>
 
 using namespace wavecart;
+using wavecart::test::Program;
 using wavecart::test::read_file;
+using wavecart::test::source_root;
 using wavecart::test::ScriptedUi;
 using wavecart::test::ShownBox;
 using wavecart::test::TempDir;
 using wavecart::test::write_file;
 
 namespace {
-
-fs::path source_root() { return fs::path(WAVECART_TEST_FIXTURES).parent_path().parent_path(); }
-
-// A freshly laid starter folder and the program's windows on it.
-struct Program {
-    TempDir tmp;
-    TempDir home;
-    std::string saved_home;
-    fs::path P;
-    std::string Pt;
-    ScriptedUi ui;
-    AppState st{ui};
-    Forms forms{st};
-
-    Program() {
-        // The folder is laid once; each program gets a copy whose configuration names the copy.
-        static TempDir laid;
-        static const std::string laid_text = [] {
-            const std::string cmd = "bash '" + (source_root() / "scripts" / "lay-program-folder.sh").string() + "' '" +
-                                    laid.path().string() + "'";
-            EXPECT_EQ(std::system(cmd.c_str()), 0);
-            return dir_text(fs::canonical(laid.path()));
-        }();
-        fs::copy(laid.path(), tmp.path(), fs::copy_options::recursive);
-        P = fs::canonical(tmp.path());
-        Pt = dir_text(P);
-        std::string cfg = read_file(P / "Wavecart_cfg.ini");
-        for (size_t at; (at = cfg.find(laid_text)) != std::string::npos;) cfg.replace(at, laid_text.size(), Pt);
-        write_file(P / "Wavecart_cfg.ini", cfg);
-        if (const char* h = std::getenv("HOME")) saved_home = h;
-        setenv("HOME", home.path().c_str(), 1);
-        connect_windows(forms);
-    }
-    ~Program() {
-        setenv("HOME", saved_home.c_str(), 1);
-        Forms::destroy_unloaded();
-    }
-    // Runs the start-up; false when the program ended.
-    bool start() {
-        try {
-            Main(st, P);
-            return true;
-        } catch (const ProgramEnded&) {
-            return false;
-        }
-    }
-    template <class W>
-    bool visible() const {
-        W* w = forms.find<W>();
-        return w && w->isVisible();
-    }
-    void set_config(const std::string& from, const std::string& to) {
-        std::string cfg = read_file(P / "Wavecart_cfg.ini");
-        const size_t at = cfg.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        cfg.replace(at, from.size(), to);
-        write_file(P / "Wavecart_cfg.ini", cfg);
-    }
-};
 
 const std::string kCrLf = "\r\n";
 

@@ -44,7 +44,7 @@ TEST(StartupWindows, ACompleteConfigurationShowsTheMainWindow) {
                    "zlo_dir=/z/\r\nall_dir=/z/\r\nlog_dir=/r/\r\nProv_mas_dat_dir=/z/\r\n");
     // Every file the start-up checks require, where the configuration points.
     for (const char* f : {"n/name_mas.txt", "Wavecart_Rireki.cfg", "cont_name_zlo.cfg", "dxcc_mas.txt", "m/x.txt",
-                          "Wavecart.rmk1", "Wavecart.rmk2", "z/cty.dat", "z/ardx.dat", "z/arrl10.dat"}) {
+                          "Wavecart.rmk1", "Wavecart.rmk2", "cty.dat", "z/ardx.dat", "z/arrl10.dat"}) {
         std::filesystem::create_directories((tmp / f).parent_path());
         write_file(tmp / f, "x\r\n");
     }
