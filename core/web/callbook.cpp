@@ -1,9 +1,9 @@
 #include "core/web/callbook.h"
 
 #include "core/frame/bytes.h"
-#include "core/frame/mapped_file.h"
 #include "core/frame/text_lines.h"
 #include "core/web/web_address.h"
+#include "core/web/web_page.h"
 
 #include <system_error>
 
@@ -22,8 +22,8 @@ std::string callbook_page_manager(std::string_view page) {
         const size_t first = cleaned.find('>');
         if (first == std::string::npos) continue;
         const size_t second = cleaned.find('>', first + 1);
-        const std::string_view piece =
-            std::string_view(cleaned).substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        const size_t length = second == std::string::npos ? std::string::npos : second - first - 1;
+        const std::string_view piece = std::string_view(cleaned).substr(first + 1, length);
         manager = std::string(Trim(piece));
     }
     return manager;
@@ -38,27 +38,22 @@ CallbookLookup look_up_callbook(std::string_view callbook_url, const std::filesy
                                 std::string_view call, const std::function<void()>& pump,
                                 const FetchLimits& limits) {
     CallbookLookup r;
-    std::error_code ec;
-    std::filesystem::remove(page_path, ec);  // a page of an earlier look-up is never read
     const std::string url = callbook_request(callbook_url, call);
     if (url.empty()) {
+        // Nothing is fetched, and no earlier page stays behind to be read.
+        std::error_code ec;
+        std::filesystem::remove(page_path, ec);
         r.outcome = CallbookLookup::Outcome::NotSet;
+        r.reason = kServiceAddressMissing;
         return r;
     }
-    const FetchResult fetched = fetch_url(url, page_path, limits, pump);
-    if (!fetched.ok()) {
+    const WebPage page = fetch_fresh_page(url, page_path, pump, limits);
+    if (page.failed) {
         r.outcome = CallbookLookup::Outcome::Failed;
-        r.reason = fetched.reason;
+        r.reason = page.reason;
         return r;
     }
-    try {
-        const MappedFile page(page_path);
-        r.manager = callbook_page_manager(page.text());
-    } catch (const std::filesystem::filesystem_error&) {
-        r.outcome = CallbookLookup::Outcome::Failed;
-        r.reason = "ページを読めません";
-        return r;
-    }
+    r.manager = callbook_page_manager(page.text);
     r.outcome = Trim(r.manager).empty() ? CallbookLookup::Outcome::None : CallbookLookup::Outcome::Found;
     return r;
 }

@@ -33,7 +33,7 @@ struct CallbookLookup {
     };
     Outcome outcome = Outcome::None;
     std::string manager;  // CP932, when Found
-    std::string reason;   // UTF-8, when Failed
+    std::string reason;   // UTF-8, when Failed or NotSet
 };
 
 // Looks `call` up: deletes `page_path`, fetches the request into it (calling `pump`

@@ -1,12 +1,11 @@
 #include "core/web/mng_lookup.h"
 
-#include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/text_lines.h"
 #include "core/web/web_address.h"
+#include "core/web/web_page.h"
 
-#include <system_error>
 #include <vector>
 
 namespace wavecart {
@@ -95,37 +94,15 @@ RouteLookup lookup_route_manager(const std::string& qsl_route_url, const std::st
                                  const std::filesystem::path& page_path, const std::function<void()>& pump,
                                  const FetchLimits& limits) {
     RouteLookup out;
-    const std::string address = service_address(qsl_route_url, kRouteScript + call_query_text(call));
-    if (address.empty()) {
+    const WebPage page = fetch_fresh_page(service_address(qsl_route_url, kRouteScript + call_query_text(call)),
+                                          page_path, pump, limits);
+    out.fetched = page.fetched;
+    if (page.failed) {
         out.failed = true;
-        out.reason = kRouteAddressMissing;
+        out.reason = page.reason;
         return out;
     }
-    // The page of an earlier call must never be read as this one's.
-    std::error_code ec;
-    std::filesystem::remove(page_path, ec);
-    if (std::filesystem::exists(page_path, ec)) {
-        out.failed = true;
-        out.reason = "前のページを消せません";
-        return out;
-    }
-    out.fetched = true;
-    const FetchResult r = fetch_url(address, page_path, limits, pump);
-    if (!r.ok()) {
-        std::filesystem::remove(page_path, ec);
-        out.failed = true;
-        out.reason = r.reason.empty() ? std::string("取得できません") : r.reason;
-        return out;
-    }
-    std::string page;
-    try {
-        page = read_whole_file(page_path);
-    } catch (const std::exception&) {
-        out.failed = true;
-        out.reason = "ページを読めません";
-        return out;
-    }
-    out.manager = route_page_manager(page, call);
+    out.manager = route_page_manager(page.text, call);
     return out;
 }
 

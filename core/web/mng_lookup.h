@@ -3,6 +3,7 @@
 // window's call box, its Submit button and the Convert all use.
 #pragma once
 #include "core/platform/page_fetch.h"
+#include "core/web/web_page.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,7 +17,7 @@ inline constexpr const char* kRoutePageFile = "DX_call.htm";
 // The search script and its query key, below the folder of the setting qsl_route_url.
 inline constexpr const char* kRouteScript = "qsl2_2.asp?call=";
 // The reason of a look-up with no search page address set (UTF-8).
-inline constexpr const char* kRouteAddressMissing = "検索先のアドレスが設定されていません";
+inline constexpr const char* kRouteAddressMissing = kServiceAddressMissing;
 
 // True when `call` stands in `line` as a whole call sign: at a character boundary, and
 // neither the character before nor the one after it is a letter, a digit or "/". An empty

@@ -412,12 +412,9 @@ void frmGet_MNG::get_mng_callbook() {
                 Label45->setText(QString::fromUtf8("M N G 無 し"));
                 break;
             case CallbookLookup::Outcome::NotSet:
-                set_fore_qb(Label45, kLightRed);
-                Label45->setText(QString::fromUtf8("検索先 ( callbook_url ) が設定されていません"));
-                break;
             case CallbookLookup::Outcome::Failed:
                 set_fore_qb(Label45, kLightRed);
-                Label45->setText(qs("取 得 失 敗 ： " + r.reason));
+                Label45->setText(qs("取 得 失 敗 : " + r.reason));
                 break;
         }
         set_fore_qb(Label30, kLightBlue);

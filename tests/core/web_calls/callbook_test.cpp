@@ -56,7 +56,8 @@ class CallbookLookupTest : public testing::Test {
 protected:
     void SetUp() override {
         page = dir / "Callbook_page.htm";
-        server.route("/call?callsign=JA1ABC", answer(200, "<h1>JA1ABC</h1>\r\nQSL Manager:\r\n<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
+        server.route("/call?callsign=JA1ABC",
+                     answer(200, "<h1>JA1ABC</h1>\r\nQSL Manager:\r\n<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
         server.route("/call?callsign=W1AW", answer(200, "<h1>W1AW</h1>\r\n<p>no route</p>\r\n"));
         server.route("/call?callsign=DL1XX", answer(404, "<h1>Not Found</h1>\r\nQSL Manager:\r\n<b>DL9ZZ</a>\r\n"));
     }

@@ -45,7 +45,8 @@ protected:
         st.settings.callbook_url = server.url();
         st.settings.Check18 = "0";
         st.settings.GetMng_Interval = "3";
-        server.route("/call?callsign=JA1ABC", answer(200, kPage + "<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
+        server.route("/call?callsign=JA1ABC",
+                     answer(200, kPage + "<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
         server.route("/call?callsign=JA2XYZ/1", answer(200, "<h1>JA2XYZ/1</h1>\r\n<p>nothing known</p>\r\n"));
         server.route("/call?callsign=W1AW", answer(200, kPage + "<a href=\"/call?callsign=W1QSL\"> W1QSL </a>\r\n"));
         choose_main_input(dir / "contest.all", "all");
@@ -291,7 +292,7 @@ TEST_F(GetMngWindow, FailedLookUpIsNotNoManager) {
     EXPECT_EQ(cell(g, 3, 4), " ");
     EXPECT_EQ(cell(g, 3, 5), " ");
     const std::string status = g->Label45->text().toStdString();
-    EXPECT_EQ(status.rfind("取 得 失 敗 ： ", 0), 0u) << status;
+    EXPECT_EQ(status.rfind("取 得 失 敗 : ", 0), 0u) << status;
     EXPECT_EQ(fore(g->Label45), palette_colour(12));
     EXPECT_FALSE(fs::exists(dir / "Work" / "Callbook_page.htm"));
     // The page that names no manager says so.
@@ -306,7 +307,7 @@ TEST_F(GetMngWindow, NoServiceAddressSaysSoAndFetchesNothing) {
     frmGet_MNG* g = open();
     g->mnuGet_MNG->trigger();
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(g->Label45->text().toStdString(), "検索先 ( callbook_url ) が設定されていません");
+    EXPECT_EQ(g->Label45->text().toStdString(), "取 得 失 敗 : 検索先のアドレスが設定されていません");
     EXPECT_EQ(column(g, 5, 3), (Column{" JA1MGR", " JA2QSL", " "}));
 }
 
