@@ -11,33 +11,26 @@ namespace wavecart {
 
 namespace {
 
-// Field `index` of a line whose fields are separated by runs of blanks; a leading run gives
-// an empty first field. Blanks are single bytes that never occur inside a CP932 character.
+// Field `index` of a line whose fields are separated by `separator`; with `runs` a run of
+// separators counts as one (a leading run still gives an empty first field). Blanks, commas
+// and double quotes are single bytes that never occur inside a CP932 character.
+std::optional<std::string_view> field(std::string_view line, size_t index, char separator, bool runs) {
+    size_t pos = 0;
+    for (size_t n = 0;; ++n) {
+        const size_t end = std::min(line.find(separator, pos), line.size());
+        if (n == index) return line.substr(pos, end - pos);
+        if (end >= line.size()) return std::nullopt;
+        pos = runs ? std::min(line.find_first_not_of(separator, end), line.size()) : end + 1;
+    }
+}
+
 std::optional<std::string_view> blank_field(std::string_view line, size_t index) {
-    size_t pos = 0;
-    for (size_t field = 0;; ++field) {
-        const size_t end = std::min(line.find(' ', pos), line.size());
-        if (field == index) return line.substr(pos, end - pos);
-        if (end >= line.size()) return std::nullopt;
-        pos = line.find_first_not_of(' ', end);
-        if (pos == std::string_view::npos) pos = line.size();  // a trailing run: one empty field
-    }
+    return field(line, index, ' ', true);
 }
 
-// Field `index` of a comma-separated line whose double quotes were removed.
-std::optional<std::string_view> comma_field(std::string_view line, size_t index) {
-    size_t pos = 0;
-    for (size_t field = 0;; ++field) {
-        const size_t end = std::min(line.find(',', pos), line.size());
-        if (field == index) return line.substr(pos, end - pos);
-        if (end >= line.size()) return std::nullopt;
-        pos = end + 1;
-    }
-}
-
-std::optional<std::string> usable(std::optional<std::string_view> field) {
-    if (!field || Trim(*field).empty()) return std::nullopt;
-    return std::string(*field);
+std::optional<std::string> usable(std::optional<std::string_view> value) {
+    if (!value || Trim(*value).empty()) return std::nullopt;
+    return std::string(*value);
 }
 
 }  // namespace
@@ -63,9 +56,9 @@ std::optional<std::string> call_of_line(CallLogKind kind, std::string_view line)
             plain.reserve(line.size());
             for (char c : line)
                 if (c != '"') plain += c;
-            const auto second = comma_field(plain, 1);
+            const auto second = field(plain, 1, ',', false);
             if (!second) return std::nullopt;
-            return usable(comma_field(plain, second->find(':') != std::string_view::npos ? 2 : 3));
+            return usable(field(plain, second->find(':') != std::string_view::npos ? 2 : 3, ',', false));
         }
         case CallLogKind::Zlo:
         case CallLogKind::None:

@@ -34,10 +34,10 @@ namespace wavecart {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kGreen = 2;
-constexpr int kLightBlue = 9;
-constexpr int kLightRed = 12;
+using opening::kBlack;
+using opening::kGreen;
+using opening::kLightBlue;
+using opening::kLightRed;
 
 // The grid's columns 0 to 5: width in twips and header.
 struct GridColumn {

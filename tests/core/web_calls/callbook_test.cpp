@@ -10,14 +10,6 @@
 namespace wavecart::test {
 namespace {
 
-// A hand-written answer of the test server.
-TestResponse answer(int status, std::string body) {
-    TestResponse r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
 struct PageCase {
     const char* what;
     std::string page;
@@ -57,9 +49,9 @@ protected:
     void SetUp() override {
         page = dir / "Callbook_page.htm";
         server.route("/call?callsign=JA1ABC",
-                     answer(200, "<h1>JA1ABC</h1>\r\nQSL Manager:\r\n<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
-        server.route("/call?callsign=W1AW", answer(200, "<h1>W1AW</h1>\r\n<p>no route</p>\r\n"));
-        server.route("/call?callsign=DL1XX", answer(404, "<h1>Not Found</h1>\r\nQSL Manager:\r\n<b>DL9ZZ</a>\r\n"));
+                     TestResponse(200, "<h1>JA1ABC</h1>\r\nQSL Manager:\r\n<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
+        server.route("/call?callsign=W1AW", TestResponse(200, "<h1>W1AW</h1>\r\n<p>no route</p>\r\n"));
+        server.route("/call?callsign=DL1XX", TestResponse(404, "<h1>Not Found</h1>\r\nQSL Manager:\r\n<b>DL9ZZ</a>\r\n"));
     }
     CallbookLookup look_up(const std::string& base, const std::string& call) {
         return look_up_callbook(base, page, call, [this] { ++pumps; }, limits);

@@ -16,14 +16,6 @@
 namespace wavecart::test {
 namespace {
 
-// A hand-written answer of the test server.
-TestResponse answer(int status, std::string body) {
-    TestResponse r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
-}
-
 using Column = std::vector<std::string>;
 
 const std::string kPage = "<h1>call</h1>\r\n<table><tr><td>QSL Manager:</td></tr>\r\n";
@@ -46,9 +38,9 @@ protected:
         st.settings.Check18 = "0";
         st.settings.GetMng_Interval = "3";
         server.route("/call?callsign=JA1ABC",
-                     answer(200, kPage + "<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
-        server.route("/call?callsign=JA2XYZ/1", answer(200, "<h1>JA2XYZ/1</h1>\r\n<p>nothing known</p>\r\n"));
-        server.route("/call?callsign=W1AW", answer(200, kPage + "<a href=\"/call?callsign=W1QSL\"> W1QSL </a>\r\n"));
+                     TestResponse(200, kPage + "<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
+        server.route("/call?callsign=JA2XYZ/1", TestResponse(200, "<h1>JA2XYZ/1</h1>\r\n<p>nothing known</p>\r\n"));
+        server.route("/call?callsign=W1AW", TestResponse(200, kPage + "<a href=\"/call?callsign=W1QSL\"> W1QSL </a>\r\n"));
         choose_main_input(dir / "contest.all", "all");
         tick_on_yield();
     }
@@ -286,7 +278,7 @@ TEST_F(GetMngWindow, TranscribedManagerByCheck1Check18AndOption10) {
 }
 
 TEST_F(GetMngWindow, FailedLookUpIsNotNoManager) {
-    server.route("/call?callsign=W1AW", answer(500, kPage + "<b>W1BAD</a>\r\n"));
+    server.route("/call?callsign=W1AW", TestResponse(500, kPage + "<b>W1BAD</a>\r\n"));
     frmGet_MNG* g = open();
     g->mnuGet_MNG->trigger();
     EXPECT_EQ(cell(g, 3, 4), " ");
