@@ -389,6 +389,13 @@ std::string frmGet_MNG::get_mng_mas(const std::string& call) const {
 }
 
 void frmGet_MNG::get_mng_callbook() {
+    // An Enter or a Submit while a page loads does not start a second look-up inside it.
+    if (looking_up_) return;
+    looking_up_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{looking_up_};
     guarded_untraced(st(), [&] {
         AppState& s = st();
         const std::string call = upper_cp932(Trim(cp(Text2->text())));

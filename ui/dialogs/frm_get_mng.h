@@ -128,7 +128,8 @@ private:
     std::string web_result_;      // CP932
     std::string mng_via_;         // CP932
     std::string mng_set_;         // stays empty
-    bool running_ = false;
+    bool running_ = false;     // a retrieval run is going on
+    bool looking_up_ = false;  // a web look-up is going on
 };
 
 }  // namespace wavecart

@@ -323,6 +323,24 @@ TEST_F(GetMngWindow, SubmitOnlyForTheKnownServiceAndText2IsUpperCased) {
     EXPECT_EQ(g->web_result(), "JA1QSL");
 }
 
+TEST_F(GetMngWindow, EnterWhileAPageLoadsStartsNoSecondLookUp) {
+    TestResponse slow(200, kPage + "<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n");
+    slow.delay_ms = 100;
+    server.route("/call?callsign=JA1ABC", slow);
+    frmGet_MNG* g = open();
+    set_text(g->Text2, "JA1ABC");
+    int nested = 0;
+    ui.on_yield = [&] {
+        fake_now += std::chrono::seconds(1);
+        if (nested++ == 0) g->Text2_KeyPress(13);
+    };
+    st.settings.mng_search_url = kCallLookupService;
+    g->cmdSubmit->click();
+    EXPECT_GT(nested, 0);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(g->Label34->text().toStdString(), "JA1QSL");
+}
+
 TEST_F(GetMngWindow, StopDuringARunEndsTheProgram) {
     for (int which = 0; which < 2; ++which) {
         frmGet_MNG* g = open();
