@@ -37,9 +37,8 @@ protected:
         st.settings.callbook_url = server.url();
         st.settings.Check18 = "0";
         st.settings.GetMng_Interval = "3";
-        server.route("/call?callsign=JA1ABC",
-                     TestResponse(200, kPage + "<a href=\"/call?callsign=JA1QSL\">JA1QSL</a><BR>\r\n"));
-        server.route("/call?callsign=JA2XYZ/1", TestResponse(200, "<h1>JA2XYZ/1</h1>\r\n<p>nothing known</p>\r\n"));
+        server.route("/call?callsign=JA1ABC", TestResponse(200, read_file(fixture("getmng/page_found.htm"))));
+        server.route("/call?callsign=JA2XYZ/1", TestResponse(200, read_file(fixture("getmng/page_none.htm"))));
         server.route("/call?callsign=W1AW", TestResponse(200, kPage + "<a href=\"/call?callsign=W1QSL\"> W1QSL </a>\r\n"));
         choose_main_input(dir / "contest.all", "all");
         tick_on_yield();
