@@ -11,6 +11,7 @@
 #include "core/web/call_lists.h"
 #include "core/web/callbook.h"
 #include "ui/controls.h"
+#include "ui/mainwindow/wavecart.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 #include "ui/window_pos.h"
@@ -237,8 +238,13 @@ void frmGet_MNG::Check1_Click() {
     });
 }
 
+// One interval serves both windows: the main window's box follows (its own change handler
+// stores the setting), so Convert and this window never pace by different values.
 void frmGet_MNG::Combo1_Change() {
-    guarded_untraced(st(), [&] { st().settings.GetMng_Interval = cp(Combo1->currentText()); });
+    guarded_untraced(st(), [&] {
+        st().settings.GetMng_Interval = cp(Combo1->currentText());
+        if (Wavecart* main = forms().find<Wavecart>()) set_text(main->Combo1, Combo1->currentText());
+    });
 }
 
 void frmGet_MNG::cmdSubmit_Click() {

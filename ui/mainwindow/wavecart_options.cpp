@@ -6,6 +6,7 @@
 #include "ui/dialogs/frm_date.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/dialogs/frm_check_bak_qso_mas.h"
+#include "ui/dialogs/frm_get_mng.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
@@ -639,6 +640,8 @@ void Wavecart::Combo1_Change() {
     guarded(st(), "Private sub Combo1_Change()", [&] {
         st().settings.GetMng_Interval = cp(Combo1->currentText());
         ini::ini_write(st());
+        // The retrieval window's interval box shows the same setting.
+        if (frmGet_MNG* g = forms().find<frmGet_MNG>()) set_text(g->Combo1, Combo1->currentText());
     });
 }
 

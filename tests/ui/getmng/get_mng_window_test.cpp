@@ -222,6 +222,10 @@ TEST_F(GetMngWindow, PacingFollowsTheIntervalSetting) {
     frmGet_MNG* g = open();
     set_text(g->Combo1, "1");
     EXPECT_EQ(st.settings.GetMng_Interval, "1");
+    EXPECT_EQ(main->Combo1->currentText(), "1");  // one interval for both windows
+    set_text(main->Combo1, "3");
+    EXPECT_EQ(g->Combo1->currentText(), "3");
+    set_text(g->Combo1, "1");
     auto start = fake_now;
     g->mnuGet_MNG->trigger();
     const auto one = fake_now - start;
