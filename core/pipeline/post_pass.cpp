@@ -63,7 +63,10 @@ void swap_through(const fs::path& copy, const fs::path& work_file, First first, 
     gfDeleteFile(work_file);
 }
 
-void unchanged(WorkRecord&) {}
+// The pass that leaves a record as it is (the other output file's pass changes it).
+void unchanged(WorkRecord&) {
+    // nothing to change
+}
 
 }  // namespace
 
