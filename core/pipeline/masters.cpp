@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <stdexcept>
 #include <memory>
 
 namespace wavecart {
@@ -47,6 +49,34 @@ size_t line_count(std::string_view text) {
 }
 
 std::string key_of(std::string_view call) { return upper_cp932(Trim(call)); }
+
+// The store a loaded master's texts are copied into, so that its tables hold views and a
+// master of many thousand lines allocates a few times instead of once per value. It is
+// sized once for the whole text and never moves, so the views stay valid; untouched room
+// costs nothing.
+class TextStore {
+public:
+    explicit TextStore(size_t capacity) : bytes_(new char[capacity + 1]), capacity_(capacity) {}
+    std::string_view keep(std::string_view v) {
+        if (v.empty()) return {};
+        if (v.size() > capacity_ - used_) throw std::length_error("master store full");
+        char* at = bytes_.get() + used_;
+        std::memcpy(at, v.data(), v.size());
+        used_ += v.size();
+        return {at, v.size()};
+    }
+    // The upper-cased form of a kept call: the call itself when it has no small letter.
+    std::string_view keep_key(std::string_view kept_call) {
+        const std::string up = upper_cp932(kept_call);
+        return up == kept_call ? kept_call : keep(up);
+    }
+    std::shared_ptr<const char[]> release() { return std::move(bytes_); }
+
+private:
+    std::shared_ptr<char[]> bytes_;
+    size_t capacity_;
+    size_t used_ = 0;
+};
 
 // Calls `each` with every line after the two header lines.
 template <class Each>
@@ -100,41 +130,50 @@ void ManagerMaster::load_text(std::string_view text) {
     keys_.clear();
     index_.clear();
     const size_t lines = line_count(text);
+    // The columns of a line take no more than the line; an upper-cased call at most 20 more.
+    TextStore store(text.size() + 20 * lines);
     managers_.reserve(lines);
     keys_.reserve(lines);
     index_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {
         const auto cols = cut_columns(line, kManagerColumns);
-        keys_.push_back(key_of(cols[0]));
-        index_.add(keys_.back(), managers_.size(), [&](size_t i) -> const std::string& { return keys_[i]; });
-        managers_.emplace_back(cols[1]);
+        keys_.push_back(store.keep_key(store.keep(cols[0])));
+        index_.add(keys_.back(), managers_.size(), [&](size_t i) { return keys_[i]; });
+        managers_.push_back(store.keep(cols[1]));
     });
+    store_ = store.release();
 }
 
-std::string ManagerMaster::get_mng_mas(std::string_view call) const {
-    const size_t at = index_.find(key_of(call), [&](size_t i) -> const std::string& { return keys_[i]; });
-    return at == FirstIndex::npos ? std::string() : managers_[at];
+std::string_view ManagerMaster::find(std::string_view call) const {
+    const size_t at = index_.find(key_of(call), [&](size_t i) { return keys_[i]; });
+    return at == FirstIndex::npos ? std::string_view() : managers_[at];
 }
+
+std::string ManagerMaster::get_mng_mas(std::string_view call) const { return std::string(find(call)); }
 
 void PersonMaster::load_text(std::string_view text) {
     entries_.clear();
     keys_.clear();
     index_.clear();
     const size_t lines = line_count(text);
+    // The columns of a line take no more than the line; an upper-cased call at most 6 more.
+    TextStore store(text.size() + 6 * lines);
     entries_.reserve(lines);
     keys_.reserve(lines);
     index_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {
         const auto cols = cut_columns(line, kPersonColumns);
-        keys_.push_back(key_of(cols[0]));
-        index_.add(keys_.back(), entries_.size(), [&](size_t i) -> const std::string& { return keys_[i]; });
-        entries_.push_back(PersonEntry{std::string(cols[0]), std::string(cols[1]), std::string(cols[2]),
-                                       std::string(cols[3]), std::string(cols[4])});
+        const std::string_view call = store.keep(cols[0]);
+        keys_.push_back(store.keep_key(call));
+        index_.add(keys_.back(), entries_.size(), [&](size_t i) { return keys_[i]; });
+        entries_.push_back(PersonEntry{call, store.keep(cols[1]), store.keep(cols[2]), store.keep(cols[3]),
+                                       store.keep(cols[4])});
     });
+    store_ = store.release();
 }
 
 const PersonEntry* PersonMaster::find(std::string_view call) const {
-    const size_t at = index_.find(key_of(call), [&](size_t i) -> const std::string& { return keys_[i]; });
+    const size_t at = index_.find(key_of(call), [&](size_t i) { return keys_[i]; });
     return at == FirstIndex::npos ? nullptr : &entries_[at];
 }
 

@@ -8,6 +8,7 @@
 #include "core/run/app_state.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +17,14 @@
 
 namespace wavecart {
 
-// One entry of the name or QTH master (trimmed CP932 text).
+// One entry of the name or QTH master (trimmed CP932 text). The texts stay in the master's
+// own store: an entry is valid as long as its master (or a copy of it) is.
 struct PersonEntry {
-    std::string call;   // bytes 2-7
-    std::string name;   // bytes 8-19
-    std::string code;   // bytes 20-25: logbook code
-    std::string qth;    // bytes 26-53
-    std::string fifth;  // bytes 54-107: the QTH master's grid locator
+    std::string_view call;   // bytes 2-7
+    std::string_view name;   // bytes 8-19
+    std::string_view code;   // bytes 20-25: logbook code
+    std::string_view qth;    // bytes 26-53
+    std::string_view fifth;  // bytes 54-107: the QTH master's grid locator
 
     bool operator==(const PersonEntry&) const = default;
 };
@@ -35,12 +37,15 @@ public:
     void load_text(std::string_view text);
     // The manager of the first entry whose call equals `call` (trimmed, case-free); "".
     std::string get_mng_mas(std::string_view call) const;
+    // The same as a view into the master's store (valid as long as the master is).
+    std::string_view find(std::string_view call) const;
     size_t size() const { return managers_.size(); }
 
 private:
-    std::vector<std::string> managers_;
-    std::vector<std::string> keys_;  // each entry's upper-cased call
-    FirstIndex index_;               // upper-cased call -> first entry
+    std::shared_ptr<const char[]> store_;   // the texts the views below point into
+    std::vector<std::string_view> managers_;
+    std::vector<std::string_view> keys_;  // each entry's upper-cased call
+    FirstIndex index_;                    // upper-cased call -> first entry
 };
 
 // The name master or the QTH master (the same layout).
@@ -56,9 +61,10 @@ public:
     const std::vector<PersonEntry>& entries() const { return entries_; }
 
 private:
+    std::shared_ptr<const char[]> store_;  // the texts the entries and keys point into
     std::vector<PersonEntry> entries_;
-    std::vector<std::string> keys_;  // each entry's upper-cased call
-    FirstIndex index_;               // upper-cased call -> first entry
+    std::vector<std::string_view> keys_;  // each entry's upper-cased call
+    FirstIndex index_;                    // upper-cased call -> first entry
 };
 
 // The three tables, kept for the whole run across Converts.

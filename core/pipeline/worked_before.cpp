@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 
 namespace wavecart {
@@ -317,29 +318,111 @@ WorkedBeforeRebuild rebuild_worked_before(AppState& st, const WorkedBeforeChoice
 
 // ---------------------------------------------------------------- the look-up
 
+namespace {
+
+// One record of a text at `pos` as the quoted-record reader reads it, for the common
+// records only: no value holds a doubled quote or a line end within its quotes, and every
+// quoted value is closed. Gives the first two values as views into the text (the second
+// empty when the record has one) and moves `pos` past the record's line end; false, with
+// `pos` unknown, for a record that needs the general reader.
+bool next_plain_record(std::string_view t, size_t& pos, std::string_view& first, std::string_view& second) {
+    const size_t n = t.size();
+    size_t count = 0;
+    while (true) {
+        std::string_view value;
+        size_t p = pos;
+        while (p < n && (t[p] == ' ' || t[p] == '\t')) ++p;
+        if (p < n && t[p] == '"') {
+            const size_t close = t.find('"', p + 1);
+            if (close == std::string_view::npos) return false;
+            if (close + 1 < n && t[close + 1] == '"') return false;
+            value = t.substr(p + 1, close - p - 1);
+            if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+            // Anything between the closing quote and the next comma or line end is dropped.
+            pos = close + 1;
+            while (pos < n && t[pos] != ',' && t[pos] != '\r' && t[pos] != '\n') ++pos;
+        } else {
+            const size_t start = pos;
+            while (pos < n && t[pos] != ',' && t[pos] != '\r' && t[pos] != '\n') ++pos;
+            size_t b = start, e = pos;
+            while (b < e && (t[b] == ' ' || t[b] == '\t')) ++b;
+            while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t')) --e;
+            value = t.substr(b, e - b);
+        }
+        if (count == 0) first = value;
+        else if (count == 1) second = value;
+        ++count;
+        if (pos < n && t[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        if (count == 1) second = {};
+        if (pos < n && t[pos] == '\r') ++pos;
+        if (pos < n && t[pos] == '\n') ++pos;
+        return true;
+    }
+}
+
+// The table of a master's text read with the views above; false when some record needs the
+// general reader.
+bool load_plain(std::string_view text, WorkedBeforeTable& t) {
+    auto call_at = [&](size_t i) { return t.bak_calls[i]; };
+    size_t pos = 0;
+    std::string_view call, keys;
+    while (pos < text.size()) {
+        if (!next_plain_record(text, pos, call, keys)) return false;
+        t.bak_calls.push_back(call);
+        t.bak_keys.push_back(keys);
+        t.first_of.add(call, t.bak_calls.size() - 1, call_at);
+    }
+    return true;
+}
+
+// The table read with the general reader; the values are kept in `kept`.
+void load_general(std::string_view text, WorkedBeforeTable& t, std::deque<std::string>& kept) {
+    auto call_at = [&](size_t i) { return t.bak_calls[i]; };
+    RecordReader reader(text);
+    std::vector<std::string> v;
+    while (reader.next(v)) {
+        t.bak_calls.push_back(kept.emplace_back(v[0]));
+        t.bak_keys.push_back(v.size() > 1 ? std::string_view(kept.emplace_back(v[1])) : std::string_view());
+        t.first_of.add(t.bak_calls.back(), t.bak_calls.size() - 1, call_at);
+    }
+}
+
+struct WorkedBeforeStore {
+    std::string text;               // the master's text
+    std::deque<std::string> kept;   // the values the general reader gave
+};
+
+}  // namespace
+
 WorkedBeforeTable sum_bak_4_bas_p(AppState& st, const fs::path& master) {
     st.trace.line("Public Sub sum_bak_4_bas_p()");
     st.trace.line("     bak_qso_mas_file : " + path_text(master));
+    auto store = std::make_shared<WorkedBeforeStore>();
     std::unique_ptr<MappedFile> file;
     try {
         file = std::make_unique<MappedFile>(master);
     } catch (const std::exception&) {
         throw InputError(path_text(master), 0, "No QSL の参照ファイルを読めません。「変換の度に参照ファイルから再読み込みをする」を付けて変換し直して下さい");
     }
-    const std::string_view text = file->text();
+    store->text.assign(file->text());
+    file.reset();
+    const std::string_view text = store->text;
     WorkedBeforeTable t;
     const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     t.bak_calls.reserve(lines);
     t.bak_keys.reserve(lines);
     t.first_of.reserve(lines);
-    RecordReader reader(text);
-    std::vector<std::string> v;
-    auto call_at = [&](size_t i) -> const std::string& { return t.bak_calls[i]; };
-    while (reader.next(v)) {
-        t.bak_calls.push_back(v[0]);
-        t.bak_keys.push_back(v.size() > 1 ? v[1] : std::string());
-        t.first_of.add(t.bak_calls.back(), t.bak_calls.size() - 1, call_at);
+    if (!load_plain(text, t)) {
+        t.bak_calls.clear();
+        t.bak_keys.clear();
+        t.first_of.clear();
+        t.first_of.reserve(lines);
+        load_general(text, t, store->kept);
     }
+    t.store = std::move(store);
     st.trace.line("     bak_calls_kazu_p : " + std::to_string(t.bak_calls_kazu_p()));
     return t;
 }
@@ -371,7 +454,7 @@ int find_worked_call(const WorkedBeforeTable& table, std::string_view call, cons
                      bool Check04, bool Check05) {
     std::string_view search = Trim(call);
     if (std::count(search.begin(), search.end(), '/') >= 2) search = search.substr(0, search.rfind('/'));
-    const size_t at = table.first_of.find(search, [&](size_t i) -> const std::string& { return table.bak_calls[i]; });
+    const size_t at = table.first_of.find(search, [&](size_t i) { return table.bak_calls[i]; });
     if (at == FirstIndex::npos) return 0;
     return match_band_mode(table.bak_keys[at], contact, Check04, Check05) >= 1 ? 1 : 0;
 }

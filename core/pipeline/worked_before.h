@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,11 +80,13 @@ void sum_bak_3(AppState& st, const std::filesystem::path& master);
 // ---- the look-up ----
 
 // A master held in memory: calls and key lists in file order, with an index that keeps the
-// first entry of each call.
+// first entry of each call. The calls and keys are views into the table's own copy of the
+// master's text (shared by copies of the table).
 struct WorkedBeforeTable {
-    std::vector<std::string> bak_calls;
-    std::vector<std::string> bak_keys;
+    std::vector<std::string_view> bak_calls;
+    std::vector<std::string_view> bak_keys;
     FirstIndex first_of;  // call -> index of its first entry in bak_calls
+    std::shared_ptr<const void> store;  // what the views point into
     std::size_t bak_calls_kazu_p() const { return bak_calls.size(); }
 };
 

@@ -293,6 +293,34 @@ TEST(WorkedBeforeTable, LoadsEveryLineWithTheClosingLine) {
     EXPECT_EQ(t.bak_keys[9], "E2");
 }
 
+// Lines of other shapes than the rebuild writes read as the quoted-record reader reads
+// them: blanks around bare values dropped, a line with one value, a doubled quote, a value
+// holding a line end, and the first entry of a call kept.
+TEST(WorkedBeforeTable, ReadsEveryRecordShapeAsTheRecordReader) {
+    struct {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> entries;
+        const char* hit_call;  // worked on 7 MHz CW
+    } cases[] = {
+        {"plain", "\"QA1AAA\",\"C2\"\r\n QA1BBB , E1 \n\"QA1AAA\",\"E1\"\r\nQA1CCC\r\n\r\n",
+         {{"QA1AAA", "C2"}, {"QA1BBB", "E1"}, {"QA1AAA", "E1"}, {"QA1CCC", ""}, {"", ""}}, "QA1AAA"},
+        {"doubled quote", "\"QA1AAA\",\"E1\"\r\n\"QA\"\"1\",\"C2\"x,\"Z9\"\r\n",
+         {{"QA1AAA", "E1"}, {"QA\"1", "C2"}}, "QA\"1"},
+        {"line end in quotes", "\"QA1\r\nAAA\",\"C2\"\r\n\"QA1BBB\",\"C2\"",
+         {{"QA1\r\nAAA", "C2"}, {"QA1BBB", "C2"}}, "QA1BBB"},
+    };
+    for (const auto& c : cases) {
+        const auto t = table_of(c.text);
+        ASSERT_EQ(t.bak_calls_kazu_p(), c.entries.size()) << c.name;
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            EXPECT_EQ(t.bak_calls[i], c.entries[i].first) << c.name << " " << i;
+            EXPECT_EQ(t.bak_keys[i], c.entries[i].second) << c.name << " " << i;
+        }
+        EXPECT_EQ(find_worked_call(t, c.hit_call, make_band_mode_key("7", "CW"), true, true), 1) << c.name;
+    }
+}
+
 TEST(WorkedBeforeTable, AMissingMasterIsBadInput) {
     TempDir tmp;
     ScriptedUi ui;
