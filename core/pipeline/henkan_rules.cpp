@@ -4,6 +4,7 @@
 #include "core/frame/codepage.h"
 #include "core/input/rtcl_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -67,6 +68,7 @@ std::string apply_mode_table(std::string_view mode, const std::array<ModeRow, 10
 }
 
 std::string cut_qtc(std::string_view memo) {
+    if (memo.find('[') == std::string_view::npos) return std::string(memo);  // no "[QTC" can be in it
     const size_t a = find_cp932(upper_cp932(memo), "[QTC");
     if (a == std::string_view::npos) return std::string(memo);
     const size_t b = find_cp932(memo, "]");
@@ -75,15 +77,36 @@ std::string cut_qtc(std::string_view memo) {
     return std::string(Trim(out));
 }
 
-std::string base_call6(std::string_view base_call) {
-    return left_chars(std::string(base_call) + "      ", 6);
+std::string base_call6(std::string_view base_call) { return fit_chars(base_call, 6); }
+
+void append_fitted(std::string& out, std::string_view text, size_t n) {
+    if (n == 0) return;
+    // Walks the characters of the text as they stand in the text followed by n blanks.
+    size_t i = 0, k = 0;
+    for (; k < n && i < text.size(); ++k) i += is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    out.append(text.substr(0, std::min(i, text.size())));
+    out.append(i - std::min(i, text.size()) + (n - k), ' ');
+}
+
+std::string fit_chars(std::string_view text, size_t n) {
+    std::string out;
+    append_fitted(out, text, n);
+    return out;
+}
+
+std::string_view last_chars(std::string_view text, size_t n) {
+    const size_t m = char_count(text);
+    return n >= m ? text : text.substr(byte_of_char(text, m - n));
 }
 
 void apply_manager_text_rules(std::string& mng_via, std::string& qso_route, std::string_view base6) {
-    const std::string up = upper_cp932(mng_via);
-    if (contains_cp932(up, "DIRECT") || contains_cp932(up, "BURO")) mng_via = remove_all(mng_via, "@");
-    mng_via = replace_cp932(mng_via, "@@", "@");
-    if (Trim(mng_via) == "@" + std::string(Trim(base6))) {
+    if (mng_via.size() >= 4) {  // "BURO" and "DIRECT" need as many bytes
+        const std::string up = upper_cp932(mng_via);
+        if (contains_cp932(up, "DIRECT") || contains_cp932(up, "BURO")) mng_via = remove_all(mng_via, "@");
+    }
+    if (mng_via.find("@@") != std::string::npos) mng_via = replace_cp932(mng_via, "@@", "@");
+    const std::string_view t = Trim(mng_via), b = Trim(base6);
+    if (t.size() == b.size() + 1 && t[0] == '@' && t.substr(1) == b) {
         mng_via.clear();
         qso_route = "J";
     }
@@ -150,8 +173,8 @@ std::string iota_chk(std::string_view rcvd, std::string& rcvd_wk) {
     const std::string t(Trim(rcvd.substr(from, to - from)));
     const size_t n = char_count(t);
     if (n < 2) return {};  // no code left to take a number after
-    const std::string number = n > 2 ? right_chars(t, n - 2) : std::string();
-    return left_chars(t, 2) + "-" + right_chars("00" + number, 3);
+    const std::string number = n > 2 ? std::string(last_chars(t, n - 2)) : std::string();
+    return left_chars(t, 2) + "-" + std::string(last_chars("00" + number, 3));
 }
 
 std::string zone_value(std::string_view rcvd, bool zlo, int Option7, std::string_view zone_prefix) {
@@ -161,7 +184,7 @@ std::string zone_value(std::string_view rcvd, bool zlo, int Option7, std::string
     if (n == 0) return {};
     const std::string P(zone_prefix);
     // Longer exchanges give the two characters the chosen side names.
-    const std::string w = n <= 2 ? v : (Option7 == 0 ? left_chars(v, 2) : right_chars(v, 2));
+    const std::string w = n <= 2 ? v : (Option7 == 0 ? left_chars(v, 2) : std::string(last_chars(v, 2)));
     const bool check_digits = !zlo && Option7 == 0;
     if (check_digits && !all_digits(w)) return {};
     return char_count(w) == 1 ? P + "0" + w : P + w;
@@ -181,6 +204,11 @@ std::string date_form(std::string_view d) {
            std::string(s.size() > 4 ? s.substr(4, 2) : "");
 }
 
-std::string time_form(std::string_view t) { return left_chars(t, 2) + ":" + right_chars(t, 3); }
+std::string time_form(std::string_view t) {
+    std::string out = left_chars(t, 2);
+    out += ':';
+    out += last_chars(t, 3);
+    return out;
+}
 
 }  // namespace wavecart::henkan

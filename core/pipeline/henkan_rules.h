@@ -28,6 +28,15 @@ std::string cut_qtc(std::string_view memo);
 // The first 6 characters of a call, filled with blanks to exactly 6.
 std::string base_call6(std::string_view base_call);
 
+// Appends `text` cut or filled with blanks to exactly `n` characters: the first `n`
+// characters of the text followed by `n` blanks (a lead byte at the text's end pairs with
+// the first blank, as it would in that joined text).
+void append_fitted(std::string& out, std::string_view text, size_t n);
+std::string fit_chars(std::string_view text, size_t n);
+
+// The last `n` characters of a text (the whole text when it has no more).
+std::string_view last_chars(std::string_view text, size_t n);
+
 // The manager text rules: a text naming "DIRECT" or "BURO" (any case) loses its "@"; "@@"
 // becomes "@"; a text that names the station itself (`base6`) is dropped and the route
 // becomes "J".

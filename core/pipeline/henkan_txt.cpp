@@ -34,6 +34,18 @@ std::string right4(long n) {
     return s.substr(s.size() - 4);
 }
 
+// The number of lines the line reader gives for a text: its line ends (CR LF, LF or CR
+// each count once) and a last line without one.
+long line_count(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto lf = std::count(text.begin(), text.end(), '\n');
+    auto ends = lf + std::count(text.begin(), text.end(), '\r');
+    for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
+        if (cr + 1 < text.size() && text[cr + 1] == '\n') --ends;  // CR LF is one line end
+    const char last = text.back();
+    return static_cast<long>(ends) + (last == '\n' || last == '\r' ? 0 : 1);
+}
+
 // Everything the conversion derives for one contact; a fresh one for every contact, so
 // no value of a contact can reach the next.
 struct ContactValues {
@@ -83,12 +95,7 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
     const std::string zlog2_name = path_text(zlog2);
 
     MappedFile file(zlog2);
-    long lines_count = 0;
-    {
-        TextLines count(file.text());
-        std::string_view line;
-        while (count.next(line)) ++lines_count;
-    }
+    const long lines_count = line_count(file.text());
     const long nj_rec = lines_count + 1;  // the line counter's count
     ui.progress_range(nj_rec + 2);
 
@@ -154,7 +161,9 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
         if (Check09 && no_qsl_cty_1(st.trace, tables.no_qsl, r.qso_dxcc)) c.qso_route = "N";
 
         // The manager: from the master, from the web, or both.
-        c.mng_file_text = replace_cp932(masters.mng.get_mng_mas(c.qso_call), "@", "");
+        const std::string_view mng_master = masters.mng.find(c.qso_call);
+        c.mng_file_text = mng_master.find('@') == std::string_view::npos ? std::string(mng_master)
+                                                                         : replace_cp932(mng_master, "@", "");
         if (!Check18) {
             c.mng_via = "@" + c.mng_file_text;
         } else if (!Check22 && c.qso_route == "N") {
@@ -189,8 +198,12 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
         c.code = r.code;
         c.qth = r.qth;
         if (use_qth) {
-            const std::string up = replace_cp932(replace_cp932(upper_cp932(c.qso_call), "/QRPP", ""), "/QRP", "");
-            if (up.find('/') == std::string::npos) {
+            // A call without "/" keeps none when "/QRPP" and "/QRP" are taken out.
+            const bool portable =
+                c.qso_call.find('/') != std::string::npos &&
+                replace_cp932(replace_cp932(upper_cp932(c.qso_call), "/QRPP", ""), "/QRP", "").find('/') !=
+                    std::string::npos;
+            if (!portable) {
                 if (const PersonEntry* h = masters.qth.find_base_call(c.base6)) {
                     if (Check25) c.code = h->code;
                     if (Check27) c.name = h->name;
@@ -221,8 +234,12 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
         }
         // Remarks columns and the MNG text.
         {
-            const RmksItemValues v{c.mng_via, r.dx_item, c.calls, cont_name_h, c.memo, r.qso_op, c.iota_no, c.zone,
-                                   c.ardx_name, Check5, c.rcvd_wk, opt.Rmks1_comment, opt.Rmks2_comment};
+            // The contact's own values are not read again after this.
+            const RmksItemValues v{std::move(c.mng_via), r.dx_item,        std::move(c.calls),
+                                   cont_name_h,          std::move(c.memo), r.qso_op,
+                                   std::move(c.iota_no), std::move(c.zone), std::move(c.ardx_name),
+                                   Check5,               std::move(c.rcvd_wk), opt.Rmks1_comment,
+                                   opt.Rmks2_comment};
             c.rmks = builder.build(v);
         }
         c.mng_via.clear();
@@ -251,17 +268,21 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
             if (items.size() != Zlog2Record::kItems)
                 throw InputError(zlog2_name, lines.number(),
                                  "項目の数が " + std::to_string(items.size()) + " です (19 のはず)");
-            const Zlog2Record r = Zlog2Record::from_values(items);
+            Zlog2Record r = Zlog2Record::from_values(items);
             ContactValues c;
             convert_contact(r, c, {zlog2_name, lines.number()});
-            SortRecord sr{r.qso_base_call, r.qso_port, c.code, r.qso_band_freq, c.mode, c.name, c.qso_route,
-                          c.gl, c.date, c.time, r.qso_his, c.rst_r, c.qth, c.fin.rmks1, c.fin.rmks2,
-                          c.rmks.mng_text, c.fin.variant1, c.fin.variant2, c.fin.variant3, c.fin.variant4, c.qso_call};
-            sort_w.write(sr);
+            // The work record first, from copies; the sort record then takes the values.
             WorkRecord wr{r.qso_base_call, r.qso_port, date_form(c.date), time_form(c.time), r.qso_his, c.rst_r,
-                          r.qso_band_freq, c.mode, c.code, c.gl, c.qso_qsl, c.name, c.qth, c.fin.rmks1,
+                          r.qso_band_freq, c.mode, c.code, c.gl, std::move(c.qso_qsl), c.name, c.qth, c.fin.rmks1,
                           c.fin.rmks2, c.fin.variant1, c.fin.variant2, c.fin.variant3, c.fin.variant4, c.qso_call};
             ham_w.write(wr);
+            SortRecord sr{std::move(r.qso_base_call), std::move(r.qso_port), std::move(c.code),
+                          std::move(r.qso_band_freq), std::move(c.mode), std::move(c.name), std::move(c.qso_route),
+                          std::move(c.gl), std::move(c.date), std::move(c.time), std::move(r.qso_his),
+                          std::move(c.rst_r), std::move(c.qth), std::move(c.fin.rmks1), std::move(c.fin.rmks2),
+                          std::move(c.rmks.mng_text), std::move(c.fin.variant1), std::move(c.fin.variant2),
+                          std::move(c.fin.variant3), std::move(c.fin.variant4), std::move(c.qso_call)};
+            sort_w.write(sr);
 
             ui.progress(counter);
             ++counter;

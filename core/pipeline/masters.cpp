@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <memory>
@@ -24,17 +25,39 @@ namespace {
 // byte-position substring does it: a column begins at the first character that starts at
 // or after its first byte and takes the whole characters that end within it; each value
 // is trimmed of blanks. A line shorter than a column gives it empty.
+//
+// Runs of eight single-byte characters (bytes below 0x80) are stepped over at once: the
+// blanks that fill the columns make up most of a master.
 template <size_t N>
 std::array<std::string_view, N> cut_columns(std::string_view line, const std::array<std::pair<size_t, size_t>, N>& cols) {
     std::array<std::string_view, N> out{};
+    const char* p = line.data();
+    const size_t n = line.size();
+    // Steps from character start `i` over whole characters that end at or before `end`
+    // (at most the line's size); with `any_end`, over every character that starts before it.
+    auto step = [&](size_t i, size_t end, bool any_end) {
+        while (i < end) {
+            while (i + 8 <= end) {
+                uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                if (w & 0x8080808080808080ULL) break;
+                i += 8;
+            }
+            if (i >= end) break;
+            const size_t len = char_len_at(line, i);
+            if (!any_end && i + len > end) break;
+            i += len;
+        }
+        return i;
+    };
     size_t i = 0;
     for (size_t c = 0; c < N; ++c) {
         const size_t first = cols[c].first - 1;
         const size_t limit = first + cols[c].second;
-        while (i < first && i < line.size()) i += char_len_at(line, i);
-        if (i >= line.size()) break;
+        i = step(i, std::min(first, n), true);
+        if (i >= n) break;
         const size_t begin = i;
-        while (i < line.size() && i + char_len_at(line, i) <= limit) i += char_len_at(line, i);
+        i = step(i, std::min(limit, n), false);
         out[c] = Trim(line.substr(begin, i - begin));
     }
     return out;
@@ -67,6 +90,8 @@ public:
     }
     // The upper-cased form of a kept call: the call itself when it has no small letter.
     std::string_view keep_key(std::string_view kept_call) {
+        if (std::none_of(kept_call.begin(), kept_call.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            return kept_call;
         const std::string up = upper_cp932(kept_call);
         return up == kept_call ? kept_call : keep(up);
     }

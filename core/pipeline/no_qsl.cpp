@@ -25,7 +25,7 @@ NoQslList no_qsl_cty_0(TraceLog& trace, std::string_view No_qsl_cty, const Prefi
 }
 
 bool no_qsl_cty_1(TraceLog& trace, const NoQslList& list, std::string_view qso_dxcc) {
-    trace.line("Private sub no_qsl_cty_1()");
+    if (trace.is_open()) trace.line("Private sub no_qsl_cty_1()");  // asked for every contact
     const std::string_view prefix = Trim(qso_dxcc);
     for (const auto& e : list.entries) {
         const std::string entry = upper_cp932(Trim(e));
@@ -38,13 +38,14 @@ bool no_qsl_cty_1(TraceLog& trace, const NoQslList& list, std::string_view qso_d
 bool ja_club_chk(std::string_view qso_base_call6, std::string_view qso_base_call_full) {
     // Characters, not bytes: a call is plain letters and digits, but nothing may break on
     // a double-byte character.
-    std::vector<std::string> chars;
-    for (size_t i = 0; i < qso_base_call6.size() && chars.size() < 4;) {
-        const size_t n = char_len_at(qso_base_call6, i);
-        chars.emplace_back(qso_base_call6.substr(i, n));
-        i += n;
+    std::string_view chars[4];
+    size_t n = 0;
+    for (size_t i = 0; i < qso_base_call6.size() && n < 4;) {
+        const size_t len = char_len_at(qso_base_call6, i);
+        chars[n++] = qso_base_call6.substr(i, len);
+        i += len;
     }
-    if (chars.size() < 4 || chars[0] != "J" || (chars[3] != "Z" && chars[3] != "Y")) return false;
+    if (n < 4 || chars[0] != "J" || (chars[3] != "Z" && chars[3] != "Y")) return false;
     size_t full_chars = 0;
     for (size_t i = 0; i < qso_base_call_full.size(); i += char_len_at(qso_base_call_full, i)) ++full_chars;
     return full_chars != 5;

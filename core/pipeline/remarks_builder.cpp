@@ -3,6 +3,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/numbers.h"
 #include "core/input/rtcl_text.h"
+#include "core/pipeline/henkan_rules.h"
 
 namespace wavecart {
 
@@ -11,17 +12,20 @@ namespace {
 // Palette indexes of the items the builder treats apart.
 constexpr int kItemMng = 0;
 
-// `text` cut or filled with blanks to exactly `n` characters.
-std::string fit_chars(std::string_view text, int n) {
-    std::string s(text);
-    s.append(static_cast<size_t>(n), ' ');
-    return left_chars(s, static_cast<size_t>(n));
-}
-
+// The text without "@ "; a text left with "@" alone becomes empty.
 std::string remove_at_blank(std::string_view text) {
-    std::string s = replace_cp932(text, "@ ", "");
+    std::string s = text.find("@ ") == std::string_view::npos ? std::string(text) : replace_cp932(text, "@ ", "");
     if (Trim(s) == "@") s.clear();
     return s;
+}
+
+// The text without blanks at either end, in place.
+void trim_in_place(std::string& s) {
+    const std::string_view t = Trim(s);
+    if (t.size() == s.size()) return;
+    const size_t from = static_cast<size_t>(t.data() - s.data());
+    s.erase(from + t.size());
+    s.erase(0, from);
 }
 
 size_t leading_blanks(std::string_view s) {
@@ -69,32 +73,40 @@ RemarksBuilder::RemarksBuilder(const RemarksLayout& layout, bool Check1) : check
 std::string RemarksBuilder::make_rmks_text(int row, const RmksItemValues& v, bool with_mng) const {
     const int r = row == 2 ? 1 : 0;
     std::string text;
+    std::string joined;  // the values made of a mark and the item
     for (int k = 0; k < row_count_[r]; ++k) {
         const int item = row_items_[r][k];
         if (item < 0) continue;  // a name outside the table (a hand-edited layout)
-        std::string value;
+        std::string_view value;
         switch (item) {
-        case kItemMng: value = with_mng ? v.mng_via : std::string(); break;
+        case kItemMng: value = with_mng ? std::string_view(v.mng_via) : std::string_view(); break;
         case 1: value = v.dx; break;
         case 2: value = v.qso_calls; break;
         case 3: value = v.cont_name_h; break;
         case 4: value = v.memo; break;
-        case 5: value = Trim(v.memo).empty() ? std::string() : "memo=" + v.memo; break;
+        case 5:
+            if (!Trim(v.memo).empty()) value = joined = "memo=" + v.memo;
+            break;
         case 6: value = v.op; break;
-        case 7: value = Trim(v.op).empty() ? std::string() : "%" + v.op + "%"; break;
+        case 7:
+            if (!Trim(v.op).empty()) value = joined = "%" + v.op + "%";
+            break;
         case 8: value = v.iota_no; break;
         case 9: value = v.qso_zone; break;
-        case 10: value = v.Check5 ? std::string() : v.ardx_name; break;
+        case 10: value = v.Check5 ? std::string_view() : std::string_view(v.ardx_name); break;
         case 11: value = v.rcvd_wk; break;
         case 12: value = v.Rmks1_comment; break;
         case 13: value = v.Rmks2_comment; break;
         }
         const int w = width_[item];
-        const std::string piece = w == 0 ? value : fit_chars(value, w);
         if (width_total_ == 0) {
-            text = std::string(Trim(check1_ ? text + " " + piece : text + piece));
+            // Every width is 0: the row so far, the separator and the value, trimmed.
+            if (check1_) text += ' ';
+            text += value;
+            trim_in_place(text);
         } else {
-            text += piece;
+            if (w == 0) text += value;
+            else henkan::append_fitted(text, value, static_cast<size_t>(w));
             if (check1_) text += ' ';
         }
     }
@@ -104,7 +116,7 @@ std::string RemarksBuilder::make_rmks_text(int row, const RmksItemValues& v, boo
 std::string RemarksBuilder::mng_text(std::string_view mng_via) const {
     const int w = width_[kItemMng];
     if (w == 0) return std::string(mng_via) + " ";
-    return fit_chars(mng_via, w + 1);
+    return henkan::fit_chars(mng_via, static_cast<size_t>(w) + 1);
 }
 
 ContactRemarks RemarksBuilder::build(const RmksItemValues& v) const {
@@ -125,15 +137,19 @@ FinalRemarks RemarksBuilder::finish(const ContactRemarks& r, bool route_n, std::
     f.variant4 = remove_at_blank(r.rmks2_no_mng);
     f.rmks1 = route_n ? f.variant3 : r.rmks1;
     f.rmks2 = route_n ? f.variant4 : r.rmks2;
-    f.rmks1 += " ";
+    f.rmks1 += ' ';
     f.rmks1 += dx;
     if (width_total_ == 0) {
-        f.rmks1 = std::string(Trim(f.rmks1));
-        f.rmks2 = std::string(Trim(f.rmks2));
-        f.variant3 = std::string(Trim(f.variant3)) + " " + std::string(dx);
-        f.variant4 = std::string(Trim(f.variant4));
-        f.variant1 = std::string(Trim(f.variant1)) + " " + std::string(dx);
-        f.variant2 = std::string(Trim(f.variant2));
+        trim_in_place(f.rmks1);
+        trim_in_place(f.rmks2);
+        trim_in_place(f.variant3);
+        f.variant3 += ' ';
+        f.variant3 += dx;
+        trim_in_place(f.variant4);
+        trim_in_place(f.variant1);
+        f.variant1 += ' ';
+        f.variant1 += dx;
+        trim_in_place(f.variant2);
     }
     return f;
 }

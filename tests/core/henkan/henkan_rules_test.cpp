@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace wavecart::henkan {
 namespace {
 
@@ -47,6 +49,26 @@ TEST(HenkanRules, BaseCallSixCharacters) {
     EXPECT_EQ(base_call6("QA1QQQQ"), "QA1QQQ");
     EXPECT_EQ(base_call6("QA1Q"), "QA1Q  ");
     EXPECT_EQ(base_call6(""), "      ");
+}
+
+// Cutting and filling count characters: a double-byte character is one, and a lead byte
+// left alone at the end takes the first filling blank with it.
+TEST(HenkanRules, FittedAndLastCharactersCountDoubleByteCharactersOnce) {
+    const std::string taro = SJ("太郎"), yokohama = SJ("横浜市");
+    const std::tuple<std::string, size_t, std::string> fits[] = {
+        {"AB", 4, "AB  "},
+        {"ABCDE", 3, "ABC"},
+        {taro, 3, taro + " "},
+        {taro, 1, taro.substr(0, 2)},
+        {"A\x82", 3, "A\x82  "},
+        {"A\x82", 2, "A\x82 "},
+        {"AB", 0, ""},
+    };
+    for (const auto& [text, n, out] : fits) EXPECT_EQ(fit_chars(text, n), out) << text << " " << n;
+    const std::tuple<std::string, size_t, std::string> lasts[] = {
+        {yokohama, 2, yokohama.substr(2)}, {"0905J", 3, "05J"}, {"AB", 5, "AB"}, {"", 3, ""}, {"AB", 0, ""},
+    };
+    for (const auto& [text, n, out] : lasts) EXPECT_EQ(last_chars(text, n), out) << text << " " << n;
 }
 
 struct RouteCase {
