@@ -71,7 +71,17 @@ size_t line_count(std::string_view text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
-std::string key_of(std::string_view call) { return upper_cp932(Trim(call)); }
+bool has_small_letter(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The index key of a call: trimmed and upper-cased. `room` holds it when the case changes.
+std::string_view key_of(std::string_view call, std::string& room) {
+    const std::string_view t = Trim(call);
+    if (!has_small_letter(t)) return t;  // nothing to upper-case
+    room = upper_cp932(t);
+    return room;
+}
 
 // The store a loaded master's texts are copied into, so that its tables hold views and a
 // master of many thousand lines allocates a few times instead of once per value. It is
@@ -90,8 +100,7 @@ public:
     }
     // The upper-cased form of a kept call: the call itself when it has no small letter.
     std::string_view keep_key(std::string_view kept_call) {
-        if (std::none_of(kept_call.begin(), kept_call.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-            return kept_call;
+        if (!has_small_letter(kept_call)) return kept_call;
         const std::string up = upper_cp932(kept_call);
         return up == kept_call ? kept_call : keep(up);
     }
@@ -153,25 +162,25 @@ void load_master(AppState& st, const char* trace, const char* caption, const std
 void ManagerMaster::load_text(std::string_view text) {
     managers_.clear();
     keys_.clear();
-    index_.clear();
+    index_ = CallIndex();
     const size_t lines = line_count(text);
     // The columns of a line take no more than the line; an upper-cased call at most 20 more.
     TextStore store(text.size() + 20 * lines);
     managers_.reserve(lines);
     keys_.reserve(lines);
-    index_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {
         const auto cols = cut_columns(line, kManagerColumns);
         keys_.push_back(store.keep_key(store.keep(cols[0])));
-        index_.add(keys_.back(), managers_.size(), [&](size_t i) { return keys_[i]; });
         managers_.push_back(store.keep(cols[1]));
     });
+    index_.build(keys_.size(), [&](size_t i) { return keys_[i]; });
     store_ = store.release();
 }
 
 std::string_view ManagerMaster::find(std::string_view call) const {
-    const size_t at = index_.find(key_of(call), [&](size_t i) { return keys_[i]; });
-    return at == FirstIndex::npos ? std::string_view() : managers_[at];
+    std::string room;
+    const size_t at = index_.find(key_of(call, room), [&](size_t i) { return keys_[i]; });
+    return at == CallIndex::npos ? std::string_view() : managers_[at];
 }
 
 std::string ManagerMaster::get_mng_mas(std::string_view call) const { return std::string(find(call)); }
@@ -179,31 +188,33 @@ std::string ManagerMaster::get_mng_mas(std::string_view call) const { return std
 void PersonMaster::load_text(std::string_view text) {
     entries_.clear();
     keys_.clear();
-    index_.clear();
+    index_ = CallIndex();
     const size_t lines = line_count(text);
     // The columns of a line take no more than the line; an upper-cased call at most 6 more.
     TextStore store(text.size() + 6 * lines);
     entries_.reserve(lines);
     keys_.reserve(lines);
-    index_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {
         const auto cols = cut_columns(line, kPersonColumns);
         const std::string_view call = store.keep(cols[0]);
         keys_.push_back(store.keep_key(call));
-        index_.add(keys_.back(), entries_.size(), [&](size_t i) { return keys_[i]; });
         entries_.push_back(PersonEntry{call, store.keep(cols[1]), store.keep(cols[2]), store.keep(cols[3]),
                                        store.keep(cols[4])});
     });
+    index_.build(keys_.size(), [&](size_t i) { return keys_[i]; });
     store_ = store.release();
 }
 
 const PersonEntry* PersonMaster::find(std::string_view call) const {
-    const size_t at = index_.find(key_of(call), [&](size_t i) { return keys_[i]; });
-    return at == FirstIndex::npos ? nullptr : &entries_[at];
+    std::string room;
+    const size_t at = index_.find(key_of(call, room), [&](size_t i) { return keys_[i]; });
+    return at == CallIndex::npos ? nullptr : &entries_[at];
 }
 
 const PersonEntry* PersonMaster::find_base_call(std::string_view base_call) const {
-    return find(Trim(left_chars(base_call, 6)));
+    size_t end = 0;  // the first 6 characters
+    for (int k = 0; k < 6 && end < base_call.size(); ++k) end += char_len_at(base_call, end);
+    return find(base_call.substr(0, end));
 }
 
 std::filesystem::path mng_master_path(const Settings& s) { return setting_path(Trim(s.mng_z_full_txt_dir)); }

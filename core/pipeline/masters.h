@@ -4,7 +4,7 @@
 // and answered from an index: the first entry in file order wins, calls compared trimmed
 // and without regard to case.
 #pragma once
-#include "core/frame/first_index.h"
+#include "core/pipeline/call_index.h"
 #include "core/run/app_state.h"
 
 #include <filesystem>
@@ -45,7 +45,7 @@ private:
     std::shared_ptr<const char[]> store_;   // the texts the views below point into
     std::vector<std::string_view> managers_;
     std::vector<std::string_view> keys_;  // each entry's upper-cased call
-    FirstIndex index_;                    // upper-cased call -> first entry
+    CallIndex index_;                     // upper-cased call -> first entry
 };
 
 // The name master or the QTH master (the same layout).
@@ -64,7 +64,7 @@ private:
     std::shared_ptr<const char[]> store_;  // the texts the entries and keys point into
     std::vector<PersonEntry> entries_;
     std::vector<std::string_view> keys_;  // each entry's upper-cased call
-    FirstIndex index_;                    // upper-cased call -> first entry
+    CallIndex index_;                     // upper-cased call -> first entry
 };
 
 // The three tables, kept for the whole run across Converts.

@@ -366,27 +366,23 @@ bool next_plain_record(std::string_view t, size_t& pos, std::string_view& first,
 // The table of a master's text read with the views above; false when some record needs the
 // general reader.
 bool load_plain(std::string_view text, WorkedBeforeTable& t) {
-    auto call_at = [&](size_t i) { return t.bak_calls[i]; };
     size_t pos = 0;
     std::string_view call, keys;
     while (pos < text.size()) {
         if (!next_plain_record(text, pos, call, keys)) return false;
         t.bak_calls.push_back(call);
         t.bak_keys.push_back(keys);
-        t.first_of.add(call, t.bak_calls.size() - 1, call_at);
     }
     return true;
 }
 
 // The table read with the general reader; the values are kept in `kept`.
 void load_general(std::string_view text, WorkedBeforeTable& t, std::deque<std::string>& kept) {
-    auto call_at = [&](size_t i) { return t.bak_calls[i]; };
     RecordReader reader(text);
     std::vector<std::string> v;
     while (reader.next(v)) {
         t.bak_calls.push_back(kept.emplace_back(v[0]));
         t.bak_keys.push_back(v.size() > 1 ? std::string_view(kept.emplace_back(v[1])) : std::string_view());
-        t.first_of.add(t.bak_calls.back(), t.bak_calls.size() - 1, call_at);
     }
 }
 
@@ -414,40 +410,35 @@ WorkedBeforeTable sum_bak_4_bas_p(AppState& st, const fs::path& master) {
     const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     t.bak_calls.reserve(lines);
     t.bak_keys.reserve(lines);
-    t.first_of.reserve(lines);
     if (!load_plain(text, t)) {
         t.bak_calls.clear();
         t.bak_keys.clear();
-        t.first_of.clear();
-        t.first_of.reserve(lines);
         load_general(text, t, store->kept);
     }
+    t.first_of.build(t.bak_calls.size(), [&](size_t i) { return t.bak_calls[i]; });
     t.store = std::move(store);
     st.trace.line("     bak_calls_kazu_p : " + std::to_string(t.bak_calls_kazu_p()));
     return t;
 }
 
 std::size_t match_band_mode(std::string_view key_list, const BandModeKey& contact, bool Check04, bool Check05) {
-    std::string list(key_list);
-    char key[2] = {'0', '0'};
-    if (Check04 && Check05) {
-        key[0] = contact.band;
-        key[1] = contact.mode;
-    } else if (Check04) {
-        key[0] = contact.band;
-        for (char& c : list) {
-            if (c >= '0' && c <= '9') c = '0';
-        }
-    } else if (Check05) {
-        key[1] = contact.mode;
-        for (char& c : list) {
-            if (c >= 'A' && c <= 'Z') c = '0';
-        }
-    } else {
-        list = "00";
+    // The list is read as the masks leave it: without Check05 every digit reads "0", without
+    // Check04 every capital letter; with neither the list reads "00".
+    if (!Check04 && !Check05) return 1;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    for (size_t i = 0; i + 1 < key_list.size(); ++i) {
+        const char a = key_list[i], b = key_list[i + 1];
+        bool hit;
+        if (Check04 && Check05)
+            hit = a == contact.band && b == contact.mode;
+        else if (Check04)
+            hit = (digit(a) ? '0' : a) == contact.band && digit(b);
+        else
+            hit = (letter(a) || a == '0') && (letter(b) ? '0' : b) == contact.mode;
+        if (hit) return i + 1;
     }
-    const std::size_t at = list.find(std::string_view(key, 2));
-    return at == std::string::npos ? 0 : at + 1;
+    return 0;
 }
 
 int find_worked_call(const WorkedBeforeTable& table, std::string_view call, const BandModeKey& contact,
@@ -455,7 +446,7 @@ int find_worked_call(const WorkedBeforeTable& table, std::string_view call, cons
     std::string_view search = Trim(call);
     if (std::count(search.begin(), search.end(), '/') >= 2) search = search.substr(0, search.rfind('/'));
     const size_t at = table.first_of.find(search, [&](size_t i) { return table.bak_calls[i]; });
-    if (at == FirstIndex::npos) return 0;
+    if (at == CallIndex::npos) return 0;
     return match_band_mode(table.bak_keys[at], contact, Check04, Check05) >= 1 ? 1 : 0;
 }
 

@@ -10,7 +10,7 @@
 // conversion loads the master of the run's kind (sum_bak_4_bas_p) and asks for each contact
 // (make_band_mode_key, then find_worked_call) whether the station was worked before.
 #pragma once
-#include "core/frame/first_index.h"
+#include "core/pipeline/call_index.h"
 #include "core/run/app_state.h"
 
 #include <cstdint>
@@ -85,7 +85,7 @@ void sum_bak_3(AppState& st, const std::filesystem::path& master);
 struct WorkedBeforeTable {
     std::vector<std::string_view> bak_calls;
     std::vector<std::string_view> bak_keys;
-    FirstIndex first_of;  // call -> index of its first entry in bak_calls
+    CallIndex first_of;  // call -> index of its first entry in bak_calls
     std::shared_ptr<const void> store;  // what the views point into
     std::size_t bak_calls_kazu_p() const { return bak_calls.size(); }
 };
