@@ -30,6 +30,12 @@ public:
         }
     }
 
+    // Starts fetching the slot a look-up of `key` begins at, so that a look-up made a little
+    // later finds it at hand.
+    void prefetch(std::string_view key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash(key) & mask_]);
+    }
+
     // The position of the first entry whose key equals `key`; npos when none.
     template <class KeyAt>
     size_t find(std::string_view key, KeyAt key_at) const {

@@ -261,16 +261,38 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
     TextLines lines(file.text());
     std::string_view line;
     std::vector<std::string> items;  // one line's values, their storage kept from line to line
+    // The line after the contact being converted is read ahead, and what its look-ups will
+    // read is fetched while the contact is converted. A broken line stops the Convert only
+    // when its turn comes, after every contact before it.
+    Zlog2Record next;
+    long next_number = 0;
+    size_t next_items = 0;
+    auto read_next = [&] {
+        if (!lines.next(line)) return false;
+        parse_record(line, items);
+        next_number = lines.number();
+        next_items = items.size();
+        if (next_items == Zlog2Record::kItems) {
+            next = Zlog2Record::from_values(items);
+            const std::string_view call = Trim(next.qso_call2);
+            if (worked_test) prefetch_worked_call(worked, call);
+            masters.mng.prefetch(call);
+            if (use_name) masters.name.prefetch_base_call(next.qso_base_call);
+            if (use_qth) masters.qth.prefetch_base_call(next.qso_base_call);
+        }
+        return true;
+    };
     try {
-        while (lines.next(line)) {
+        for (bool more = read_next(); more;) {
             // A line with another number of items is broken: the Convert stops.
-            parse_record(line, items);
-            if (items.size() != Zlog2Record::kItems)
-                throw InputError(zlog2_name, lines.number(),
-                                 "項目の数が " + std::to_string(items.size()) + " です (19 のはず)");
-            Zlog2Record r = Zlog2Record::from_values(items);
+            if (next_items != Zlog2Record::kItems)
+                throw InputError(zlog2_name, next_number,
+                                 "項目の数が " + std::to_string(next_items) + " です (19 のはず)");
+            Zlog2Record r = std::move(next);
+            const long number = next_number;
+            more = read_next();
             ContactValues c;
-            convert_contact(r, c, {zlog2_name, lines.number()});
+            convert_contact(r, c, {zlog2_name, number});
             // The work record first, from copies; the sort record then takes the values.
             WorkRecord wr{r.qso_base_call, r.qso_port, date_form(c.date), time_form(c.time), r.qso_his, c.rst_r,
                           r.qso_band_freq, c.mode, c.code, c.gl, std::move(c.qso_qsl), c.name, c.qth, c.fin.rmks1,

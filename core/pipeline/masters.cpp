@@ -183,6 +183,11 @@ std::string_view ManagerMaster::find(std::string_view call) const {
     return at == CallIndex::npos ? std::string_view() : managers_[at];
 }
 
+void ManagerMaster::prefetch(std::string_view call) const {
+    std::string room;
+    index_.prefetch(key_of(call, room));
+}
+
 std::string ManagerMaster::get_mng_mas(std::string_view call) const { return std::string(find(call)); }
 
 void PersonMaster::load_text(std::string_view text) {
@@ -211,10 +216,22 @@ const PersonEntry* PersonMaster::find(std::string_view call) const {
     return at == CallIndex::npos ? nullptr : &entries_[at];
 }
 
-const PersonEntry* PersonMaster::find_base_call(std::string_view base_call) const {
-    size_t end = 0;  // the first 6 characters
+namespace {
+
+// The first 6 characters of a base call.
+std::string_view first6(std::string_view base_call) {
+    size_t end = 0;
     for (int k = 0; k < 6 && end < base_call.size(); ++k) end += char_len_at(base_call, end);
-    return find(base_call.substr(0, end));
+    return base_call.substr(0, end);
+}
+
+}  // namespace
+
+const PersonEntry* PersonMaster::find_base_call(std::string_view base_call) const { return find(first6(base_call)); }
+
+void PersonMaster::prefetch_base_call(std::string_view base_call) const {
+    std::string room;
+    index_.prefetch(key_of(first6(base_call), room));
 }
 
 std::filesystem::path mng_master_path(const Settings& s) { return setting_path(Trim(s.mng_z_full_txt_dir)); }

@@ -39,6 +39,8 @@ public:
     std::string get_mng_mas(std::string_view call) const;
     // The same as a view into the master's store (valid as long as the master is).
     std::string_view find(std::string_view call) const;
+    // Starts fetching what a look-up of `call` reads (a hint; answers nothing).
+    void prefetch(std::string_view call) const;
     size_t size() const { return managers_.size(); }
 
 private:
@@ -57,6 +59,8 @@ public:
     // The look-up the conversion makes: the base call cut to its first 6 characters (the
     // master's call column holds 6 bytes) and trimmed.
     const PersonEntry* find_base_call(std::string_view base_call) const;
+    // Starts fetching what find_base_call(base_call) reads (a hint; answers nothing).
+    void prefetch_base_call(std::string_view base_call) const;
     size_t size() const { return entries_.size(); }
     const std::vector<PersonEntry>& entries() const { return entries_; }
 

@@ -441,10 +441,25 @@ std::size_t match_band_mode(std::string_view key_list, const BandModeKey& contac
     return 0;
 }
 
-int find_worked_call(const WorkedBeforeTable& table, std::string_view call, const BandModeKey& contact,
-                     bool Check04, bool Check05) {
+namespace {
+
+// The call a contact is looked up by: blanks trimmed; with two or more "/" the part before
+// the last "/".
+std::string_view worked_search_call(std::string_view call) {
     std::string_view search = Trim(call);
     if (std::count(search.begin(), search.end(), '/') >= 2) search = search.substr(0, search.rfind('/'));
+    return search;
+}
+
+}  // namespace
+
+void prefetch_worked_call(const WorkedBeforeTable& table, std::string_view call) {
+    table.first_of.prefetch(worked_search_call(call));
+}
+
+int find_worked_call(const WorkedBeforeTable& table, std::string_view call, const BandModeKey& contact,
+                     bool Check04, bool Check05) {
+    const std::string_view search = worked_search_call(call);
     const size_t at = table.first_of.find(search, [&](size_t i) { return table.bak_calls[i]; });
     if (at == CallIndex::npos) return 0;
     return match_band_mode(table.bak_keys[at], contact, Check04, Check05) >= 1 ? 1 : 0;

@@ -98,6 +98,9 @@ WorkedBeforeTable sum_bak_4_bas_p(AppState& st, const std::filesystem::path& mas
 // and Check05 (same mode) mask them; 0 when absent.
 std::size_t match_band_mode(std::string_view key_list, const BandModeKey& contact, bool Check04, bool Check05);
 
+// Starts fetching what find_worked_call reads for `call` (a hint; answers nothing).
+void prefetch_worked_call(const WorkedBeforeTable& table, std::string_view call);
+
 // The hit flag of a contact: 1 when its call (blanks trimmed; with two or more "/" the part
 // before the last "/") stands in the table with a matching key, else 0.
 int find_worked_call(const WorkedBeforeTable& table, std::string_view call, const BandModeKey& contact,

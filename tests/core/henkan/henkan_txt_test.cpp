@@ -302,6 +302,23 @@ TEST_F(HenkanTxt, ALineWithTooFewOrTooManyItemsStopsTheConvertAndLeavesNoWorkRec
     }
 }
 
+// The lines are taken in order: a contact that stops the Convert is told before a broken
+// line after it.
+TEST_F(HenkanTxt, TheFirstBadLineIsTheOneNamed) {
+    std::string text = read_file(fixture("henkan/zlog_2.txt"));
+    text.replace(text.find("210307"), 6, "210231");                      // line 1: no calendar day
+    text.insert(text.find("\r\n") + 2, R"("JA","210307","0905")" "\r\n");  // line 2: too few items
+    write_file(work() / "zlog_2.txt", text);
+    opt.settings.Option05 = "1";
+    try {
+        run();
+        ADD_FAILURE() << "no InputError";
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.line(), 1);
+    }
+    EXPECT_FALSE(fs::exists(work() / "Sort-in.csv"));
+}
+
 TEST_F(HenkanTxt, AMissingNameOrQthMasterShowsItsMessageAndStopsOnlyTheConvert) {
     fs::create_directories(dir.path() / "masters");
     for (bool qth : {false, true}) {
