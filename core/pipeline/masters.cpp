@@ -164,8 +164,9 @@ void ManagerMaster::load_text(std::string_view text) {
     keys_.clear();
     index_ = CallIndex();
     const size_t lines = line_count(text);
-    // The columns of a line take no more than the line; an upper-cased call at most 20 more.
-    TextStore store(text.size() + 20 * lines);
+    // The columns of a line take no more than the line, and its upper-cased call no more
+    // than its call column.
+    TextStore store(2 * text.size());
     managers_.reserve(lines);
     keys_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {
@@ -195,8 +196,9 @@ void PersonMaster::load_text(std::string_view text) {
     keys_.clear();
     index_ = CallIndex();
     const size_t lines = line_count(text);
-    // The columns of a line take no more than the line; an upper-cased call at most 6 more.
-    TextStore store(text.size() + 6 * lines);
+    // The columns of a line take no more than the line, and its upper-cased call no more
+    // than its call column.
+    TextStore store(2 * text.size());
     entries_.reserve(lines);
     keys_.reserve(lines);
     each_data_line(text, [&](std::string_view line) {

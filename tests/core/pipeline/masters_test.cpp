@@ -68,6 +68,29 @@ TEST(Masters, NameMasterColumnsShortLinesAndBaseCalls) {
     EXPECT_EQ(m.find("JA9NOT"), nullptr);
 }
 
+// Lines ended by a lone CR and calls in small letters: every line is an entry, and each
+// upper-cased call finds it.
+TEST(Masters, CarriageReturnLinesWithSmallLetterCalls) {
+    std::string mng = "manager master\rmng\r", person = "name master\r----\r";
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const std::string call = std::string("qa1x") + c;
+        mng += " " + call + std::string(20 - call.size(), ' ') + "QW1" + c + "\r";
+        person += " " + call + " Name" + c + "\r";
+    }
+    ManagerMaster m;
+    m.load_text(mng);
+    PersonMaster p;
+    p.load_text(person);
+    EXPECT_EQ(m.size(), 26u);
+    EXPECT_EQ(p.size(), 26u);
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const std::string call = std::string("QA1X") + c;
+        EXPECT_EQ(m.get_mng_mas(call), std::string("QW1") + char(c - 'A' + 'a')) << call;
+        ASSERT_NE(p.find(call), nullptr) << call;
+        EXPECT_EQ(p.find(call)->name, std::string("Name") + char(c - 'A' + 'a')) << call;
+    }
+}
+
 TEST(Masters, HeaderOnlyAndEmptyTextGiveEmptyTables) {
     for (const std::string& text : {read_file(fixture("masters/header_only.txt")), std::string("only one line"),
                                    std::string()}) {
