@@ -60,14 +60,6 @@ std::vector<Record> parse_all(std::string_view text, Make make) {
     return out;
 }
 
-// Lines go to the file in blocks, not one write each.
-void flush_if_large(AtomicFile& file, std::string& pending) {
-    if (pending.size() >= (1u << 16)) {
-        file.write(pending);
-        pending.clear();
-    }
-}
-
 }  // namespace
 
 void append_sort_record(std::string& out, const SortRecord& r) {
@@ -144,28 +136,20 @@ std::vector<WorkRecord> read_work_records(const std::filesystem::path& path, Wor
 }
 
 void SortRecordWriter::write(const SortRecord& r) {
-    append_sort_record(pending_, r);
+    append_sort_record(file_.buffer(), r);
     ++written_;
-    flush_if_large(file_, pending_);
+    file_.flush_if_full();
 }
 
-void SortRecordWriter::commit() {
-    file_.write(pending_);
-    pending_.clear();
-    file_.commit();
-}
+void SortRecordWriter::commit() { file_.commit(); }
 
 void WorkRecordWriter::write(const WorkRecord& r) {
-    append_work_record(pending_, r, layout_);
+    append_work_record(file_.buffer(), r, layout_);
     ++written_;
-    flush_if_large(file_, pending_);
+    file_.flush_if_full();
 }
 
-void WorkRecordWriter::commit() {
-    file_.write(pending_);
-    pending_.clear();
-    file_.commit();
-}
+void WorkRecordWriter::commit() { file_.commit(); }
 
 void write_sort_records(const std::filesystem::path& path, const std::vector<SortRecord>& records) {
     SortRecordWriter w(path);

@@ -110,8 +110,7 @@ public:
     long written() const { return written_; }
 
 private:
-    AtomicFile file_;
-    std::string pending_;
+    BufferedAtomicFile file_;
     long written_ = 0;
 };
 
@@ -123,9 +122,8 @@ public:
     long written() const { return written_; }
 
 private:
-    AtomicFile file_;
+    BufferedAtomicFile file_;
     WorkLayout layout_;
-    std::string pending_;
     long written_ = 0;
 };
 
