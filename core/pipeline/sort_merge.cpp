@@ -2,6 +2,7 @@
 
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
+#include "core/frame/large_buffer.h"
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
@@ -85,7 +86,19 @@ struct Line {
 std::vector<Line> sort_lines(std::string_view text, const std::string& file) {
     std::vector<Line> out;
     out.reserve(text.size() / 128 + 1);
-    each_sort_line(text, file, [&](SortRecord& r, std::string_view line) { out.push_back({std::move(r.base_call), line}); });
+    // Only the base call is kept, so a line's values are checked but not taken into a record.
+    TextLines lines(text);
+    std::string_view line;
+    std::vector<std::string> values;
+    while (lines.next(line)) {
+        parse_record(line, values);
+        if (values.size() == 1 && values[0].empty()) continue;
+        if (values.size() != SortRecord::kItems) {
+            SortRecord r;
+            assign_sort_record(r, values, file, lines.number());  // throws: the wrong item count
+        }
+        out.push_back({values[0], line});
+    }
     return out;
 }
 
@@ -122,9 +135,9 @@ KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOp
     g.keyed.reserve(lines.size());
     size_t bytes = 0;
     for (const Line* l : lines) bytes += l->text.size();
-    g.keys.reserve(lines.size() * (call_width + 32));
-    g.keyed_text.reserve(bytes + bytes / 2 + lines.size() * 64);
-    g.c0_text.reserve(bytes + lines.size() * 16);
+    reserve_large(g.keys, lines.size() * (call_width + 32));
+    reserve_large(g.keyed_text, bytes + bytes / 2 + lines.size() * 64);
+    reserve_large(g.c0_text, bytes + lines.size() * 16);
     WorkRecord w;
     std::string qsl;
     for (const Line* l : lines) {
