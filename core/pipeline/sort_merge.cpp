@@ -108,9 +108,24 @@ void append_line(BufferedAtomicFile& out, std::string_view line) {
     out.flush_if_full();
 }
 
+// Lines gathered out of file order are fetched this many lines ahead of their copying.
+constexpr size_t kAhead = 8;
+
+// Asks for the first bytes of a line (a work line spans a few cache lines).
+inline void prefetch_line(const char* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+#else
+    (void)p;
+#endif
+}
+
 // A keyed contact: where its key stands in the keys, its line of the keyed work files in
 // the keyed text and its "_c0.csv" line in the "_c0.csv" text.
 struct Keyed {
+    uint64_t prefix;  // the key's first 8 bytes, big-endian, missing bytes as 0: most comparisons end here
     size_t key_at, key_size;
     size_t keyed_at, keyed_size;
     size_t c0_at, c0_size;
@@ -145,6 +160,9 @@ KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOp
         each_sort_line(l->text, file, [&](const SortRecord& r, std::string_view) {
             Keyed k;
             const std::string key = sort_key(r, opt.sort_key_type, opt.Check17, call_width);
+            k.prefix = 0;
+            for (size_t i = 0; i < 8; ++i)
+                k.prefix = (k.prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
             k.key_at = g.keys.size();
             k.key_size = key.size();
             g.keys += key;
@@ -163,10 +181,14 @@ KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOp
     write_file_atomic(temp, g.keyed_text);
     const std::string_view keys = g.keys;
     std::stable_sort(g.keyed.begin(), g.keyed.end(), [keys](const Keyed& a, const Keyed& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
         return keys.substr(a.key_at, a.key_size) < keys.substr(b.key_at, b.key_size);
     });
     BufferedAtomicFile sorted(uemp);
-    for (const Keyed& k : g.keyed) {
+    for (size_t i = 0; i < g.keyed.size(); ++i) {
+        // The lines are gathered out of file order: fetch a few ahead.
+        if (i + kAhead < g.keyed.size()) prefetch_line(g.keyed_text.data() + g.keyed[i + kAhead].keyed_at);
+        const Keyed& k = g.keyed[i];
         sorted.buffer().append(g.keyed_text, k.keyed_at, k.keyed_size);
         sorted.flush_if_full();
     }
@@ -280,7 +302,10 @@ SortedIn sort_in_by_base_call(const fs::path& W) {
     std::vector<Line>& lines = sorted.lines;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.base_call < b.base_call; });
     BufferedAtomicFile out(W / kSortOutName);
-    for (const Line& l : lines) append_line(out, l.text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + kAhead < lines.size()) prefetch_line(lines[i + kAhead].text.data());
+        append_line(out, lines[i].text);
+    }
     out.commit();
     return sorted;
 }
@@ -332,7 +357,9 @@ StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::pa
     }
     BufferedAtomicFile c0(out_name_con0);
     for (const KeyedGroup& g : groups) {
-        for (const Keyed& k : g.keyed) {
+        for (size_t i = 0; i < g.keyed.size(); ++i) {
+            if (i + kAhead < g.keyed.size()) prefetch_line(g.c0_text.data() + g.keyed[i + kAhead].c0_at);
+            const Keyed& k = g.keyed[i];
             c0.buffer().append(g.c0_text, k.c0_at, k.c0_size);
             c0.flush_if_full();
         }
