@@ -139,6 +139,17 @@ struct KeyedGroup {
     std::string c0_text;     // the "_c0.csv" lines in file order
 };
 
+// Appends the group's lines of `text` (where `at` and `size` place them) in key order.
+void append_sorted(BufferedAtomicFile& out, const KeyedGroup& g, const std::string& text, size_t Keyed::*at,
+                   size_t Keyed::*size) {
+    for (size_t i = 0; i < g.keyed.size(); ++i) {
+        // The lines are gathered out of file order: fetch a few ahead.
+        if (i + kAhead < g.keyed.size()) prefetch_line(text.data() + g.keyed[i + kAhead].*at);
+        out.buffer().append(text, g.keyed[i].*at, g.keyed[i].*size);
+        out.flush_if_full();
+    }
+}
+
 WorkRecord c0_record(const SortRecord& r, const std::string& qsl);
 void c0_record_into(WorkRecord& w, const SortRecord& r, const std::string& qsl);
 
@@ -185,13 +196,7 @@ KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOp
         return keys.substr(a.key_at, a.key_size) < keys.substr(b.key_at, b.key_size);
     });
     BufferedAtomicFile sorted(uemp);
-    for (size_t i = 0; i < g.keyed.size(); ++i) {
-        // The lines are gathered out of file order: fetch a few ahead.
-        if (i + kAhead < g.keyed.size()) prefetch_line(g.keyed_text.data() + g.keyed[i + kAhead].keyed_at);
-        const Keyed& k = g.keyed[i];
-        sorted.buffer().append(g.keyed_text, k.keyed_at, k.keyed_size);
-        sorted.flush_if_full();
-    }
+    append_sorted(sorted, g, g.keyed_text, &Keyed::keyed_at, &Keyed::keyed_size);
     sorted.commit();
     return g;
 }
@@ -356,14 +361,7 @@ StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::pa
         status(io, (path_text(with_cn_name(out_name_con0)) + "  に変換中").c_str());
     }
     BufferedAtomicFile c0(out_name_con0);
-    for (const KeyedGroup& g : groups) {
-        for (size_t i = 0; i < g.keyed.size(); ++i) {
-            if (i + kAhead < g.keyed.size()) prefetch_line(g.c0_text.data() + g.keyed[i + kAhead].c0_at);
-            const Keyed& k = g.keyed[i];
-            c0.buffer().append(g.c0_text, k.c0_at, k.c0_size);
-            c0.flush_if_full();
-        }
-    }
+    for (const KeyedGroup& g : groups) append_sorted(c0, g, g.c0_text, &Keyed::c0_at, &Keyed::c0_size);
     c0.commit();
     return counts;
 }
