@@ -78,12 +78,13 @@ namespace {
 // Parses one record starting at `pos` into `values`, reusing its strings (and their
 // storage) from the record before; stops after its line end. Counts the line ends it
 // passes in `lines`.
-void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::string>& values) {
+// `slot(i)` gives the string value i goes into; returns the number of values.
+template <class Slot>
+size_t parse_at(std::string_view t, size_t& pos, long& lines, Slot slot) {
     size_t count = 0;
     const size_t n = t.size();
     while (true) {
-        if (count == values.size()) values.emplace_back();
-        std::string& value = values[count++];
+        std::string& value = slot(count++);
         value.clear();
         // Leading blanks before a value.
         size_t p = pos;
@@ -129,9 +130,16 @@ void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::str
         if (pos < n && t[pos] == '\r') ++pos;
         if (pos < n && t[pos] == '\n') ++pos;
         ++lines;
-        values.resize(count);
-        return;
+        return count;
     }
+}
+
+void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::string>& values) {
+    const size_t count = parse_at(t, pos, lines, [&](size_t i) -> std::string& {
+        if (i == values.size()) values.emplace_back();
+        return values[i];
+    });
+    values.resize(count);
 }
 
 }  // namespace
@@ -148,6 +156,22 @@ void parse_record(std::string_view line, std::vector<std::string>& values) {
     size_t pos = 0;
     long lines = 0;
     parse_at(line, pos, lines, values);
+}
+
+size_t parse_record(std::string_view line, std::string* const* targets, size_t count) {
+    size_t pos = 0;
+    long lines = 0;
+    std::string spare;
+    return parse_at(line, pos, lines, [&](size_t i) -> std::string& { return i < count ? *targets[i] : spare; });
+}
+
+bool RecordReader::next(std::string* const* targets, size_t count, size_t& values) {
+    if (pos_ >= text_.size()) return false;
+    line_ = next_line_;
+    long lines = 0;
+    values = parse_at(text_, pos_, lines, [&](size_t i) -> std::string& { return i < count ? *targets[i] : spare_; });
+    next_line_ += lines;
+    return true;
 }
 
 bool RecordReader::next(std::vector<std::string>& values) {

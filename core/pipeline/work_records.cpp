@@ -115,6 +115,36 @@ void assign_work_record(WorkRecord& r, const std::vector<std::string>& values, W
     }
 }
 
+bool read_sort_line(std::string_view line, SortRecord& r, const std::string& file, long line_number) {
+    std::string reserved;  // items 4 and 10
+    std::array<std::string*, SortRecord::kItems> targets;
+    for (size_t i = 0; i < SortRecord::kItems; ++i) targets[i] = kSortItems[i] ? &(r.*kSortItems[i]) : &reserved;
+    const size_t values = parse_record(line, targets.data(), targets.size());
+    if (values == 1 && targets[0]->empty()) return false;  // a blank line
+    check_count(values, SortRecord::kItems, file, line_number);
+    return true;
+}
+
+bool read_work_record(RecordReader& reader, WorkRecord& r, WorkLayout layout, const std::string& file) {
+    const size_t n = WorkRecord::items(layout);
+    const WorkMember* members = work_items(layout);
+    std::array<std::string*, 20> targets;
+    for (size_t i = 0; i < n; ++i) targets[i] = &(r.*members[i]);
+    size_t values = 0;
+    while (reader.next(targets.data(), n, values)) {
+        if (values == 1 && targets[0]->empty()) continue;  // a blank line
+        check_count(values, n, file, reader.line_number());
+        if (layout == WorkLayout::Chosen) {  // the variants read back empty
+            r.variant1.clear();
+            r.variant2.clear();
+            r.variant3.clear();
+            r.variant4.clear();
+        }
+        return true;
+    }
+    return false;
+}
+
 std::vector<SortRecord> parse_sort_records(std::string_view text, const std::string& file) {
     return parse_all<SortRecord>(text, [&](std::vector<std::string>&& v, long line) {
         return sort_record_from_values(std::move(v), file, line);

@@ -19,13 +19,8 @@ namespace wavecart {
 template <class Fn>
 void each_work_record(std::string_view text, const std::string& file, WorkLayout layout, Fn fn) {
     RecordReader reader(text);
-    std::vector<std::string> values;
     WorkRecord r;  // one record's storage serves every line
-    while (reader.next(values)) {
-        if (values.size() == 1 && values[0].empty()) continue;
-        assign_work_record(r, values, layout, file, reader.line_number());
-        fn(r);
-    }
+    while (read_work_record(reader, r, layout, file)) fn(r);
 }
 
 template <class Fn>
@@ -54,14 +49,9 @@ template <class Fn>
 void each_sort_line(std::string_view text, const std::string& file, Fn fn) {
     TextLines lines(text);
     std::string_view line;
-    std::vector<std::string> values;
     SortRecord r;  // one record's storage serves every line
-    while (lines.next(line)) {
-        parse_record(line, values);
-        if (values.size() == 1 && values[0].empty()) continue;
-        assign_sort_record(r, values, file, lines.number());
-        fn(r, line);
-    }
+    while (lines.next(line))
+        if (read_sort_line(line, r, file, lines.number())) fn(r, line);
 }
 
 }  // namespace wavecart
