@@ -347,9 +347,8 @@ bool short_search(const CountryTables& t, std::string_view part, size_t longest,
     for (size_t n = std::min(longest, part.size()); n >= 1; --n) {
         const std::string_view cand = Trim(part.substr(0, n));
         if (cand.size() > search_cap(t)) continue;
-        auto it = t.short_index.find(cand);
-        if (it != t.short_index.end()) {
-            entity = it->second;
+        if (const std::string* hit = t.short_index.find(cand)) {
+            entity = *hit;
             matched = cand.size();
             return true;
         }
@@ -370,22 +369,22 @@ std::string upper(std::string_view s) { return upper_cp932(s); }
 
 std::string entity_by_full_call(const CountryTables& t, std::string_view lookup_call, bool& found) {
     const size_t slash = lookup_call.find('/');
-    auto it = t.full_call_index.end();
+    const std::string* hit = nullptr;
     if (slash == std::string_view::npos) {
-        it = t.full_call_index.find(lookup_call);
+        hit = t.full_call_index.find(lookup_call);
     } else {
-        const std::string key =
-            std::string(Trim(lookup_call.substr(0, slash))) + "/" + std::string(Trim(lookup_call.substr(slash + 1)));
-        it = t.full_call_index.find(key);
+        std::string key(Trim(lookup_call.substr(0, slash)));
+        key += '/';
+        key += Trim(lookup_call.substr(slash + 1));
+        hit = t.full_call_index.find(key);
     }
-    found = it != t.full_call_index.end();
-    return found ? it->second : std::string();
+    found = hit != nullptr;
+    return found ? *hit : std::string();
 }
 
 std::string entity_by_prefix(const CountryTables& t, std::string_view call) {
     for (size_t n = std::min(call.size(), search_cap(t)); n >= 1; --n) {
-        auto it = t.short_index.find(call.substr(0, n));
-        if (it != t.short_index.end()) return it->second;
+        if (const std::string* hit = t.short_index.find(call.substr(0, n))) return *hit;
     }
     return {};
 }
@@ -443,29 +442,29 @@ std::string get_entity(const CountryTables& t, std::string_view lookup_call) {
 }
 
 std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc) {
-    auto it = t.conv_index.find(qso_dxcc);
-    return it != t.conv_index.end() ? it->second : std::string(qso_dxcc);
+    const std::string* hit = t.conv_index.find(qso_dxcc);
+    return hit ? *hit : std::string(qso_dxcc);
 }
 
 DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix) {
     prefix = std::string(Trim(prefix));
     // No entity never takes the data of a line with a blank prefix.
     if (prefix.empty()) return {};
-    auto it = t.dxcc_prefix_index.find(prefix);
-    if (it == t.dxcc_prefix_index.end()) return {};
-    const DxccEntry& e = t.dxcc[it->second];
+    const size_t* at = t.dxcc_prefix_index.find(prefix);
+    if (!at) return {};
+    const DxccEntry& e = t.dxcc[*at];
     return {std::string(Trim(e.code)), std::string(Trim(e.name)), std::string(Trim(e.col55))};
 }
 
 std::string get_dxcc_buro(const CountryTables& t, std::string_view code) {
-    auto it = t.dxcc_code_index.find(code);
-    if (it == t.dxcc_code_index.end()) return {};
-    return std::string(Trim(t.dxcc[it->second].col55));
+    const size_t* at = t.dxcc_code_index.find(code);
+    if (!at) return {};
+    return std::string(Trim(t.dxcc[*at].col55));
 }
 
 std::string check_dxcc_prefix(const CountryTables& t, std::string_view text, long& no_qsl_cty_count) {
     std::string key(Trim(upper_cp932(text)));
-    if (t.dxcc_upper_index.count(key)) {
+    if (t.dxcc_upper_index.contains(key)) {
         ++no_qsl_cty_count;
         return {};
     }

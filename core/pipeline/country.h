@@ -13,13 +13,12 @@
 // Bad reference files are InputErrors naming the file and line; the generated tables are
 // written whole or not at all.
 #pragma once
+#include "core/frame/first_index.h"
 #include "core/run/app_state.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wavecart {
@@ -47,15 +46,47 @@ struct DxccData {
     std::string buro;  // the bureau flag
 };
 
-// Hash maps keyed by text that are searched with a string_view (no copy per search). The
-// hash is not declared noexcept, so that the map keeps each key's hash with it and a search
-// never hashes the keys it passes.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+// Maps keyed by text that are searched with a string_view (no copy per search): the keys
+// and values in two arrays in the order they came, a flat first-entry index over them.
+// Like a map's emplace, adding a key that is already there keeps the first value.
 template <class V>
-using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+class TextMap {
+public:
+    bool emplace(std::string_view key, V value) {
+        keys_.emplace_back(key);
+        if (!index_.add(key, keys_.size() - 1, key_at())) {
+            keys_.pop_back();
+            return false;
+        }
+        values_.push_back(std::move(value));
+        return true;
+    }
+    // The value of `key`; nullptr when it has none.
+    const V* find(std::string_view key) const {
+        const size_t at = index_.find(key, key_at());
+        return at == FirstIndex::npos ? nullptr : &values_[at];
+    }
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    size_t size() const { return keys_.size(); }
+    void reserve(size_t n) {
+        keys_.reserve(n);
+        values_.reserve(n);
+        index_.reserve(n);
+    }
+    void clear() {
+        keys_.clear();
+        values_.clear();
+        index_.clear();
+    }
+
+private:
+    auto key_at() const {
+        return [this](size_t i) -> std::string_view { return keys_[i]; };
+    }
+    std::vector<std::string> keys_;
+    std::vector<V> values_;
+    FirstIndex index_;
+};
 
 // The tables of one build, held for the run.
 struct CountryTables {
