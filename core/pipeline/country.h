@@ -16,7 +16,9 @@
 #include "core/frame/first_index.h"
 #include "core/run/app_state.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,9 @@ struct DxccData {
 // Maps keyed by text that are searched with a string_view (no copy per search): the keys
 // and values in two arrays in the order they came, a flat first-entry index over them.
 // Like a map's emplace, adding a key that is already there keeps the first value.
+// Most searches of the call tables find nothing (a call tried at each of its lengths, a
+// call that is no listed full call), so a bit per key, set at a cheap hash of the key in a
+// small array, turns most of them away before the index is touched.
 template <class V>
 class TextMap {
 public:
@@ -59,10 +64,19 @@ public:
             return false;
         }
         values_.push_back(std::move(value));
+        if (keys_.size() * kBitsPerKey > filter_.size() * 64) {
+            filter_.assign(std::max<size_t>(filter_.size() * 2, 64), 0);
+            for (const auto& k : keys_) mark(k);
+        } else {
+            mark(key);
+        }
         return true;
     }
     // The value of `key`; nullptr when it has none.
     const V* find(std::string_view key) const {
+        if (filter_.empty()) return nullptr;
+        const size_t bit = filter_bit(key);
+        if (!(filter_[bit / 64] >> (bit % 64) & 1)) return nullptr;
         const size_t at = index_.find(key, key_at());
         return at == FirstIndex::npos ? nullptr : &values_[at];
     }
@@ -72,20 +86,41 @@ public:
         keys_.reserve(n);
         values_.reserve(n);
         index_.reserve(n);
+        if (n * kBitsPerKey > filter_.size() * 64) {
+            size_t words = 64;
+            while (words * 64 < n * kBitsPerKey) words *= 2;
+            filter_.assign(words, 0);
+            for (const auto& k : keys_) mark(k);
+        }
     }
     void clear() {
         keys_.clear();
         values_.clear();
         index_.clear();
+        filter_.clear();
     }
 
 private:
+    static constexpr size_t kBitsPerKey = 16;
+
     auto key_at() const {
         return [this](size_t i) -> std::string_view { return keys_[i]; };
     }
+    size_t filter_bit(std::string_view key) const {
+        uint64_t h = 0xcbf29ce484222325ULL ^ key.size();
+        for (unsigned char c : key) h = (h ^ c) * 0x100000001b3ULL;
+        h ^= h >> 29;
+        return static_cast<size_t>(h & (filter_.size() * 64 - 1));
+    }
+    void mark(std::string_view key) {
+        const size_t bit = filter_bit(key);
+        filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+
     std::vector<std::string> keys_;
     std::vector<V> values_;
     FirstIndex index_;
+    std::vector<uint64_t> filter_;  // a power of two of 64-bit words
 };
 
 // The tables of one build, held for the run.
@@ -143,6 +178,9 @@ std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc);
 
 // Trims `prefix` in place and returns the entity's code, name and bureau flag.
 DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix);
+// The same look-up without copies: the entity of a trimmed prefix as read, nullptr when
+// none (a blank prefix has none).
+const DxccEntry* find_dxcc_entry(const CountryTables& t, std::string_view trimmed_prefix);
 
 // The bureau flag of the first entity whose trimmed code equals `code`; "" when none.
 std::string get_dxcc_buro(const CountryTables& t, std::string_view code);
