@@ -180,13 +180,19 @@ constexpr const char* kTraceMasRead = "Public Sub cty_mas_read()";
 // What step 1 wrote as "cty_dat1.txt": its text, and the values of each of its lines (the
 // alias and the entity's header), which step 2 then takes without parsing them again.
 struct DatRow {
-    std::string alias;
-    uint32_t entity;  // into `headers`
+    uint32_t alias_end;  // where the alias ends in `aliases` (it begins where the last one ends)
+    uint32_t entity;     // into `headers`
 };
 struct Dat1 {
     std::string text;
     std::vector<CtyHeader> headers;
+    std::string aliases;  // the aliases one after another
     std::vector<DatRow> rows;
+
+    std::string_view alias(size_t i) const {
+        const uint32_t begin = i ? rows[i - 1].alias_end : 0;
+        return std::string_view(aliases).substr(begin, rows[i].alias_end - begin);
+    }
 };
 
 // Step 1 after its trace line.
@@ -201,7 +207,8 @@ Dat1 separate_cty_dat(AppState& st, CountryTables& t) {
     Dat1 out;
     std::string& dat1 = out.text;
     dat1.reserve(text.size() * 4);
-    out.rows.reserve(text.size() / 8);
+    out.rows.reserve(text.size() / 10);
+    out.aliases.reserve(text.size());
 
     bool in_entity = false;
     long header_number = 0;
@@ -212,10 +219,11 @@ Dat1 separate_cty_dat(AppState& st, CountryTables& t) {
     std::string_view line;
     auto emit = [&] {
         const CtyHeader& header = headers.back();
-        std::string alias = alias_text(collected);
+        const std::string alias = alias_text(collected);
         const std::string_view values[] = {alias, header.name, header.primary, header.continent};
         append_record_views(dat1, values, 4);
-        out.rows.push_back({std::move(alias), static_cast<uint32_t>(headers.size() - 1)});
+        out.aliases.append(alias);
+        out.rows.push_back({static_cast<uint32_t>(out.aliases.size()), static_cast<uint32_t>(headers.size() - 1)});
         collected.clear();
     };
     while (lines.next(line)) {
@@ -282,16 +290,28 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
     // "/k(1:10) /r" gives, done in memory.
     std::vector<std::string_view> lines;
     const std::vector<uint32_t> order = descending_by_head(dat1_text, lines);
-    std::string text;
-    text.reserve(dat1_text.size() + lines.size());
-    for (uint32_t i : order) {
-        text.append(lines[i]);
-        text.append("\r\n");
+    const bool parse = !(dat1 && dat1->rows.size() == lines.size());
+    std::string text;  // the whole sorted text, kept only when it is to be parsed
+    {
+        AtomicFile file(dat3);
+        std::string piece;
+        piece.reserve(1 << 17);
+        for (uint32_t i : order) {
+            piece.append(lines[i]);
+            piece.append("\r\n");
+            if (piece.size() >= 1 << 16) {
+                file.write(piece);
+                if (parse) text.append(piece);
+                piece.clear();
+            }
+        }
+        file.write(piece);
+        if (parse) text.append(piece);
+        file.commit();
     }
-    write_file_atomic(dat3, text);
     MastTexts m;
-    m.l.reserve(text.size() + text.size() / 64);
-    m.s.reserve(text.size() / 2);
+    m.l.reserve(dat1_text.size() + dat1_text.size() / 64);
+    m.s.reserve(dat1_text.size() / 2);
     m.full.reserve(lines.size());
     std::string fitted;  // the fitted name and primary prefix of a full-call record
     auto take = [&](std::string_view alias, std::string_view name, std::string_view primary,
@@ -315,11 +335,10 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
             m.s += "\r\n";
         }
     };
-    if (dat1 && dat1->rows.size() == lines.size()) {
+    if (!parse) {
         for (uint32_t i : order) {
-            const DatRow& r = dat1->rows[i];
-            const CtyHeader& h = dat1->headers[r.entity];
-            take(r.alias, h.name, h.primary, h.continent);
+            const CtyHeader& h = dat1->headers[dat1->rows[i].entity];
+            take(dat1->alias(i), h.name, h.primary, h.continent);
         }
     } else {
         RecordReader reader(text);

@@ -49,7 +49,8 @@ struct DxccData {
 };
 
 // Maps keyed by text that are searched with a string_view (no copy per search): the keys
-// and values in two arrays in the order they came, a flat first-entry index over them.
+// one after another in one piece of text and the values in an array, in the order they
+// came, and a flat first-entry index over them.
 // Like a map's emplace, adding a key that is already there keeps the first value.
 // Most searches of the call tables find nothing (a call tried at each of its lengths, a
 // call that is no listed full call), so a bit per key, set at a cheap hash of the key in a
@@ -58,15 +59,14 @@ template <class V>
 class TextMap {
 public:
     bool emplace(std::string_view key, V value) {
-        keys_.emplace_back(key);
-        if (!index_.add(key, keys_.size() - 1, key_at())) {
-            keys_.pop_back();
-            return false;
-        }
+        // The index compares a new key only with the keys already stored.
+        if (!index_.add(key, ends_.size(), key_at())) return false;
+        chars_.append(key);
+        ends_.push_back(static_cast<uint32_t>(chars_.size()));
         values_.push_back(std::move(value));
-        if (keys_.size() * kBitsPerKey > filter_.size() * 64) {
+        if (ends_.size() * kBitsPerKey > filter_.size() * 64) {
             filter_.assign(std::max<size_t>(filter_.size() * 2, 64), 0);
-            for (const auto& k : keys_) mark(k);
+            remark();
         } else {
             mark(key);
         }
@@ -81,20 +81,21 @@ public:
         return at == FirstIndex::npos ? nullptr : &values_[at];
     }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
-    size_t size() const { return keys_.size(); }
+    size_t size() const { return ends_.size(); }
     void reserve(size_t n) {
-        keys_.reserve(n);
+        ends_.reserve(n);
         values_.reserve(n);
         index_.reserve(n);
         if (n * kBitsPerKey > filter_.size() * 64) {
             size_t words = 64;
             while (words * 64 < n * kBitsPerKey) words *= 2;
             filter_.assign(words, 0);
-            for (const auto& k : keys_) mark(k);
+            remark();
         }
     }
     void clear() {
-        keys_.clear();
+        chars_.clear();
+        ends_.clear();
         values_.clear();
         index_.clear();
         filter_.clear();
@@ -103,8 +104,15 @@ public:
 private:
     static constexpr size_t kBitsPerKey = 16;
 
+    std::string_view key(size_t i) const {
+        const uint32_t begin = i ? ends_[i - 1] : 0;
+        return std::string_view(chars_).substr(begin, ends_[i] - begin);
+    }
     auto key_at() const {
-        return [this](size_t i) -> std::string_view { return keys_[i]; };
+        return [this](size_t i) { return key(i); };
+    }
+    void remark() {
+        for (size_t i = 0; i < ends_.size(); ++i) mark(key(i));
     }
     size_t filter_bit(std::string_view key) const {
         uint64_t h = 0xcbf29ce484222325ULL ^ key.size();
@@ -117,7 +125,8 @@ private:
         filter_[bit / 64] |= uint64_t{1} << (bit % 64);
     }
 
-    std::vector<std::string> keys_;
+    std::string chars_;           // the keys one after another
+    std::vector<uint32_t> ends_;  // where each key ends in chars_
     std::vector<V> values_;
     FirstIndex index_;
     std::vector<uint64_t> filter_;  // a power of two of 64-bit words
