@@ -477,6 +477,12 @@ size_t search_cap(const CountryTables& t) {
 // each candidate trimmed. Gives the primary prefix and the matched prefix's length.
 bool short_search(const CountryTables& t, std::string_view part, size_t longest, std::string& entity,
                   size_t& matched) {
+    // Without a blank no candidate changes when trimmed: the heads are searched at once.
+    if (part.find(' ') == std::string_view::npos && longest <= decltype(t.short_index)::kMaxHead) {
+        const std::string* hit = t.short_index.find_longest_head(part, std::min(longest, search_cap(t)), matched);
+        if (hit) entity = *hit;
+        return hit != nullptr;
+    }
     for (size_t n = std::min(longest, part.size()); n >= 1; --n) {
         const std::string_view cand = Trim(part.substr(0, n));
         if (cand.size() > search_cap(t)) continue;
@@ -516,6 +522,12 @@ std::string entity_by_full_call(const CountryTables& t, std::string_view lookup_
 }
 
 std::string entity_by_prefix(const CountryTables& t, std::string_view call) {
+    const size_t most = std::min(call.size(), search_cap(t));
+    if (most <= decltype(t.short_index)::kMaxHead) {
+        size_t matched = 0;
+        const std::string* hit = t.short_index.find_longest_head(call, most, matched);
+        return hit ? *hit : std::string();
+    }
     for (size_t n = std::min(call.size(), search_cap(t)); n >= 1; --n) {
         if (const std::string* hit = t.short_index.find(call.substr(0, n))) return *hit;
     }

@@ -74,12 +74,31 @@ public:
     }
     // The value of `key`; nullptr when it has none.
     const V* find(std::string_view key) const {
-        if (filter_.empty()) return nullptr;
-        const size_t bit = filter_bit(key);
-        if (!(filter_[bit / 64] >> (bit % 64) & 1)) return nullptr;
+        if (filter_.empty() || !marked(filter_hash(key))) return nullptr;
         const size_t at = index_.find(key, key_at());
         return at == FirstIndex::npos ? nullptr : &values_[at];
     }
+    // The value of the longest of the first `longest` or fewer bytes of `text` that is a key
+    // (at least one byte); nullptr when none is. `matched` gets its length. The filter hash
+    // of each length comes from the one before.
+    const V* find_longest_head(std::string_view text, size_t longest, size_t& matched) const {
+        const size_t most = std::min({longest, text.size(), kMaxHead});
+        if (filter_.empty() || most == 0) return nullptr;
+        uint64_t h[kMaxHead + 1];
+        h[0] = kBasis;
+        for (size_t n = 1; n <= most; ++n) h[n] = step(h[n - 1], static_cast<unsigned char>(text[n - 1]));
+        for (size_t n = most; n >= 1; --n) {
+            if (!marked(h[n])) continue;
+            const size_t at = index_.find(text.substr(0, n), key_at());
+            if (at != FirstIndex::npos) {
+                matched = n;
+                return &values_[at];
+            }
+        }
+        return nullptr;
+    }
+    // The longest head find_longest_head tries.
+    static constexpr size_t kMaxHead = 32;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     size_t size() const { return ends_.size(); }
     void reserve(size_t n) {
@@ -114,14 +133,24 @@ private:
     void remark() {
         for (size_t i = 0; i < ends_.size(); ++i) mark(key(i));
     }
-    size_t filter_bit(std::string_view key) const {
-        uint64_t h = 0xcbf29ce484222325ULL ^ key.size();
-        for (unsigned char c : key) h = (h ^ c) * 0x100000001b3ULL;
-        h ^= h >> 29;
-        return static_cast<size_t>(h & (filter_.size() * 64 - 1));
+    // FNV-1a over the key's bytes, a byte at a time so that the heads of one text hash
+    // one after another; its bit is taken from the high bits of a final multiplication.
+    static constexpr uint64_t kBasis = 0xcbf29ce484222325ULL;
+    static uint64_t step(uint64_t h, unsigned char c) { return (h ^ c) * 0x100000001b3ULL; }
+    static uint64_t filter_hash(std::string_view key) {
+        uint64_t h = kBasis;
+        for (unsigned char c : key) h = step(h, c);
+        return h;
+    }
+    size_t filter_bit(uint64_t h) const {
+        return static_cast<size_t>((h * 0x9E3779B97F4A7C15ULL) >> 32) & (filter_.size() * 64 - 1);
+    }
+    bool marked(uint64_t h) const {
+        const size_t bit = filter_bit(h);
+        return filter_[bit / 64] >> (bit % 64) & 1;
     }
     void mark(std::string_view key) {
-        const size_t bit = filter_bit(key);
+        const size_t bit = filter_bit(filter_hash(key));
         filter_[bit / 64] |= uint64_t{1} << (bit % 64);
     }
 
