@@ -100,9 +100,9 @@ public:
     void reserve(size_t n) {
         ends_.reserve(n);
         values_.reserve(n);
-        size_t slots = 16;
-        while (slots * 3 < n * 4) slots *= 2;
-        if (slots > slots_.size()) resize_slots(slots);
+        size_t room = 16;
+        while (room * 3 < n * 4) room *= 2;
+        if (room > slots_.size()) resize_slots(room);
         size_t words = 64;
         while (words * 64 < n * kBitsPerKey) words *= 2;
         if (words > filter_.size()) resize_filter(words);
