@@ -167,6 +167,26 @@ private:
     std::vector<std::string> owned_;
 };
 
+// Writes one record of quoted values at `p` as append_record_views writes it, when none of
+// the values holds a double quote (the values of a split line seldom do): one pass copies
+// the bytes and watches for a quote. False, with the room left undefined, on a quote.
+bool put_plain_record(char*& p, const std::string_view* values, size_t count) {
+    char* q = p;
+    for (size_t i = 0; i < count; ++i) {
+        if (i) *q++ = ',';
+        *q++ = '"';
+        for (const char c : values[i]) {
+            if (c == '"') return false;
+            *q++ = c;
+        }
+        *q++ = '"';
+    }
+    *q++ = '\r';
+    *q++ = '\n';
+    p = q;
+    return true;
+}
+
 }  // namespace
 
 long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
@@ -188,8 +208,12 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
     if (!mapped) mapped = std::make_unique<const MappedFile>(in_path);
     const MappedFile& in = *mapped;
     AtomicFile file(out_path);
-    std::string out;  // lines not yet handed to the file
-    out.reserve(1 << 17);
+    // Lines not yet handed to the file: out[0, used). The buffer is made once; each record
+    // is written into room checked before it.
+    constexpr size_t kPiece = 1 << 16;
+    std::string out(2 * kPiece, '\0');
+    size_t used = 0;
+    std::string quoted;  // a record with a double quote, from the shared writer
     Zlog1Reader reader(in.text());
     std::vector<std::string_view> v;
     std::string date6, padded;
@@ -223,15 +247,27 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
                                            v[6],          split.base_call, split.port, band_freq, v[8],
                                            "",            "",           code,         qth,       "",
                                            qso_call,      v[9],         v[10],        v[12]};
-        append_record_views(out, values, Zlog2Record::kItems);
-        if (out.size() >= 1 << 16) {
-            file.write(out);
-            out.clear();
+        size_t need = Zlog2Record::kItems * 3 + 1;
+        for (std::string_view value : values) need += value.size();
+        if (used + need > out.size()) out.resize(used + need);
+        char* p = out.data() + used;
+        if (put_plain_record(p, values, Zlog2Record::kItems)) {
+            used = static_cast<size_t>(p - out.data());
+        } else {
+            quoted.clear();
+            append_record_views(quoted, values, Zlog2Record::kItems);
+            if (used + quoted.size() > out.size()) out.resize(used + quoted.size());
+            std::copy(quoted.begin(), quoted.end(), out.begin() + static_cast<std::ptrdiff_t>(used));
+            used += quoted.size();
+        }
+        if (used >= kPiece) {
+            file.write(std::string_view(out).substr(0, used));
+            used = 0;
         }
         ++count;
         st.ui.progress(count);
     }
-    file.write(out);
+    file.write(std::string_view(out).substr(0, used));
     file.commit();
     st.ui.progress(0);
     return count;
