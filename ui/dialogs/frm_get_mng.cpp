@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/mainwindow/wavecart_open.h"
+#include "ui/mng_status.h"
 #include "ui/qt_ui.h"
 #include "ui/window_pos.h"
 
@@ -38,7 +39,6 @@ namespace {
 using opening::kBlack;
 using opening::kGreen;
 using opening::kLightBlue;
-using opening::kLightRed;
 
 // The grid's columns 0 to 5: width in twips and header.
 struct GridColumn {
@@ -396,12 +396,8 @@ std::string frmGet_MNG::get_mng_mas(const std::string& call) const {
 
 void frmGet_MNG::get_mng_callbook() {
     // An Enter or a Submit while a page loads does not start a second look-up inside it.
-    if (looking_up_) return;
-    looking_up_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{looking_up_};
+    const LookupGuard guard(looking_up_);
+    if (guard.busy()) return;
     guarded_untraced(st(), [&] {
         AppState& s = st();
         const std::string call = upper_cp932(Trim(cp(Text2->text())));
@@ -417,17 +413,14 @@ void frmGet_MNG::get_mng_callbook() {
         switch (r.outcome) {
             case CallbookLookup::Outcome::Found:
                 Label34->setText(q(web_result_));
-                set_fore_qb(Label45, kLightBlue);
-                Label45->setText(QString::fromUtf8("取 得 成 功"));
+                show_mng_status(Label45, MngStatus::Found);
                 break;
             case CallbookLookup::Outcome::None:
-                set_fore_qb(Label45, kLightRed);
-                Label45->setText(QString::fromUtf8("M N G 無 し"));
+                show_mng_status(Label45, MngStatus::None);
                 break;
             case CallbookLookup::Outcome::NotSet:
             case CallbookLookup::Outcome::Failed:
-                set_fore_qb(Label45, kLightRed);
-                Label45->setText(qs("取 得 失 敗 : " + r.reason));
+                show_mng_status(Label45, MngStatus::Failed, r.reason);
                 break;
         }
         set_fore_qb(Label30, kLightBlue);

@@ -9,6 +9,7 @@
 #include "core/frame/fatal.h"
 #include "core/web/mng_lookup.h"
 #include "ui/mainwindow/wavecart_open.h"
+#include "ui/mng_status.h"
 #include "ui/qt_ui.h"
 
 #include <QComboBox>
@@ -25,7 +26,6 @@ namespace {
 
 using opening::kGreen;
 using opening::kLightBlue;
-using opening::kLightRed;
 
 QString q(const std::string& cp932) { return qs(cp932_to_utf8(cp932)); }
 std::string cp(const QString& text) { return utf8_to_cp932(u8(text)); }
@@ -33,33 +33,10 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The status label after a look-up; true when the page named a manager.
 bool show_route_status(Wavecart& w, const RouteLookup& r) {
-    if (r.failed) {
-        set_fore_qb(w.Label45, kLightRed);
-        w.Label45->setText(u("取 得 失 敗 : ") + qs(r.reason));
-        return false;
-    }
-    if (!Trim(r.manager).empty()) {
-        set_fore_qb(w.Label45, kLightBlue);
-        w.Label45->setText(u("取 得 成 功"));
-        return true;
-    }
-    set_fore_qb(w.Label45, kLightRed);
-    w.Label45->setText(u("M N G 無 し"));
-    return false;
+    const bool found = !r.failed && !Trim(r.manager).empty();
+    show_mng_status(w.Label45, r.failed ? MngStatus::Failed : found ? MngStatus::Found : MngStatus::None, r.reason);
+    return found;
 }
-
-// Marks a look-up as running for its lifetime, so an Enter or a Submit pressed while the
-// page loads does not start a second one inside the first.
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -102,8 +79,8 @@ void Wavecart::Text2_KeyPress(int& KeyAscii) {
 }
 
 void Wavecart::get_mng_web() {
-    if (mng_lookup_busy_) return;
-    BusyFlag busy(mng_lookup_busy_);
+    const LookupGuard guard(mng_lookup_busy_);
+    if (guard.busy()) return;
     AppState& s = st();
     const std::string call = upper_cp932(cp(Text2->text()));
     set_text(Text1, q(call));
@@ -142,8 +119,8 @@ void Wavecart::get_mng_web() {
 // The shorter look-up: only the manager and the status are shown, nothing is logged.
 void Wavecart::cmdSubmit_Click() {
     guarded(st(), "Private sub cmdSubmit_Click()", [&] {
-        if (mng_lookup_busy_) return;
-        BusyFlag busy(mng_lookup_busy_);
+        const LookupGuard guard(mng_lookup_busy_);
+        if (guard.busy()) return;
         AppState& s = st();
         mng_page_path = s.strPath / kRoutePageFile;
         const RouteLookup r = lookup_route_manager(s.settings.qsl_route_url, cp(Text2->text()), mng_page_path,
