@@ -52,6 +52,16 @@ void AtomicFile::commit() {
     }
 }
 
+void BufferedAtomicFile::flush() {
+    file_.write(pending_);
+    pending_.clear();
+}
+
+void BufferedAtomicFile::commit() {
+    flush();
+    file_.commit();
+}
+
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes) {
     AtomicFile f(path);
     f.write(bytes);

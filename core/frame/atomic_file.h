@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace wavecart {
@@ -25,6 +26,28 @@ private:
     std::filesystem::path tmp_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+};
+
+// An AtomicFile written through a buffer: the caller appends to `buffer()` and calls
+// `flush_if_full()` now and then, so the bytes go to the file in large blocks and a long
+// file never stands whole in memory.
+class BufferedAtomicFile {
+public:
+    explicit BufferedAtomicFile(std::filesystem::path path) : file_(std::move(path)) {}
+    std::string& buffer() { return pending_; }
+    void flush_if_full() {
+        if (pending_.size() >= kBlock) flush();
+    }
+    void flush();
+    // Writes what is left and renames over the real name (as AtomicFile::commit).
+    void commit();
+    const std::filesystem::path& path() const { return file_.path(); }
+
+    static constexpr size_t kBlock = 1u << 18;
+
+private:
+    AtomicFile file_;
+    std::string pending_;
 };
 
 // Writes a whole file that way.

@@ -22,32 +22,32 @@ void append_quoted(std::string& out, std::string_view v, QuoteRule rule) {
 }  // namespace
 
 void append_record_views(std::string& out, const std::string_view* values, size_t count, QuoteRule rule) {
-    // Values without a double quote (the usual case) are copied in one pass.
+    // Values without a double quote (the usual case) are copied in one pass that looks for
+    // a quote as it goes; a value with one sends the record the long way.
     size_t need = count == 0 ? 2 : count * 3 + 1;
-    bool quotes = false;
+    for (size_t i = 0; i < count; ++i) need += values[i].size();
+    const size_t start = out.size();
+    out.resize(start + need);
+    char* p = out.data() + start;
     for (size_t i = 0; i < count; ++i) {
-        need += values[i].size();
-        quotes = quotes || values[i].find('"') != std::string_view::npos;
-    }
-    if (!quotes) {
-        const size_t start = out.size();
-        out.resize(start + need);
-        char* p = out.data() + start;
-        for (size_t i = 0; i < count; ++i) {
-            if (i) *p++ = ',';
-            *p++ = '"';
-            p = std::copy(values[i].begin(), values[i].end(), p);
-            *p++ = '"';
+        if (i) *p++ = ',';
+        *p++ = '"';
+        for (const char c : values[i]) {
+            if (c == '"') {
+                out.resize(start);
+                for (size_t k = 0; k < count; ++k) {
+                    if (k) out += ',';
+                    append_quoted(out, values[k], rule);
+                }
+                out += "\r\n";
+                return;
+            }
+            *p++ = c;
         }
-        *p++ = '\r';
-        *p = '\n';
-        return;
+        *p++ = '"';
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (i) out += ',';
-        append_quoted(out, values[i], rule);
-    }
-    out += "\r\n";
+    *p++ = '\r';
+    *p = '\n';
 }
 
 void append_record(std::string& out, const std::vector<std::string>& values, QuoteRule rule) {
@@ -78,12 +78,13 @@ namespace {
 // Parses one record starting at `pos` into `values`, reusing its strings (and their
 // storage) from the record before; stops after its line end. Counts the line ends it
 // passes in `lines`.
-void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::string>& values) {
+// `slot(i)` gives the string value i goes into; returns the number of values.
+template <class Slot>
+size_t parse_at(std::string_view t, size_t& pos, long& lines, Slot slot) {
     size_t count = 0;
     const size_t n = t.size();
     while (true) {
-        if (count == values.size()) values.emplace_back();
-        std::string& value = values[count++];
+        std::string& value = slot(count++);
         value.clear();
         // Leading blanks before a value.
         size_t p = pos;
@@ -91,12 +92,14 @@ void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::str
         if (p < n && t[p] == '"') {
             pos = p + 1;
             while (pos < n) {
-                // The run up to the next quote goes in one piece.
-                const void* q = std::memchr(t.data() + pos, '"', n - pos);
-                const size_t end = q ? static_cast<size_t>(static_cast<const char*>(q) - t.data()) : n;
-                for (size_t i = pos; i < end; ++i) {
-                    const char c = t[i];
-                    if (c == '\n' || (c == '\r' && !(i + 1 < n && t[i + 1] == '\n'))) ++lines;
+                // The run up to the next quote goes in one piece; one scan finds its end and
+                // counts the line ends in it (values are short: no call per value).
+                size_t end = pos;
+                for (; end < n; ++end) {
+                    const char c = t[end];
+                    if (static_cast<unsigned char>(c) > '"') continue;  // the usual byte: one test
+                    if (c == '"') break;
+                    if (c == '\n' || (c == '\r' && !(end + 1 < n && t[end + 1] == '\n'))) ++lines;
                 }
                 value.append(t.data() + pos, end - pos);
                 pos = end;
@@ -127,9 +130,16 @@ void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::str
         if (pos < n && t[pos] == '\r') ++pos;
         if (pos < n && t[pos] == '\n') ++pos;
         ++lines;
-        values.resize(count);
-        return;
+        return count;
     }
+}
+
+void parse_at(std::string_view t, size_t& pos, long& lines, std::vector<std::string>& values) {
+    const size_t count = parse_at(t, pos, lines, [&](size_t i) -> std::string& {
+        if (i == values.size()) values.emplace_back();
+        return values[i];
+    });
+    values.resize(count);
 }
 
 }  // namespace
@@ -146,6 +156,22 @@ void parse_record(std::string_view line, std::vector<std::string>& values) {
     size_t pos = 0;
     long lines = 0;
     parse_at(line, pos, lines, values);
+}
+
+size_t parse_record(std::string_view line, std::string* const* targets, size_t count) {
+    size_t pos = 0;
+    long lines = 0;
+    std::string spare;
+    return parse_at(line, pos, lines, [&](size_t i) -> std::string& { return i < count ? *targets[i] : spare; });
+}
+
+bool RecordReader::next(std::string* const* targets, size_t count, size_t& values) {
+    if (pos_ >= text_.size()) return false;
+    line_ = next_line_;
+    long lines = 0;
+    values = parse_at(text_, pos_, lines, [&](size_t i) -> std::string& { return i < count ? *targets[i] : spare_; });
+    next_line_ += lines;
+    return true;
 }
 
 bool RecordReader::next(std::vector<std::string>& values) {

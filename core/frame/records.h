@@ -32,6 +32,10 @@ void append_record(std::string& out, const std::vector<std::string>& values, con
 std::vector<std::string> parse_record(std::string_view line);
 // The same into `values`, reusing its strings (a pass over many lines allocates once).
 void parse_record(std::string_view line, std::vector<std::string>& values);
+// The same straight into `count` strings of the caller (value i into *targets[i]; any value
+// past them is dropped); returns the number of values. Targets past that number keep what
+// they held.
+size_t parse_record(std::string_view line, std::string* const* targets, size_t count);
 
 // Reads records from a whole text one after another; a quoted value may hold line ends.
 // Line ends may be CR LF, LF or CR.
@@ -40,6 +44,10 @@ public:
     explicit RecordReader(std::string_view text) : text_(text) {}
     // The next record's values; false at the end of the text.
     bool next(std::vector<std::string>& values);
+    // The same straight into `count` strings of the caller (value i into *targets[i]; any
+    // value past them is dropped); `values` is set to the record's number of values. Targets
+    // past that number keep what they held.
+    bool next(std::string* const* targets, size_t count, size_t& values);
     // 1-based number of the line the last record began on.
     long line_number() const { return line_; }
 
@@ -48,6 +56,7 @@ private:
     size_t pos_ = 0;
     long line_ = 0;
     long next_line_ = 1;
+    std::string spare_;  // values past the caller's strings
 };
 
 }  // namespace wavecart

@@ -16,7 +16,9 @@ public:
         if (pos_ >= text_.size()) return false;
         // A plain scan: find_first_of calls memchr once per byte.
         size_t end = pos_;
-        while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+        while (end < text_.size() &&
+               (static_cast<unsigned char>(text_[end]) > '\r' || (text_[end] != '\r' && text_[end] != '\n')))
+            ++end;
         line = text_.substr(pos_, end - pos_);
         pos_ = end;
         if (pos_ < text_.size()) {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace wavecart {
 
@@ -112,26 +114,49 @@ std::string full_call_key(std::string_view alias) {
     return std::string(Trim(key));
 }
 
-// The lines of a text (each written back with CR LF) in descending byte order of their
-// first `key` bytes, stable; a line shorter than the key compares as if its missing bytes
-// sorted first.
-std::string sort_descending_by_head(const std::string& text, size_t key) {
-    std::vector<std::string_view> lines;
+// The lines of a text, and the order that puts them in descending byte order of their
+// first 10 bytes, stable; a line shorter than that compares as if its missing bytes sorted
+// first. Each line's head is packed once into two numbers that compare as the bytes do:
+// the bytes big-endian, missing ones zero, and the head's length last (a head that is a
+// prefix of another sorts first).
+std::vector<uint32_t> descending_by_head(std::string_view text, std::vector<std::string_view>& lines) {
+    struct Key {
+        uint64_t high;
+        uint32_t low;
+        uint32_t at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(text.size() / 40 + 16);
+    lines.clear();
+    lines.reserve(text.size() / 40 + 16);
     TextLines reader(text);
     std::string_view line;
-    while (reader.next(line)) lines.push_back(line);
-    auto head = [key](std::string_view l) { return l.substr(0, std::min(key, l.size())); };
-    std::stable_sort(lines.begin(), lines.end(), [&](std::string_view a, std::string_view b) {
-        // string_view compares bytes as unsigned (char_traits<char>::compare uses memcmp).
-        return head(a).compare(head(b)) > 0;
-    });
-    std::string out;
-    out.reserve(text.size() + lines.size());
-    for (auto l : lines) {
-        out.append(l);
-        out.append("\r\n");
+    while (reader.next(line)) {
+        unsigned char head[10] = {};
+        const size_t n = std::min<size_t>(10, line.size());
+        std::memcpy(head, line.data(), n);
+        uint64_t high = 0;
+        for (int i = 0; i < 8; ++i) high = high << 8 | head[i];
+        const uint32_t low = uint32_t(head[8]) << 16 | uint32_t(head[9]) << 8 | uint32_t(n);
+        keys.push_back({high, low, static_cast<uint32_t>(lines.size())});
+        lines.push_back(line);
     }
-    return out;
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.high != b.high ? a.high > b.high : a.low > b.low;
+    });
+    std::vector<uint32_t> order;
+    order.reserve(keys.size());
+    for (const Key& k : keys) order.push_back(k.at);
+    return order;
+}
+
+// Appends the text padded with blanks or cut to `width` characters (fit_chars without a
+// string of its own).
+void append_fitted(std::string& out, std::string_view s, size_t width) {
+    const std::string_view cut = mid_chars(s, 1, width);
+    out.append(cut);
+    const size_t have = char_count(cut);
+    if (have < width) out.append(width - have, ' ');
 }
 
 }  // namespace
@@ -146,8 +171,32 @@ std::string continent_text(std::string_view two) {
     return std::string(two);
 }
 
-void cty_dat_sep(AppState& st, CountryTables& t) {
-    st.trace.line("Public Sub cty_dat_sep()");
+namespace {
+
+constexpr const char* kTraceSep = "Public Sub cty_dat_sep()";
+constexpr const char* kTraceMas2 = "Public Sub make_dx_mas2_new()";
+constexpr const char* kTraceMasRead = "Public Sub cty_mas_read()";
+
+// What step 1 wrote as "cty_dat1.txt": its text, and the values of each of its lines (the
+// alias and the entity's header), which step 2 then takes without parsing them again.
+struct DatRow {
+    uint32_t alias_end;  // where the alias ends in `aliases` (it begins where the last one ends)
+    uint32_t entity;     // into `headers`
+};
+struct Dat1 {
+    std::string text;
+    std::vector<CtyHeader> headers;
+    std::string aliases;  // the aliases one after another
+    std::vector<DatRow> rows;
+
+    std::string_view alias(size_t i) const {
+        const uint32_t begin = i ? rows[i - 1].alias_end : 0;
+        return std::string_view(aliases).substr(begin, rows[i].alias_end - begin);
+    }
+};
+
+// Step 1 after its trace line.
+Dat1 separate_cty_dat(AppState& st, CountryTables& t) {
     const auto cty = find_nocase(cty_dat_folder(st), kCtyDat);
     if (!cty) throw missing_file(cty_dat_folder(st), kCtyDat);
     const std::string text = read_reference(*cty);
@@ -155,20 +204,26 @@ void cty_dat_sep(AppState& st, CountryTables& t) {
     // Every line end (CR LF, lone CR, bare LF) becomes CR LF in "cty_dat0.txt".
     std::string dat0;
     dat0.reserve(text.size() + text.size() / 16);
-    std::string dat1;
-    dat1.reserve(text.size() * 2);
+    Dat1 out;
+    std::string& dat1 = out.text;
+    dat1.reserve(text.size() * 4);
+    out.rows.reserve(text.size() / 10);
+    out.aliases.reserve(text.size());
 
     bool in_entity = false;
     long header_number = 0;
     long entities = 0;
-    CtyHeader header;
+    std::vector<CtyHeader>& headers = out.headers;
     std::string collected;
     TextLines lines(text);
     std::string_view line;
     auto emit = [&] {
+        const CtyHeader& header = headers.back();
         const std::string alias = alias_text(collected);
         const std::string_view values[] = {alias, header.name, header.primary, header.continent};
         append_record_views(dat1, values, 4);
+        out.aliases.append(alias);
+        out.rows.push_back({static_cast<uint32_t>(out.aliases.size()), static_cast<uint32_t>(headers.size() - 1)});
         collected.clear();
     };
     while (lines.next(line)) {
@@ -178,7 +233,7 @@ void cty_dat_sep(AppState& st, CountryTables& t) {
             throw InputError(path_text(*cty), lines.number(), "テキストではないデータがあります。");
         if (!in_entity) {
             if (Trim(line).empty()) continue;
-            header = parse_header(line, *cty, lines.number());
+            headers.push_back(parse_header(line, *cty, lines.number()));
             header_number = lines.number();
             in_entity = true;
             ++entities;
@@ -211,57 +266,117 @@ void cty_dat_sep(AppState& st, CountryTables& t) {
     write_file_atomic(st.drive_path / kCtyDat1, dat1);
     t.cty_conv_tbl = std::move(conv);
     index_conv(t);
+    return out;
 }
 
-void make_dx_mas2_new(AppState& st, CountryTables& t) {
-    (void)t;
-    st.trace.line("Public Sub make_dx_mas2_new()");
-    const fs::path dat1 = st.drive_path / kCtyDat1;
+// The key and primary prefix a full-call record gives the full-call index.
+void add_full_call(TextMap<std::string>& full, std::string_view alias, std::string_view primary) {
+    full.emplace(full_call_key(alias), std::string(Trim(primary)));
+}
+
+// The two prefix tables as written, and the full-call index the long one gives.
+struct MastTexts {
+    std::string l;
+    std::string s;
+    TextMap<std::string> full;
+};
+
+// Step 2 on the text of "cty_dat1.txt"; gives the texts it wrote. `dat1`, when given, holds
+// the values of the text's lines, so that they are not parsed again.
+MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1) {
     const fs::path dat3 = st.drive_path / kCtyDat3;
-    if (!gfFileExists(dat1)) throw missing_file(st.drive_path, kCtyDat1);
     // The records in descending order of their first 10 bytes (the opening quote and nine
     // alias characters), records of equal keys in file order: what the sort command line
     // "/k(1:10) /r" gives, done in memory.
-    const std::string text = sort_descending_by_head(read_reference(dat1), 10);
-    write_file_atomic(dat3, text);
-    std::string mast_l, mast_s;
-    mast_l.reserve(text.size());
-    mast_s.reserve(text.size());
+    std::vector<std::string_view> lines;
+    const std::vector<uint32_t> order = descending_by_head(dat1_text, lines);
+    const bool parse = !(dat1 && dat1->rows.size() == lines.size());
+    std::string text;  // the whole sorted text, kept only when it is to be parsed
+    {
+        AtomicFile file(dat3);
+        std::string piece;
+        piece.reserve(1 << 17);
+        for (uint32_t i : order) {
+            piece.append(lines[i]);
+            piece.append("\r\n");
+            if (piece.size() >= 1 << 16) {
+                file.write(piece);
+                if (parse) text.append(piece);
+                piece.clear();
+            }
+        }
+        file.write(piece);
+        if (parse) text.append(piece);
+        file.commit();
+    }
+    MastTexts m;
+    m.l.reserve(dat1_text.size() + dat1_text.size() / 64);
+    m.s.reserve(dat1_text.size() / 2);
+    m.full.reserve(lines.size());
+    std::string fitted;  // the fitted name and primary prefix of a full-call record
+    auto take = [&](std::string_view alias, std::string_view name, std::string_view primary,
+                    std::string_view continent) {
+        if (!primary.empty() && primary[0] == '*') return;
+        if (alias.find('=') != std::string_view::npos || char_count(Trim(alias)) >= 7) {
+            fitted.clear();
+            append_fitted(fitted, name, 26);
+            const size_t name_end = fitted.size();
+            append_fitted(fitted, primary, 7);
+            const std::string_view f = fitted;
+            const std::string_view values[] = {alias, f.substr(0, name_end), f.substr(name_end), continent};
+            append_record_views(m.l, values, 4);
+            add_full_call(m.full, alias, values[2]);
+        } else {
+            m.s += '\'';
+            append_fitted(m.s, alias, 7);
+            append_fitted(m.s, primary, 11);
+            append_fitted(m.s, continent, 6);
+            append_fitted(m.s, name, 28);
+            m.s += "\r\n";
+        }
+    };
+    if (!parse) {
+        for (uint32_t i : order) {
+            const CtyHeader& h = dat1->headers[dat1->rows[i].entity];
+            take(dat1->alias(i), h.name, h.primary, h.continent);
+        }
+    } else {
+        RecordReader reader(text);
+        std::vector<std::string> v;
+        while (reader.next(v)) {
+            if (v.size() != 4)
+                throw InputError(path_text(dat3), reader.line_number(), "4 個の項目がありません。");
+            take(v[0], v[1], v[2], v[3]);
+        }
+    }
+    write_file_atomic(st.strPath / kMastL, m.l);
+    write_file_atomic(st.strPath / kMastS, m.s);
+    return m;
+}
+
+// The full-call index of the text of "cty_mastL.txt" (`path` names it in messages): the
+// first record of the file for each key, as a scan of the file from its top would find it.
+TextMap<std::string> read_full_calls(std::string_view text, const fs::path& path) {
+    TextMap<std::string> full;
+    full.reserve(std::count(text.begin(), text.end(), '\n') + 1);
     RecordReader reader(text);
     std::vector<std::string> v;
     while (reader.next(v)) {
-        if (v.size() != 4)
-            throw InputError(path_text(dat3), reader.line_number(), "4 個の項目がありません。");
-        const std::string& alias = v[0];
-        const std::string& primary = v[2];
-        if (!primary.empty() && primary[0] == '*') continue;
-        if (alias.find('=') != std::string::npos || char_count(Trim(alias)) >= 7) {
-            const std::string name = fit_chars(v[1], 26);
-            const std::string prim = fit_chars(primary, 7);
-            const std::string_view values[] = {alias, name, prim, v[3]};
-            append_record_views(mast_l, values, 4);
-        } else {
-            mast_s += '\'';
-            mast_s += fit_chars(alias, 7);
-            mast_s += fit_chars(primary, 11);
-            mast_s += fit_chars(v[3], 6);
-            mast_s += fit_chars(v[1], 28);
-            mast_s += "\r\n";
-        }
+        if (v.size() != 4) throw InputError(path_text(path), reader.line_number(), "4 個の項目がありません。");
+        add_full_call(full, v[0], v[2]);
     }
-    write_file_atomic(st.strPath / kMastL, mast_l);
-    write_file_atomic(st.strPath / kMastS, mast_s);
+    return full;
 }
 
-void cty_mas_read(AppState& st, CountryTables& t) {
-    st.trace.line("Public Sub cty_mas_read()");
-    const fs::path s_path = program_file(st, kMastS);
-    const fs::path l_path = program_file(st, kMastL);
-    const std::string s_text = read_reference(s_path);
-    const std::string l_text = read_reference(l_path);
-
+// Step 3: the short-prefix table from the text of "cty_mastS.txt", with the full-call index
+// read before.
+void take_mast_tables(CountryTables& t, std::string_view s_text, TextMap<std::string> full) {
+    const size_t s_lines = std::count(s_text.begin(), s_text.end(), '\n') + 1;
     std::vector<std::string> prefix, primary;
+    prefix.reserve(s_lines);
+    primary.reserve(s_lines);
     TextMap<std::string> short_index;
+    short_index.reserve(s_lines);
     TextLines lines(s_text);
     std::string_view line;
     while (lines.next(line)) {
@@ -269,18 +384,6 @@ void cty_mas_read(AppState& st, CountryTables& t) {
         primary.emplace_back(Trim(mid_chars(line, 9, 9)));
         short_index.emplace(prefix.back(), primary.back());
     }
-
-    // The full-call table is answered from memory: the first record of the file for each
-    // key, as a scan of the file from its top would find it.
-    TextMap<std::string> full;
-    RecordReader reader(l_text);
-    std::vector<std::string> v;
-    while (reader.next(v)) {
-        if (v.size() != 4)
-            throw InputError(path_text(l_path), reader.line_number(), "4 個の項目がありません。");
-        full.emplace(full_call_key(v[0]), std::string(Trim(v[2])));
-    }
-
     size_t longest = 0;
     for (const auto& p : prefix) longest = std::max(longest, p.size());
     t.longest_short_prefix = longest;
@@ -288,6 +391,30 @@ void cty_mas_read(AppState& st, CountryTables& t) {
     t.cty_primary = std::move(primary);
     t.short_index = std::move(short_index);
     t.full_call_index = std::move(full);
+}
+
+}  // namespace
+
+void cty_dat_sep(AppState& st, CountryTables& t) {
+    st.trace.line(kTraceSep);
+    separate_cty_dat(st, t);
+}
+
+void make_dx_mas2_new(AppState& st, CountryTables& t) {
+    (void)t;
+    st.trace.line(kTraceMas2);
+    const fs::path dat1 = st.drive_path / kCtyDat1;
+    if (!gfFileExists(dat1)) throw missing_file(st.drive_path, kCtyDat1);
+    make_masts(st, read_reference(dat1), nullptr);
+}
+
+void cty_mas_read(AppState& st, CountryTables& t) {
+    st.trace.line(kTraceMasRead);
+    const fs::path s_path = program_file(st, kMastS);
+    const fs::path l_path = program_file(st, kMastL);
+    const std::string s_text = read_reference(s_path);
+    const std::string l_text = read_reference(l_path);
+    take_mast_tables(t, s_text, read_full_calls(l_text, l_path));
 }
 
 void make_dxcc_mas(AppState& st, CountryTables& t) {
@@ -324,9 +451,15 @@ void build_country_tables(AppState& st, CountryTables& t) {
     // Built aside and taken only when every step succeeded: a failed rebuild leaves the
     // tables of the last good build in use.
     CountryTables fresh;
-    cty_dat_sep(st, fresh);
-    make_dx_mas2_new(st, fresh);
-    cty_mas_read(st, fresh);
+    // The steps hand their tables on in memory: each file is written once and not read
+    // back (the program-folder tables are then found under their exact names).
+    st.trace.line(kTraceSep);
+    Dat1 dat1 = separate_cty_dat(st, fresh);
+    st.trace.line(kTraceMas2);
+    MastTexts masts = make_masts(st, dat1.text, &dat1);
+    dat1 = Dat1{};
+    st.trace.line(kTraceMasRead);
+    take_mast_tables(fresh, masts.s, std::move(masts.full));
     make_dxcc_mas(st, fresh);
     t = std::move(fresh);
 }
@@ -344,12 +477,17 @@ size_t search_cap(const CountryTables& t) {
 // each candidate trimmed. Gives the primary prefix and the matched prefix's length.
 bool short_search(const CountryTables& t, std::string_view part, size_t longest, std::string& entity,
                   size_t& matched) {
+    // Without a blank no candidate changes when trimmed: the heads are searched at once.
+    if (part.find(' ') == std::string_view::npos && longest <= decltype(t.short_index)::kMaxHead) {
+        const std::string* hit = t.short_index.find_longest_head(part, std::min(longest, search_cap(t)), matched);
+        if (hit) entity = *hit;
+        return hit != nullptr;
+    }
     for (size_t n = std::min(longest, part.size()); n >= 1; --n) {
         const std::string_view cand = Trim(part.substr(0, n));
         if (cand.size() > search_cap(t)) continue;
-        auto it = t.short_index.find(cand);
-        if (it != t.short_index.end()) {
-            entity = it->second;
+        if (const std::string* hit = t.short_index.find(cand)) {
+            entity = *hit;
             matched = cand.size();
             return true;
         }
@@ -370,22 +508,28 @@ std::string upper(std::string_view s) { return upper_cp932(s); }
 
 std::string entity_by_full_call(const CountryTables& t, std::string_view lookup_call, bool& found) {
     const size_t slash = lookup_call.find('/');
-    auto it = t.full_call_index.end();
+    const std::string* hit = nullptr;
     if (slash == std::string_view::npos) {
-        it = t.full_call_index.find(lookup_call);
+        hit = t.full_call_index.find(lookup_call);
     } else {
-        const std::string key =
-            std::string(Trim(lookup_call.substr(0, slash))) + "/" + std::string(Trim(lookup_call.substr(slash + 1)));
-        it = t.full_call_index.find(key);
+        std::string key(Trim(lookup_call.substr(0, slash)));
+        key += '/';
+        key += Trim(lookup_call.substr(slash + 1));
+        hit = t.full_call_index.find(key);
     }
-    found = it != t.full_call_index.end();
-    return found ? it->second : std::string();
+    found = hit != nullptr;
+    return found ? *hit : std::string();
 }
 
 std::string entity_by_prefix(const CountryTables& t, std::string_view call) {
+    const size_t most = std::min(call.size(), search_cap(t));
+    if (most <= decltype(t.short_index)::kMaxHead) {
+        size_t matched = 0;
+        const std::string* hit = t.short_index.find_longest_head(call, most, matched);
+        return hit ? *hit : std::string();
+    }
     for (size_t n = std::min(call.size(), search_cap(t)); n >= 1; --n) {
-        auto it = t.short_index.find(call.substr(0, n));
-        if (it != t.short_index.end()) return it->second;
+        if (const std::string* hit = t.short_index.find(call.substr(0, n))) return *hit;
     }
     return {};
 }
@@ -443,29 +587,33 @@ std::string get_entity(const CountryTables& t, std::string_view lookup_call) {
 }
 
 std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc) {
-    auto it = t.conv_index.find(qso_dxcc);
-    return it != t.conv_index.end() ? it->second : std::string(qso_dxcc);
+    const std::string* hit = t.conv_index.find(qso_dxcc);
+    return hit ? *hit : std::string(qso_dxcc);
+}
+
+const DxccEntry* find_dxcc_entry(const CountryTables& t, std::string_view trimmed_prefix) {
+    // No entity never takes the data of a line with a blank prefix.
+    if (trimmed_prefix.empty()) return nullptr;
+    const size_t* at = t.dxcc_prefix_index.find(trimmed_prefix);
+    return at ? &t.dxcc[*at] : nullptr;
 }
 
 DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix) {
     prefix = std::string(Trim(prefix));
-    // No entity never takes the data of a line with a blank prefix.
-    if (prefix.empty()) return {};
-    auto it = t.dxcc_prefix_index.find(prefix);
-    if (it == t.dxcc_prefix_index.end()) return {};
-    const DxccEntry& e = t.dxcc[it->second];
-    return {std::string(Trim(e.code)), std::string(Trim(e.name)), std::string(Trim(e.col55))};
+    const DxccEntry* e = find_dxcc_entry(t, prefix);
+    if (!e) return {};
+    return {std::string(Trim(e->code)), std::string(Trim(e->name)), std::string(Trim(e->col55))};
 }
 
 std::string get_dxcc_buro(const CountryTables& t, std::string_view code) {
-    auto it = t.dxcc_code_index.find(code);
-    if (it == t.dxcc_code_index.end()) return {};
-    return std::string(Trim(t.dxcc[it->second].col55));
+    const size_t* at = t.dxcc_code_index.find(code);
+    if (!at) return {};
+    return std::string(Trim(t.dxcc[*at].col55));
 }
 
 std::string check_dxcc_prefix(const CountryTables& t, std::string_view text, long& no_qsl_cty_count) {
     std::string key(Trim(upper_cp932(text)));
-    if (t.dxcc_upper_index.count(key)) {
+    if (t.dxcc_upper_index.contains(key)) {
         ++no_qsl_cty_count;
         return {};
     }

@@ -15,11 +15,11 @@
 #pragma once
 #include "core/run/app_state.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wavecart {
@@ -47,15 +47,126 @@ struct DxccData {
     std::string buro;  // the bureau flag
 };
 
-// Hash maps keyed by text that are searched with a string_view (no copy per search). The
-// hash is not declared noexcept, so that the map keeps each key's hash with it and a search
-// never hashes the keys it passes.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+// Maps keyed by text that are searched with a string_view (no copy per search): the keys
+// one after another in one piece of text and the values in an array, in the order they
+// came. Like a map's emplace, adding a key that is already there keeps the first value.
+// Most searches of the call tables find nothing (a call tried at each of its lengths, a
+// call that is no listed full call), so a bit per key, set at the key's hash in a small
+// array, turns most of them away before the slots are touched. The hash is FNV-1a, taken a
+// byte at a time so that the heads of one text hash one after another; the slots (open
+// addressing, at most three quarters full) hold an entry's number and half its hash.
 template <class V>
-using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+class TextMap {
+public:
+    bool emplace(std::string_view key, V value) {
+        if ((ends_.size() + 1) * 4 > slots_.size() * 3) resize_slots(std::max<size_t>(slots_.size() * 2, 16));
+        const uint64_t h = hash(key);
+        size_t i = slot_of(h);
+        for (; slots_[i] != 0; i = (i + 1) & (slots_.size() - 1))
+            if (same(slots_[i], h, key)) return false;
+        chars_.append(key);
+        ends_.push_back(static_cast<uint32_t>(chars_.size()));
+        values_.push_back(std::move(value));
+        slots_[i] = (h & kTagMask) | ends_.size();
+        if (ends_.size() * kBitsPerKey > filter_.size() * 64)
+            resize_filter(filter_.size() * 2);
+        else
+            mark(h);
+        return true;
+    }
+    // The value of `key`; nullptr when it has none.
+    const V* find(std::string_view key) const { return find_hashed(key, hash(key)); }
+    // The value of the longest of the first `longest` or fewer bytes of `text` that is a key
+    // (at least one byte); nullptr when none is. `matched` gets its length.
+    const V* find_longest_head(std::string_view text, size_t longest, size_t& matched) const {
+        const size_t most = std::min({longest, text.size(), kMaxHead});
+        if (slots_.empty() || most == 0) return nullptr;
+        uint64_t h[kMaxHead + 1];
+        h[0] = kBasis;
+        for (size_t n = 1; n <= most; ++n) h[n] = step(h[n - 1], static_cast<unsigned char>(text[n - 1]));
+        for (size_t n = most; n >= 1; --n) {
+            if (const V* hit = find_hashed(text.substr(0, n), h[n])) {
+                matched = n;
+                return hit;
+            }
+        }
+        return nullptr;
+    }
+    // The longest head find_longest_head tries.
+    static constexpr size_t kMaxHead = 32;
+
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    size_t size() const { return ends_.size(); }
+    void reserve(size_t n) {
+        ends_.reserve(n);
+        values_.reserve(n);
+        size_t room = 16;
+        while (room * 3 < n * 4) room *= 2;
+        if (room > slots_.size()) resize_slots(room);
+        size_t words = 64;
+        while (words * 64 < n * kBitsPerKey) words *= 2;
+        if (words > filter_.size()) resize_filter(words);
+    }
+    void clear() { *this = TextMap{}; }
+
+private:
+    static constexpr size_t kBitsPerKey = 16;
+    static constexpr uint64_t kTagMask = 0xffffffff00000000ULL;
+    static constexpr uint64_t kBasis = 0xcbf29ce484222325ULL;
+
+    static uint64_t step(uint64_t h, unsigned char c) { return (h ^ c) * 0x100000001b3ULL; }
+    static uint64_t hash(std::string_view key) {
+        uint64_t h = kBasis;
+        for (unsigned char c : key) h = step(h, c);
+        return h;
+    }
+    size_t slot_of(uint64_t h) const {
+        return static_cast<size_t>((h * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+    }
+    size_t bit_of(uint64_t h) const {
+        return static_cast<size_t>((h * 0xC2B2AE3D27D4EB4FULL) >> 32) & (filter_.size() * 64 - 1);
+    }
+    bool marked(uint64_t h) const {
+        const size_t bit = bit_of(h);
+        return filter_[bit / 64] >> (bit % 64) & 1;
+    }
+    void mark(uint64_t h) {
+        const size_t bit = bit_of(h);
+        filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+    std::string_view key(size_t i) const {
+        const uint32_t begin = i ? ends_[i - 1] : 0;
+        return std::string_view(chars_).substr(begin, ends_[i] - begin);
+    }
+    bool same(uint64_t slot, uint64_t h, std::string_view k) const {
+        return (slot & kTagMask) == (h & kTagMask) && key((slot & ~kTagMask) - 1) == k;
+    }
+    const V* find_hashed(std::string_view k, uint64_t h) const {
+        if (filter_.empty() || !marked(h)) return nullptr;
+        for (size_t i = slot_of(h); slots_[i] != 0; i = (i + 1) & (slots_.size() - 1))
+            if (same(slots_[i], h, k)) return &values_[(slots_[i] & ~kTagMask) - 1];
+        return nullptr;
+    }
+    void resize_slots(size_t n) {
+        slots_.assign(n, 0);
+        for (size_t e = 0; e < ends_.size(); ++e) {
+            const uint64_t h = hash(key(e));
+            size_t i = slot_of(h);
+            while (slots_[i] != 0) i = (i + 1) & (n - 1);
+            slots_[i] = (h & kTagMask) | (e + 1);
+        }
+    }
+    void resize_filter(size_t words) {
+        filter_.assign(std::max<size_t>(words, 64), 0);
+        for (size_t e = 0; e < ends_.size(); ++e) mark(hash(key(e)));
+    }
+
+    std::string chars_;             // the keys one after another
+    std::vector<uint32_t> ends_;    // where each key ends in chars_
+    std::vector<V> values_;
+    std::vector<uint64_t> slots_;   // a power of two; 0 free, else the hash's high half | entry + 1
+    std::vector<uint64_t> filter_;  // a power of two of 64-bit words
+};
 
 // The tables of one build, held for the run.
 struct CountryTables {
@@ -112,6 +223,9 @@ std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc);
 
 // Trims `prefix` in place and returns the entity's code, name and bureau flag.
 DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix);
+// The same look-up without copies: the entity of a trimmed prefix as read, nullptr when
+// none (a blank prefix has none).
+const DxccEntry* find_dxcc_entry(const CountryTables& t, std::string_view trimmed_prefix);
 
 // The bureau flag of the first entity whose trimmed code equals `code`; "" when none.
 std::string get_dxcc_buro(const CountryTables& t, std::string_view code);

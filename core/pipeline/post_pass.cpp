@@ -4,8 +4,6 @@
 #include "core/frame/paths.h"
 #include "core/pipeline/work_stream.h"
 
-#include <unordered_set>
-
 namespace wavecart {
 
 namespace fs = std::filesystem;
@@ -53,13 +51,7 @@ bool has_manager(const WorkRecord& r) {
 template <class First, class Change>
 void swap_through(const fs::path& copy, const fs::path& work_file, First first, Change change) {
     rewrite_work_file(copy, WorkLayout::WithVariants, work_file, WorkLayout::WithVariants, first);
-    rewrite_work_file(work_file, WorkLayout::WithVariants, copy, WorkLayout::WithVariants, [&](WorkRecord& r) {
-        word_clean_up(r.variant1);
-        word_clean_up(r.variant2);
-        trim_calls(r);
-        change(r);
-        drop_leading_blanks(r);
-    });
+    rewrite_work_file(work_file, WorkLayout::WithVariants, copy, WorkLayout::WithVariants, change);
     gfDeleteFile(work_file);
 }
 
@@ -68,60 +60,75 @@ void unchanged(WorkRecord&) {
     // nothing to change
 }
 
+void manager_route(WorkRecord& r) {
+    if (!has_manager(r)) return;
+    r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), "M");
+    r.rmks1 = r.variant1;
+    r.rmks2 = r.variant2;
+}
+
 }  // namespace
+
+FullCallSwap::FullCallSwap(bool to_no_qsl, std::string QSL_Q, std::string QSL_S)
+    : to_no_qsl_(to_no_qsl), QSL_Q_(std::move(QSL_Q)), QSL_S_(std::move(QSL_S)) {}
+
+void FullCallSwap::collect(WorkRecord& r) {
+    trim_calls(r);
+    if (to_no_qsl_) {
+        word_clean_up(r.variant1);
+        word_clean_up(r.variant2);
+        if (begins_with(r.qsl, 'N')) calls_.insert(full_call(r));
+    } else if (!begins_with(r.qsl, 'N')) {
+        calls_.insert(full_call(r));
+    }
+}
+
+void FullCallSwap::apply(WorkRecord& r, bool is_con) const {
+    word_clean_up(r.variant1);
+    word_clean_up(r.variant2);
+    trim_calls(r);
+    if (calls_.count(full_call(r))) {
+        if (to_no_qsl_) {
+            r.qsl = "N  ";
+            r.rmks1 = r.variant3;
+            r.rmks2 = r.variant4;
+        } else if (is_con) {
+            // Output file 1's copy keeps the two characters after the route mark.
+            r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), QSL_Q_);
+            manager_route(r);
+        } else {
+            // Output file 2's copy gets the sent mark written anew.
+            r.qsl = QSL_Q_ + QSL_S_ + " ";
+            manager_route(r);
+        }
+    }
+    drop_leading_blanks(r);
+}
 
 void all_JN_Chikan_full(ProgramContext& io, const WorkCopies& f) {
     io.trace.line("Private sub all_JN_Chikan_full()_a_1  'No QSL はフルコールで行うに　レ点有りの時");
-    std::unordered_set<std::string> no_qsl;
-    auto collect = [&](WorkRecord& r) {
-        trim_calls(r);
-        word_clean_up(r.variant1);
-        word_clean_up(r.variant2);
-        if (begins_with(r.qsl, 'N')) no_qsl.insert(full_call(r));
-    };
-    auto change = [&](WorkRecord& r) {
-        if (!no_qsl.count(full_call(r))) return;
-        r.qsl = "N  ";
-        r.rmks1 = r.variant3;
-        r.rmks2 = r.variant4;
-    };
+    FullCallSwap swap(true, "", "");
     // The list is complete once "_c0.csv" has gone to its work file, before any record is changed.
     io.trace.line("Private sub all_JN_Chikan_full()_a_2");
-    swap_through(f.out_name_con0, f.drive_path / kSwapContestName, collect, change);
+    swap_through(
+        f.out_name_con0, f.drive_path / kSwapContestName, [&](WorkRecord& r) { swap.collect(r); },
+        [&](WorkRecord& r) { swap.apply(r, true); });
     io.trace.line("Private sub all_JN_Chikan_full()_a_3");
     io.trace.line("Private sub all_JN_Chikan_full()_a_4");
     io.trace.line("Private sub all_JN_Chikan_full()_2");
-    swap_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, unchanged, change);
+    swap_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, unchanged, [&](WorkRecord& r) { swap.apply(r, false); });
 }
 
 void all_NJ_Chikan_full(ProgramContext& io, const WorkCopies& f, const std::string& QSL_Q, const std::string& QSL_S) {
     io.trace.line("Private sub all_NJ_Chikan_full()_b_1  'No QSL はフルコールで行うに　レ点有りの時");
-    std::unordered_set<std::string> with_card;
-    auto collect = [&](WorkRecord& r) {
-        trim_calls(r);
-        if (!begins_with(r.qsl, 'N')) with_card.insert(full_call(r));
-    };
-    auto manager_route = [](WorkRecord& r) {
-        if (!has_manager(r)) return;
-        r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), "M");
-        r.rmks1 = r.variant1;
-        r.rmks2 = r.variant2;
-    };
+    FullCallSwap swap(false, QSL_Q, QSL_S);
     io.trace.line("     Private sub all_NJ_Chikan_full()_b_2");
-    // Output file 2's copy gets the sent mark written anew.
-    swap_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, collect, [&](WorkRecord& r) {
-        if (!with_card.count(full_call(r))) return;
-        r.qsl = QSL_Q + QSL_S + " ";
-        manager_route(r);
-    });
+    swap_through(
+        f.out_name_ham0, f.drive_path / kSwapHamlogName, [&](WorkRecord& r) { swap.collect(r); },
+        [&](WorkRecord& r) { swap.apply(r, false); });
     io.trace.line("     Private sub all_NJ_Chikan_full()_b_3");
     io.trace.line("Private sub all_NJ_Chikan_full()_b_4");
-    // Output file 1's copy keeps the two characters after the route mark.
-    swap_through(f.out_name_con0, f.drive_path / kSwapContestName, unchanged, [&](WorkRecord& r) {
-        if (!with_card.count(full_call(r))) return;
-        r.qsl.replace(0, r.qsl.empty() ? 0 : char_len_at(r.qsl, 0), QSL_Q);
-        manager_route(r);
-    });
+    swap_through(f.out_name_con0, f.drive_path / kSwapContestName, unchanged, [&](WorkRecord& r) { swap.apply(r, true); });
 }
 
 namespace {
@@ -133,21 +140,42 @@ void drop_empty_marks(std::string& rmks) {
 }
 
 void reduce(const fs::path& path, bool is_con, const PostPassOptions& opt) {
-    rewrite_work_file(path, WorkLayout::WithVariants, path, WorkLayout::Chosen, [&](WorkRecord& r) {
-        const bool plain = begins_with(r.qsl, 'N') && !opt.Check23;
-        r.rmks1 = plain ? r.variant3 : r.variant1;
-        r.rmks2 = plain ? r.variant4 : r.variant2;
-        if (is_con) drop_leading_blanks(r);
-        drop_empty_marks(r.rmks1);
-        drop_empty_marks(r.rmks2);
-        if (opt.rmks_width_total == 0) {
-            r.rmks1 = std::string(Trim(r.rmks1));
-            r.rmks2 = std::string(Trim(r.rmks2));
-        }
-    });
+    rewrite_work_file(path, WorkLayout::WithVariants, path, WorkLayout::Chosen,
+                      [&](WorkRecord& r) { reduce_record(r, is_con, opt); });
 }
 
 }  // namespace
+
+void reduce_record(WorkRecord& r, bool is_con, const PostPassOptions& opt) {
+    const bool plain = begins_with(r.qsl, 'N') && !opt.Check23;
+    r.rmks1 = plain ? r.variant3 : r.variant1;
+    r.rmks2 = plain ? r.variant4 : r.variant2;
+    if (is_con) drop_leading_blanks(r);
+    drop_empty_marks(r.rmks1);
+    drop_empty_marks(r.rmks2);
+    if (opt.rmks_width_total == 0) {
+        r.rmks1 = std::string(Trim(r.rmks1));
+        r.rmks2 = std::string(Trim(r.rmks2));
+    }
+    // The 16-item form holds no variants.
+    r.variant1.clear();
+    r.variant2.clear();
+    r.variant3.clear();
+    r.variant4.clear();
+}
+
+void count_marks(NoQslCounts& c, const WorkRecord& r) {
+    if (begins_with(r.qsl, 'N')) ++c.no_qsl_kazu;
+    else if (begins_with(r.qsl, 'M')) ++c.mng_kazu;
+}
+
+void no_qsl_moji_record(WorkRecord& r, const std::string& No_QSL_moji) {
+    if (!begins_with(r.qsl, 'N')) return;
+    const size_t second = char_len_at(r.qsl, 0);
+    const std::string_view rest = std::string_view(r.qsl).substr(second);
+    const std::string_view mark = rest.empty() ? rest : rest.substr(0, char_len_at(rest, 0));
+    r.qsl = No_QSL_moji + std::string(mark) + " ";
+}
 
 NoQslCounts count_No_QSL_MNG(ProgramContext& io, const WorkCopies& f, const PostPassOptions& opt) {
     io.trace.line("Private sub count_No_QSL_MNG()");
@@ -160,10 +188,7 @@ NoQslCounts count_No_QSL_MNG_2(ProgramContext& io, const fs::path& out_name_ham0
     io.trace.line("Private sub count_No_QSL_MNG_2()");
     io.ui.status("  No QSL and MNG 件数カウント中", kStatusGreen);
     NoQslCounts c;
-    each_work_record(out_name_ham0, WorkLayout::Chosen, [&](const WorkRecord& r) {
-        if (begins_with(r.qsl, 'N')) ++c.no_qsl_kazu;
-        else if (begins_with(r.qsl, 'M')) ++c.mng_kazu;
-    });
+    each_work_record(out_name_ham0, WorkLayout::Chosen, [&](const WorkRecord& r) { count_marks(c, r); });
     io.ui.do_events();
     return c;
 }
@@ -175,12 +200,7 @@ void No_QSL_moji_ReWrite(ProgramContext& io, const WorkCopies& f, const std::str
         io.trace.line(std::string("    Open ") + label + " For Input As #f_i :" + path_text(path));
         long n = 0;
         rewrite_work_file(path, WorkLayout::Chosen, path, WorkLayout::Chosen, [&](WorkRecord& r) {
-            if (begins_with(r.qsl, 'N')) {
-                const size_t second = char_len_at(r.qsl, 0);
-                const std::string_view rest = std::string_view(r.qsl).substr(second);
-                const std::string_view mark = rest.empty() ? rest : rest.substr(0, char_len_at(rest, 0));
-                r.qsl = No_QSL_moji + std::string(mark) + " ";
-            }
+            no_qsl_moji_record(r, No_QSL_moji);
             io.ui.progress(n++);
         });
         io.ui.progress(0);

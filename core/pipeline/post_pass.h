@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 
 namespace wavecart {
 
@@ -58,5 +59,34 @@ NoQslCounts count_No_QSL_MNG_2(ProgramContext& io, const std::filesystem::path& 
 
 // Puts `No_QSL_moji` in place of the route mark "N" in both reduced copies.
 void No_QSL_moji_ReWrite(ProgramContext& io, const WorkCopies& files, const std::string& No_QSL_moji);
+
+// The passes above one record at a time, for a caller that runs them over a file in one go.
+// A swap first collects the stations from every record of one copy ("_c0.csv" for
+// " J --> N", "_h0.csv" for " N --> J"), then changes each record of both copies.
+class FullCallSwap {
+public:
+    // " J --> N" when `to_no_qsl`, else " N --> J" with the default route and sent marks.
+    FullCallSwap(bool to_no_qsl, std::string QSL_Q, std::string QSL_S);
+    // True when the stations come from "_c0.csv".
+    bool collects_from_con() const { return to_no_qsl_; }
+    // The first step on a record of the copy the stations come from (a record of the other
+    // copy has none); notes its station.
+    void collect(WorkRecord& r);
+    // The change of a record of "_c0.csv" (`is_con`) or "_h0.csv" once every station is noted.
+    void apply(WorkRecord& r, bool is_con) const;
+
+private:
+    bool to_no_qsl_;
+    std::string QSL_Q_, QSL_S_;
+    std::unordered_set<std::string> calls_;  // " J --> N": marked "N"; " N --> J": not marked "N"
+};
+
+// The post-pass on one record of "_c0.csv" (`is_con`) or "_h0.csv": the remarks chosen,
+// the variants dropped (the record now has the 16-item form).
+void reduce_record(WorkRecord& r, bool is_con, const PostPassOptions& opt);
+// Adds the record of the reduced "_h0.csv" to the counts.
+void count_marks(NoQslCounts& c, const WorkRecord& r);
+// The No-QSL character in place of the route mark "N" of one reduced record.
+void no_qsl_moji_record(WorkRecord& r, const std::string& No_QSL_moji);
 
 }  // namespace wavecart

@@ -2,6 +2,7 @@
 
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
+#include "core/frame/large_buffer.h"
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
@@ -85,29 +86,69 @@ struct Line {
 std::vector<Line> sort_lines(std::string_view text, const std::string& file) {
     std::vector<Line> out;
     out.reserve(text.size() / 128 + 1);
-    each_sort_line(text, file, [&](SortRecord& r, std::string_view line) { out.push_back({std::move(r.base_call), line}); });
+    // Only the base call is kept, so a line's values are checked but not taken into a record.
+    TextLines lines(text);
+    std::string_view line;
+    std::vector<std::string> values;
+    while (lines.next(line)) {
+        parse_record(line, values);
+        if (values.size() == 1 && values[0].empty()) continue;
+        if (values.size() != SortRecord::kItems) {
+            SortRecord r;
+            assign_sort_record(r, values, file, lines.number());  // throws: the wrong item count
+        }
+        out.push_back({values[0], line});
+    }
     return out;
 }
 
-void append_line(std::string& out, std::string_view line) {
-    out.append(line);
-    out += "\r\n";
+void append_line(BufferedAtomicFile& out, std::string_view line) {
+    out.buffer().append(line);
+    out.buffer() += "\r\n";
+    out.flush_if_full();
 }
 
-// A keyed contact: its key and where its line of the keyed work files stands in the
-// keyed text and its "_c0.csv" line in the "_c0.csv" text.
+// Lines gathered out of file order are fetched this many lines ahead of their copying.
+constexpr size_t kAhead = 8;
+
+// Asks for the first bytes of a line (a work line spans a few cache lines).
+inline void prefetch_line(const char* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+#else
+    (void)p;
+#endif
+}
+
+// A keyed contact: where its key stands in the keys, its line of the keyed work files in
+// the keyed text and its "_c0.csv" line in the "_c0.csv" text.
 struct Keyed {
-    std::string key;
+    uint64_t prefix;  // the key's first 8 bytes, big-endian, missing bytes as 0: most comparisons end here
+    size_t key_at, key_size;
     size_t keyed_at, keyed_size;
     size_t c0_at, c0_size;
 };
 
-// The keyed contacts of one group, sorted, with the texts their lines stand in.
+// The keyed contacts of one group, sorted, with the texts their keys and lines stand in.
 struct KeyedGroup {
     std::vector<Keyed> keyed;
+    std::string keys;        // the keys in file order
     std::string keyed_text;  // the keyed lines in file order
     std::string c0_text;     // the "_c0.csv" lines in file order
 };
+
+// Appends the group's lines of `text` (where `at` and `size` place them) in key order.
+void append_sorted(BufferedAtomicFile& out, const KeyedGroup& g, const std::string& text, size_t Keyed::*at,
+                   size_t Keyed::*size) {
+    for (size_t i = 0; i < g.keyed.size(); ++i) {
+        // The lines are gathered out of file order: fetch a few ahead.
+        if (i + kAhead < g.keyed.size()) prefetch_line(text.data() + g.keyed[i + kAhead].*at);
+        out.buffer().append(text, g.keyed[i].*at, g.keyed[i].*size);
+        out.flush_if_full();
+    }
+}
 
 WorkRecord c0_record(const SortRecord& r, const std::string& qsl);
 void c0_record_into(WorkRecord& w, const SortRecord& r, const std::string& qsl);
@@ -120,17 +161,24 @@ KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOp
     g.keyed.reserve(lines.size());
     size_t bytes = 0;
     for (const Line* l : lines) bytes += l->text.size();
-    g.keyed_text.reserve(bytes + bytes / 2 + lines.size() * 64);
-    g.c0_text.reserve(bytes + lines.size() * 16);
+    reserve_large(g.keys, lines.size() * (call_width + 32));
+    reserve_large(g.keyed_text, bytes + bytes / 2 + lines.size() * 64);
+    reserve_large(g.c0_text, bytes + lines.size() * 16);
     WorkRecord w;
     std::string qsl;
     for (const Line* l : lines) {
         // Each line was checked when the file was read.
         each_sort_line(l->text, file, [&](const SortRecord& r, std::string_view) {
             Keyed k;
-            k.key = sort_key(r, opt.sort_key_type, opt.Check17, call_width);
+            const std::string key = sort_key(r, opt.sort_key_type, opt.Check17, call_width);
+            k.prefix = 0;
+            for (size_t i = 0; i < 8; ++i)
+                k.prefix = (k.prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+            k.key_at = g.keys.size();
+            k.key_size = key.size();
+            g.keys += key;
             k.keyed_at = g.keyed_text.size();
-            append_keyed(g.keyed_text, k.key, r);
+            append_keyed(g.keyed_text, key, r);
             k.keyed_size = g.keyed_text.size() - k.keyed_at;
             qsl = c0_route(r.route, opt.QSL_Q);
             qsl += "  ";
@@ -138,15 +186,18 @@ KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOp
             k.c0_at = g.c0_text.size();
             append_work_record(g.c0_text, w, WorkLayout::WithVariants);
             k.c0_size = g.c0_text.size() - k.c0_at;
-            g.keyed.push_back(std::move(k));
+            g.keyed.push_back(k);
         });
     }
     write_file_atomic(temp, g.keyed_text);
-    std::stable_sort(g.keyed.begin(), g.keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    std::string sorted;
-    sorted.reserve(g.keyed_text.size());
-    for (const Keyed& k : g.keyed) sorted.append(g.keyed_text, k.keyed_at, k.keyed_size);
-    write_file_atomic(uemp, sorted);
+    const std::string_view keys = g.keys;
+    std::stable_sort(g.keyed.begin(), g.keyed.end(), [keys](const Keyed& a, const Keyed& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return keys.substr(a.key_at, a.key_size) < keys.substr(b.key_at, b.key_size);
+    });
+    BufferedAtomicFile sorted(uemp);
+    append_sorted(sorted, g, g.keyed_text, &Keyed::keyed_at, &Keyed::keyed_size);
+    sorted.commit();
     return g;
 }
 
@@ -255,10 +306,12 @@ SortedIn sort_in_by_base_call(const fs::path& W) {
     sorted.lines = sort_lines(text, path_text(in));
     std::vector<Line>& lines = sorted.lines;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.base_call < b.base_call; });
-    std::string out;
-    out.reserve(text.size() + 2);
-    for (const Line& l : lines) append_line(out, l.text);
-    write_file_atomic(W / kSortOutName, out);
+    BufferedAtomicFile out(W / kSortOutName);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + kAhead < lines.size()) prefetch_line(lines[i + kAhead].text.data());
+        append_line(out, lines[i].text);
+    }
+    out.commit();
     return sorted;
 }
 
@@ -267,9 +320,9 @@ void temp_sep_caption(ProgramContext& io) {
     status(io, "　単／複　ＱＳＯに分割中");
 }
 
-// The split and merge of the lines of "Sort-out.csv" (`bytes` long).
+// The split and merge of the lines of "Sort-out.csv".
 StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0,
-                             const SortMergeOptions& opt, const std::vector<Line>& lines, size_t bytes) {
+                             const SortMergeOptions& opt, const std::vector<Line>& lines) {
     const std::string file = path_text(W / kSortOutName);
     std::vector<const Line*> once, several;
     const StationCounts counts = split_stations(
@@ -277,23 +330,14 @@ StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::pa
     size_t call_width = 0;
     for (const Line& l : lines) call_width = std::max(call_width, char_count(l.base_call));
     {
-        std::string s, d;
-        size_t s_size = 0, d_size = 0;
-        for (const Line* l : once) s_size += l->text.size() + 2;
-        for (const Line* l : several) d_size += l->text.size() + 2;
-        s.reserve(s_size);
-        d.reserve(d_size);
+        BufferedAtomicFile s(W / "semp_s.csv"), d(W / "semp_d.csv");
         for (const Line* l : once) append_line(s, l->text);
         for (const Line* l : several) append_line(d, l->text);
-        write_file_atomic(W / "semp_s.csv", s);
-        write_file_atomic(W / "semp_d.csv", d);
+        s.commit();
+        d.commit();
     }
 
-    std::string c0;
-    c0.reserve(bytes + bytes / 4);
-    auto add_c0 = [&](const KeyedGroup& g) {
-        for (const Keyed& k : g.keyed) c0.append(g.c0_text, k.c0_at, k.c0_size);
-    };
+    std::vector<KeyedGroup> groups;  // "_c0.csv" holds their lines one group after the other
     if (opt.wakeru_flag != 1) {
         io.trace.line("Private sub sort_wakenai_c()_1");
         status(io, "　最　終　処　理　中");
@@ -303,23 +347,22 @@ StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::pa
         io.trace.line("Private sub sort_wakenai_c()_2");
         all.insert(all.end(), several.begin(), several.end());
         io.trace.line("Private sub sort_wakenai_c()_3_sort");
-        const auto keyed = key_and_sort(all, opt, call_width, file, W / "temp_s.csv", W / "uemp_s.csv");
+        groups.push_back(key_and_sort(all, opt, call_width, file, W / "temp_s.csv", W / "uemp_s.csv"));
         io.trace.line("Private sub sort_wakenai_c_4()");
-        add_c0(keyed);
     } else {
         io.trace.line("Private sub sort_wakeru_c()_1");
         status(io, "　最　終　処　理　中");
         io.trace.line("Private sub sort_wakeru_c()_2_sort");
-        const auto keyed_s = key_and_sort(once, opt, call_width, file, W / "temp_s.csv", W / "uemp_s.csv");
+        groups.push_back(key_and_sort(once, opt, call_width, file, W / "temp_s.csv", W / "uemp_s.csv"));
         io.trace.line("Private sub sort_wakeru_c()_3");
         io.trace.line("Private sub sort_wakeru_c()_4_sort");
-        const auto keyed_d = key_and_sort(several, opt, call_width, file, W / "temp_d.csv", W / "uemp_d.csv");
+        groups.push_back(key_and_sort(several, opt, call_width, file, W / "temp_d.csv", W / "uemp_d.csv"));
         io.trace.line("Private sub temp_marge()");
         status(io, (path_text(with_cn_name(out_name_con0)) + "  に変換中").c_str());
-        add_c0(keyed_s);
-        add_c0(keyed_d);
     }
-    write_file_atomic(out_name_con0, c0);
+    BufferedAtomicFile c0(out_name_con0);
+    for (const KeyedGroup& g : groups) append_sorted(c0, g, g.c0_text, &Keyed::c0_at, &Keyed::c0_size);
+    c0.commit();
     return counts;
 }
 
@@ -334,7 +377,7 @@ StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& ou
     temp_sep_caption(io);
     const fs::path in = W / kSortOutName;
     const MappedFile mapped(in);
-    return temp_sep_lines(io, W, out_name_con0, opt, sort_lines(mapped.text(), path_text(in)), mapped.text().size());
+    return temp_sep_lines(io, W, out_name_con0, opt, sort_lines(mapped.text(), path_text(in)));
 }
 
 void Henkan_out_name_con(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
@@ -374,7 +417,7 @@ StationCounts ztoh_sort(ProgramContext& io, const fs::path& W, const fs::path& o
     // The sorted lines go on in memory as well as to "Sort-out.csv".
     const SortedIn sorted = sort_in_by_base_call(W);
     temp_sep_caption(io);
-    return temp_sep_lines(io, W, out_name_con0, opt, sorted.lines, sorted.file->text().size());
+    return temp_sep_lines(io, W, out_name_con0, opt, sorted.lines);
 }
 
 }  // namespace wavecart

@@ -60,14 +60,6 @@ std::vector<Record> parse_all(std::string_view text, Make make) {
     return out;
 }
 
-// Lines go to the file in blocks, not one write each.
-void flush_if_large(AtomicFile& file, std::string& pending) {
-    if (pending.size() >= (1u << 16)) {
-        file.write(pending);
-        pending.clear();
-    }
-}
-
 }  // namespace
 
 void append_sort_record(std::string& out, const SortRecord& r) {
@@ -123,6 +115,36 @@ void assign_work_record(WorkRecord& r, const std::vector<std::string>& values, W
     }
 }
 
+bool read_sort_line(std::string_view line, SortRecord& r, const std::string& file, long line_number) {
+    std::string reserved;  // items 4 and 10
+    std::array<std::string*, SortRecord::kItems> targets;
+    for (size_t i = 0; i < SortRecord::kItems; ++i) targets[i] = kSortItems[i] ? &(r.*kSortItems[i]) : &reserved;
+    const size_t values = parse_record(line, targets.data(), targets.size());
+    if (values == 1 && targets[0]->empty()) return false;  // a blank line
+    check_count(values, SortRecord::kItems, file, line_number);
+    return true;
+}
+
+bool read_work_record(RecordReader& reader, WorkRecord& r, WorkLayout layout, const std::string& file) {
+    const size_t n = WorkRecord::items(layout);
+    const WorkMember* members = work_items(layout);
+    std::array<std::string*, 20> targets;
+    for (size_t i = 0; i < n; ++i) targets[i] = &(r.*members[i]);
+    size_t values = 0;
+    while (reader.next(targets.data(), n, values)) {
+        if (values == 1 && targets[0]->empty()) continue;  // a blank line
+        check_count(values, n, file, reader.line_number());
+        if (layout == WorkLayout::Chosen) {  // the variants read back empty
+            r.variant1.clear();
+            r.variant2.clear();
+            r.variant3.clear();
+            r.variant4.clear();
+        }
+        return true;
+    }
+    return false;
+}
+
 std::vector<SortRecord> parse_sort_records(std::string_view text, const std::string& file) {
     return parse_all<SortRecord>(text, [&](std::vector<std::string>&& v, long line) {
         return sort_record_from_values(std::move(v), file, line);
@@ -144,28 +166,20 @@ std::vector<WorkRecord> read_work_records(const std::filesystem::path& path, Wor
 }
 
 void SortRecordWriter::write(const SortRecord& r) {
-    append_sort_record(pending_, r);
+    append_sort_record(file_.buffer(), r);
     ++written_;
-    flush_if_large(file_, pending_);
+    file_.flush_if_full();
 }
 
-void SortRecordWriter::commit() {
-    file_.write(pending_);
-    pending_.clear();
-    file_.commit();
-}
+void SortRecordWriter::commit() { file_.commit(); }
 
 void WorkRecordWriter::write(const WorkRecord& r) {
-    append_work_record(pending_, r, layout_);
+    append_work_record(file_.buffer(), r, layout_);
     ++written_;
-    flush_if_large(file_, pending_);
+    file_.flush_if_full();
 }
 
-void WorkRecordWriter::commit() {
-    file_.write(pending_);
-    pending_.clear();
-    file_.commit();
-}
+void WorkRecordWriter::commit() { file_.commit(); }
 
 void write_sort_records(const std::filesystem::path& path, const std::vector<SortRecord>& records) {
     SortRecordWriter w(path);

@@ -5,6 +5,7 @@
 // and reader: a double quote inside a value is doubled and never moves a field.
 #pragma once
 #include "core/frame/atomic_file.h"
+#include "core/frame/records.h"
 
 #include <filesystem>
 #include <string>
@@ -90,6 +91,12 @@ WorkRecord work_record_from_values(std::vector<std::string>&& values, WorkLayout
 void assign_sort_record(SortRecord& r, const std::vector<std::string>& values, const std::string& file, long line);
 void assign_work_record(WorkRecord& r, const std::vector<std::string>& values, WorkLayout layout,
                         const std::string& file, long line);
+// The record of one line straight into `r`; false for a blank line, an InputError as
+// above when the item count is wrong.
+bool read_sort_line(std::string_view line, SortRecord& r, const std::string& file, long line_number);
+// The next record of `reader` straight into `r` (blank lines skipped, the item count checked
+// as above, `file` naming the text); false at the end of the text.
+bool read_work_record(RecordReader& reader, WorkRecord& r, WorkLayout layout, const std::string& file);
 
 // Every record of a whole file, in file order. Blank lines are skipped; a line with too
 // few or too many items is an InputError naming the file and the line; a file that cannot
@@ -110,8 +117,7 @@ public:
     long written() const { return written_; }
 
 private:
-    AtomicFile file_;
-    std::string pending_;
+    BufferedAtomicFile file_;
     long written_ = 0;
 };
 
@@ -123,9 +129,8 @@ public:
     long written() const { return written_; }
 
 private:
-    AtomicFile file_;
+    BufferedAtomicFile file_;
     WorkLayout layout_;
-    std::string pending_;
     long written_ = 0;
 };
 

@@ -10,25 +10,23 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace wavecart {
 
-// Hands each record of the file to `fn(WorkRecord&)`, in file order. Blank lines are
+// Hands each record of the text (read from `file`) or of the file to `fn(WorkRecord&)`, in file order. Blank lines are
 // skipped; a record with the wrong item count is an InputError naming the file and line.
+template <class Fn>
+void each_work_record(std::string_view text, const std::string& file, WorkLayout layout, Fn fn) {
+    RecordReader reader(text);
+    WorkRecord r;  // one record's storage serves every line
+    while (read_work_record(reader, r, layout, file)) fn(r);
+}
+
 template <class Fn>
 void each_work_record(const std::filesystem::path& path, WorkLayout layout, Fn fn) {
     const MappedFile text(path);
-    const std::string file = path_text(path);
-    RecordReader reader(text.text());
-    std::vector<std::string> values;
-    WorkRecord r;  // one record's storage serves every line
-    while (reader.next(values)) {
-        if (values.size() == 1 && values[0].empty()) continue;
-        assign_work_record(r, values, layout, file, reader.line_number());
-        fn(r);
-    }
+    each_work_record(text.text(), path_text(path), layout, fn);
 }
 
 // Writes each record of `from`, after `change(WorkRecord&)`, to `to` (which may be `from`
@@ -36,15 +34,13 @@ void each_work_record(const std::filesystem::path& path, WorkLayout layout, Fn f
 template <class Change>
 void rewrite_work_file(const std::filesystem::path& from, WorkLayout in, const std::filesystem::path& to,
                        WorkLayout out, Change change) {
-    std::string text;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(from, ec);
-    if (!ec) text.reserve(static_cast<size_t>(size) + static_cast<size_t>(size) / 4 + 64);
+    // The new file goes under its temporary name while `from` is read, so `to` may be `from`.
+    WorkRecordWriter writer(to, out);
     each_work_record(from, in, [&](WorkRecord& r) {
         change(r);
-        append_work_record(text, r, out);
+        writer.write(r);
     });
-    write_file_atomic(to, text);
+    writer.commit();
 }
 
 // Hands each record of a "Sort-in.csv" file to `fn(SortRecord&, std::string_view line)`
@@ -53,14 +49,9 @@ template <class Fn>
 void each_sort_line(std::string_view text, const std::string& file, Fn fn) {
     TextLines lines(text);
     std::string_view line;
-    std::vector<std::string> values;
     SortRecord r;  // one record's storage serves every line
-    while (lines.next(line)) {
-        parse_record(line, values);
-        if (values.size() == 1 && values[0].empty()) continue;
-        assign_sort_record(r, values, file, lines.number());
-        fn(r, line);
-    }
+    while (lines.next(line))
+        if (read_sort_line(line, r, file, lines.number())) fn(r, line);
 }
 
 }  // namespace wavecart
