@@ -10,6 +10,8 @@ namespace wavecart {
 class TextLines {
 public:
     explicit TextLines(std::string_view text) : text_(text) {}
+    // The lines are views into the text: a temporary would be gone before they are read.
+    explicit TextLines(std::string&&) = delete;
     // The next line without its end; false at the end of the text (a text that ends with a
     // line end has no empty line after it).
     bool next(std::string_view& line) {

@@ -4,7 +4,6 @@
 #include "core/frame/errors.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace wavecart {
 
@@ -37,11 +36,21 @@ void shift(std::string& date6, std::string& time, int hours, char letter, const 
     const sys_days result_day = floor<days>(moment);
     const year_month_day r{result_day};
     const hh_mm_ss<seconds> clock{moment - result_day};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02u%02u", int(r.year()) % 100, unsigned(r.month()), unsigned(r.day()));
-    date6 = buf;
-    std::snprintf(buf, sizeof buf, "%02d%02d%c", int(clock.hours().count()), int(clock.minutes().count()), letter);
-    time = buf;
+    // Two digits each, written by hand: this runs once per contact.
+    const auto put2 = [](char* at, unsigned v) {
+        at[0] = static_cast<char>('0' + v / 10 % 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    char d[6];
+    put2(d, static_cast<unsigned>(int(r.year()) % 100));
+    put2(d + 2, unsigned(r.month()));
+    put2(d + 4, unsigned(r.day()));
+    date6.assign(d, sizeof d);
+    char t[5];
+    put2(t, static_cast<unsigned>(clock.hours().count()));
+    put2(t + 2, static_cast<unsigned>(clock.minutes().count()));
+    t[4] = letter;
+    time.assign(t, letter == '\0' ? 4 : 5);
 }
 
 bool matches_japanese(std::string_view s) {

@@ -111,7 +111,8 @@ TEST(CountryTables, EveryAliasOfALongEntityIsRead) {
     }
     write_file(f.program("cty.dat"), cty);
     build_country_tables(f.st, f.t);
-    TextLines lines(read_file(f.work("cty_dat1.txt")));
+    const std::string text = read_file(f.work("cty_dat1.txt"));
+    TextLines lines(text);
     std::string_view l;
     long count = 0;
     while (lines.next(l)) ++count;
