@@ -105,7 +105,8 @@ ConvertResult zlog_txt_2_zlog_all(AppState& st) {
     st.input.out_name_zt2a = replace_extension_with(in, "_zt2a.all");
     const std::string year(Trim(st.settings.YYYY));
     return convert_file(st, in, st.input.out_name_zt2a, kAllBanner, true,
-                        [&](std::string_view line, long, std::string& out) {
+                        [&](std::string_view line, long number, std::string& out) {
+                            check_zlog_line(line, false, in, number);
                             out += format_all_line(txt_line_to_all(line, year));
                             return true;
                         });
@@ -116,7 +117,8 @@ ConvertResult zlog_all_2_zlog_txt(AppState& st) {
     const fs::path in = st.input.in_name;
     st.input.out_name_za2t = replace_extension_with(in, "_za2t.txt");
     return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, true,
-                        [](std::string_view line, long, std::string& out) {
+                        [&](std::string_view line, long number, std::string& out) {
+                            check_zlog_line(line, true, in, number);
                             out += format_txt_line(all_line_to_txt(line));
                             return true;
                         });

@@ -26,8 +26,11 @@ AllRecord txt_line_to_all(std::string_view line, std::string_view year);
 TxtRecord all_line_to_txt(std::string_view line);
 
 // The TXT input st.input.in_name to the ALL file out_name_zt2a, the year from the year box.
+// A contact line the TXT reader refuses (zlog_line_fault) is an InputError naming it, and no
+// file is written.
 ConvertResult zlog_txt_2_zlog_all(AppState& st);
-// The ALL input st.input.in_name to the TXT file out_name_za2t.
+// The ALL input st.input.in_name to the TXT file out_name_za2t; a contact line the ALL
+// reader refuses is an InputError naming it, and no file is written.
 ConvertResult zlog_all_2_zlog_txt(AppState& st);
 
 // One Cabrillo contact as a TXT record: the worked station's call, both reports and

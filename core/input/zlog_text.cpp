@@ -8,6 +8,7 @@
 #include "core/input/zlog_layout.h"
 
 #include <array>
+#include <cstdio>
 #include <optional>
 
 namespace wavecart {
@@ -135,8 +136,13 @@ std::string iota_of(std::string_view rcvd) {
     return std::string(rcvd.substr(best, 2)) + "-" + MidB_ansi(after, 1, 3);
 }
 
-[[noreturn]] void unreadable(const fs::path& path, long line) {
-    throw InputError(path_text(path), line, "入力ファイルを読み込めません");
+// Maps the log into `file`; a log that cannot be read is an InputError.
+void map_log(std::optional<MappedFile>& file, const fs::path& path) {
+    try {
+        file.emplace(path);
+    } catch (const std::exception&) {
+        throw InputError(path_text(path), 0, "入力ファイルを読み込めません");
+    }
 }
 
 // Reads the contacts of a zLog text log into "zlog_1.txt": the first line is skipped,
@@ -145,11 +151,7 @@ template <class ReadLine>
 ZlogReadResult read_log(AppState& st, const fs::path& path, bool all, ReadLine read_line) {
     st.ui.status("  入力ファイル読み込み中", 2);
     std::optional<MappedFile> file;
-    try {
-        file.emplace(path);
-    } catch (const std::exception&) {
-        unreadable(path, 0);
-    }
+    map_log(file, path);
     st.ui.progress_range(line_count(file->text()) + 2);
     st.counters.rec_cnt = 0;
     TextLines lines(file->text());
@@ -160,8 +162,7 @@ ZlogReadResult read_log(AppState& st, const fs::path& path, bool all, ReadLine r
     lines.next(line);  // the banner or header
     while (lines.next(line)) {
         if (is_blank_line(line)) continue;
-        const std::string fault = zlog_line_fault(line, all);
-        if (!fault.empty()) throw InputError(path_text(path), lines.number(), fault);
+        check_zlog_line(line, all, path, lines.number());
         if (!read_line(line, c)) continue;
         ++result.contacts;
         if (writer.write(c)) ++result.written;
@@ -237,12 +238,37 @@ bool is_blank_line(std::string_view line) {
 }
 
 std::string zlog_line_fault(std::string_view line, bool all) {
-    if (line.find('\0') != std::string_view::npos) return "NUL 文字があります";
+    // A control byte is no text of a log: a binary or damaged file. A tab stays (some
+    // editors put one in the memo), and no byte of a double-byte character is below 0x40.
+    for (const char ch : line) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b >= 0x20 && b != 0x7F) continue;
+        if (b == '\t') continue;
+        if (b == 0) return "NUL 文字があります";
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", b);
+        return std::string("制御文字 (") + code + ") があります";
+    }
     const size_t reach = all ? line.size() : normalise_txt_line(line).size() - 20;
     const size_t mode_column = all ? kAllModeColumn : kTxtModeColumn;
     if (reach < mode_column)
         return "行が短く、バンドとモードの欄まで届いていません (" + std::to_string(line.size()) + " バイト)";
     return {};
+}
+
+void check_zlog_line(std::string_view line, bool all, const fs::path& path, long number) {
+    const std::string fault = zlog_line_fault(line, all);
+    if (!fault.empty()) throw InputError(path_text(path), number, fault);
+}
+
+void check_zlog_text_lines(const fs::path& path, bool all) {
+    std::optional<MappedFile> file;
+    map_log(file, path);
+    TextLines lines(file->text());
+    std::string_view line;
+    lines.next(line);  // the banner or header
+    while (lines.next(line))
+        if (!is_blank_line(line)) check_zlog_line(line, all, path, lines.number());
 }
 
 bool read_all_line(std::string_view line, const ZlogTextOptions& opt, Contact& c) {

@@ -46,9 +46,15 @@ std::string get_op_name(std::string_view line);
 // after it stays). Trimmed.
 std::string get_memo(std::string_view line, long memo_column);
 
-// Why a contact line of an ALL (`all`) or TXT log cannot be read, "" when it can: a NUL byte
-// inside it, or a line that ends before the mode column.
+// Why a contact line of an ALL (`all`) or TXT log cannot be read, "" when it can: a control
+// byte inside it (NUL, any other byte below 0x20 but the tab, or DEL), or a line that ends
+// before the mode column.
 std::string zlog_line_fault(std::string_view line, bool all);
+// The InputError of a contact line with a fault, naming `path` and the line `number`.
+void check_zlog_line(std::string_view line, bool all, const fs::path& path, long number);
+// Checks every contact line of a zLog text log as its reader will (the first line and blank
+// lines are none): an unreadable file or a line with a fault is an InputError.
+void check_zlog_text_lines(const fs::path& path, bool all);
 
 // One contact of an ALL line or a TXT line; false for a blank line (no contact).
 bool read_all_line(std::string_view line, const ZlogTextOptions& opt, Contact& c);

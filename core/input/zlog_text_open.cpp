@@ -43,6 +43,8 @@ ZlogTextOpenResult open_zlog_text(AppState& st, const fs::path& chosen) {
         r.label = kNotZlogText;
         return r;
     }
+    // A contact line the reader would refuse refuses the file now, before it becomes the input.
+    check_zlog_text_lines(chosen, type == "all");
     // Everything that can fail is done on a copy, so a failure leaves the input as it was.
     InputDescription previous = st.input;
     try {

@@ -33,7 +33,9 @@ struct ZlogTextOpenResult {
 
 // Checks the chosen file and, when it passes, makes it the input: in_name, in_name_save,
 // f_type, every derived name and the record count; the Cabrillo follow-up flag is cleared.
-// A file that fails leaves st.input exactly as it was.
+// A file whose first line passes but whose contact lines the reader would refuse (a control
+// byte, a line cut before the mode column) is the reader's InputError, naming the line. A
+// file that fails leaves st.input exactly as it was.
 ZlogTextOpenResult open_zlog_text(AppState& st, const fs::path& chosen);
 
 }  // namespace wavecart
