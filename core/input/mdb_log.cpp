@@ -233,14 +233,19 @@ long henkan_mdb_2_t(AppState& st) {
             Contact c;
             if (!take_time_stamp(values[kColTime], c))
                 throw InputError(path_text(csv), reader.line_number(), "日時が読めません : " + values[kColTime]);
-            c.qso_call = one_line(values[kColCall]);
+            c.qso_call = values[kColCall];
             c.qso_band = band_of(st, values[kColFreq]);
-            c.qso_mode = one_line(mode_of(values[kColMode]));
-            c.qso_his = one_line(values[kColSent]);
-            c.qso_my = one_line(values[kColRcvd]);
-            c.qso_rcvd = one_line(values[kColExchange]);
+            c.qso_mode = mode_of(values[kColMode]);
+            c.qso_his = values[kColSent];
+            c.qso_my = values[kColRcvd];
+            c.qso_rcvd = values[kColExchange];
             // The database gives no operator, memo or frequency to the intermediate log.
-            if (filter.passes(c)) append_record(zlog0, c.values(), QuoteRule::Double);
+            if (filter.passes(c)) {
+                // Every value, those made from the time stamp and the frequency too.
+                std::vector<std::string> record = c.values();
+                for (std::string& v : record) v = one_line(std::move(v));
+                append_record(zlog0, record, QuoteRule::Double);
+            }
         }
         st.ui.progress(st.counters.rec_cnt);
         ++st.counters.rec_cnt;

@@ -371,6 +371,24 @@ TEST(MdbReader, ContactsOfTheSameMinuteKeepTheirOrderAndLineEndsStayOutOfTheLog)
     EXPECT_EQ(contacts[2].qso_call, "A");
 }
 
+TEST(MdbReader, ALineEndInTheTimeStampOrTheFrequencyStaysOutOfTheLog) {
+    // The line sort takes the intermediate log line by line: a line end in any value it is
+    // made from would split a record in two.
+    Folders f;
+    f.st.settings.Check17 = "1";
+    use_export(f, row("2020/11/28 09:0\r\n0:00", "\"A\"", "7012", "\"CW\"", "\"599\"", "\"599\"", "\"1\"") +
+                      row("2020/11/28 08:00:00", "\"B\"", "\"14025\r\n.5\"", "\"CW\"", "\"599\"", "\"599\"", "\"2\"") +
+                      row("2020/11/28 07:00:00", "\"C\"", "\"21\n025\"", "\"CW\"", "\"599\"", "\"599\"", "\"3\""));
+    EXPECT_EQ(henkan_mdb_2_t(f.st), 3);
+    const auto contacts = read_zlog1(f.st.drive_path / "zlog_1.txt");
+    ASSERT_EQ(contacts.size(), 3u);
+    EXPECT_EQ(contacts[0].qso_call, "C");
+    EXPECT_EQ(contacts[1].qso_call, "B");
+    EXPECT_EQ(contacts[2].qso_call, "A");
+    for (const Contact& c : contacts)
+        for (const std::string& v : c.values()) EXPECT_EQ(v.find_first_of("\r\n"), std::string::npos) << c.qso_call;
+}
+
 TEST(MdbReader, ABrokenExportIsReportedAndLeavesNoIntermediateLog) {
     struct Case {
         const char* what;
