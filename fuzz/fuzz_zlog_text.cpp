@@ -1,11 +1,13 @@
 // The zLog ALL and TXT readers and the TXT/ALL converters on any bytes: every line is read
 // as an ALL line and as a TXT line under options taken from the first byte, converted both
 // ways and written back in the layouts, and (top bit of the first byte) the whole input is
-// read as an ALL log and a TXT log into "zlog_1.txt". Nothing may crash, and a written line
-// never holds a line end.
+// read as an ALL log and a TXT log into "zlog_1.txt" and converted into the other layout.
+// Nothing may crash, a written line never holds a line end, and a log is refused (an
+// InputError) alike by the opener's check, its reader and its converter.
 #include "core/frame/silent_ui.h"
 #include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
+#include "core/frame/errors.h"
 #include "core/frame/text_lines.h"
 #include "core/input/zlog_convert.h"
 #include "core/input/zlog_layout.h"
@@ -63,24 +65,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (all.size() < 79 || txt.size() < 72) std::abort();
     }
 
-    // The whole input as a log of each kind (for half the inputs: the file work is slow).
+    // The whole input as a log of each kind (for half the inputs: the file work is slow):
+    // the opener's line check, the reader and the converter agree on what they refuse.
     if (!(flags & 128)) return 0;
     wavecart::SilentUi ui(wavecart::vbOK, wavecart::SilentUi::OnEnd::Abort);
     AppState st(ui);
     st.drive_path = folder();
     st.settings.Check17 = opt.freq ? "1" : "0";
     st.settings.Check02 = opt.op_ticked ? "1" : "0";
+    st.settings.YYYY = opt.year;
     st.reader.op_name_filter = flags & 64 ? "OP1" : "";
     if (opt.want_op) st.rmks.mark_placed("OP");
     if (opt.want_memo) st.rmks.mark_placed("memo");
     if (opt.want_iota) st.rmks.mark_placed("IOTA");
-    const std::filesystem::path log = folder() / "in.log";
-    write_file_atomic(log, text);
-    st.input.in_name = st.input.in_name_save = log;
-    st.input.f_type = "all";
-    const ZlogReadResult a = a_2_t(st);
-    st.input.f_type = "txt";
-    const ZlogReadResult t = t_2_t(st);
-    if (a.written > a.contacts || t.written > t.contacts) std::abort();
+    for (const bool all : {true, false}) {
+        const std::filesystem::path log = folder() / (all ? "in.all" : "in.txt");
+        write_file_atomic(log, text);
+        st.input.in_name = st.input.in_name_save = log;
+        st.input.f_type = all ? "all" : "txt";
+        std::string refused[3];
+        try {
+            check_zlog_text_lines(log, all);
+        } catch (const InputError& e) {
+            refused[0] = std::to_string(e.line()) + e.reason();
+        }
+        try {
+            const ZlogReadResult r = all ? a_2_t(st) : t_2_t(st);
+            if (r.written > r.contacts) std::abort();
+        } catch (const InputError& e) {
+            refused[1] = std::to_string(e.line()) + e.reason();
+        }
+        try {
+            (void)(all ? zlog_all_2_zlog_txt(st) : zlog_txt_2_zlog_all(st));
+        } catch (const InputError& e) {
+            refused[2] = std::to_string(e.line()) + e.reason();
+        }
+        if (refused[0] != refused[1] || refused[0] != refused[2]) std::abort();
+    }
     return 0;
 }
