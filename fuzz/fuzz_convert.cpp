@@ -41,7 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace wavecart;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "convert";
+// The build names the fixtures folder, so the target runs from any folder.
+const fs::path kFixtures = fs::path(WAVECART_FIXTURES) / "convert";
 
 
 // The program folder with its tables and settings files, and the entity tables built from

@@ -1,0 +1,250 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/: the files of
+// tests/fixtures each target reads (led by the option bytes the target takes first, and
+// joined by its separators where it reads several files), and the binary logs the tests'
+// fixture writers make from field values. Run by the build (target fuzz_seeds); fuzz/run
+// hands each target its folder.
+#include "core/frame/codepage.h"
+#include "tests/core/mdb/lg8_writer.h"
+#include "tests/core/zlo/zlo_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/hdb_writer.h"
+#include "tests/support/rtcl_v4_log_writer.h"
+#include "tests/support/zip_writer.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace wavecart;
+using namespace wavecart::test;
+
+std::map<std::string, int> seed_count;
+fs::path out_dir;
+
+void seed(const std::string& target, const std::string& bytes) {
+    const int n = ++seed_count[target];
+    char name[32];
+    std::snprintf(name, sizeof name, "seed-%03d", n);
+    write_file(out_dir / target / name, bytes);
+}
+
+std::string fx(const std::string& name) { return read_file(fixture(name)); }
+
+// `prefix` followed by the fixtures, joined by `join`.
+std::string joined(const std::string& prefix, const std::vector<std::string>& files, char join = '\x01') {
+    std::string out = prefix;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i) out += join;
+        out += fx(files[i]);
+    }
+    return out;
+}
+
+const std::vector<std::string> kZlog1Files = {
+    "country/zlog_1.txt",          "qsobank/zlog_1.txt",          "cabadif/cbr_v3.zlog_1.txt",
+    "cabadif/adif_main.zlog_1.txt", "zlogtext/cq_all.full.zlog_1.txt", "zlogtext/cq_txt.iota.zlog_1.txt",
+    "rtcl/new_zlog_1.txt",         "mdb/zlog_1_dxlog.txt",        "zlo/golden_zlog_1_full.txt"};
+
+const std::vector<std::string> kZlogTextFiles = {
+    "zlogtext/cq.all",        "zlogtext/cq.txt",        "convert/cq6.all",
+    "convert/cq6.txt",        "getmng/contest.all",     "getmng/contest.txt",
+    "mdb/contest_ctestwin2zlog.all", "zlo/golden_z2a.all", "rtcl/v4_log2z.all",
+    "rtcl/new_l2z.txt",       "zlogtext/cq_all.expected_za2t.txt", "zlogtext/cq_txt.expected_zt2a.all"};
+
+const std::vector<std::string> kPages = {"web_mng/found.htm", "web_mng/none.htm", "web_mng/longer.htm",
+                                         "web_mng/sjis.htm", "getmng/page_found.htm", "getmng/page_none.htm"};
+
+std::string zlo_log() {
+    std::vector<ZloQsoFields> q(4);
+    q[0].call = "JA1ABC";
+    q[0].sent = "001";
+    q[0].rcvd = "25";
+    q[0].mult1 = "25";
+    q[0].mult1_flag = 1;
+    q[0].op = "OP1";
+    q[0].memo = "QRP (7010)";
+    q[1].when = ole_date(2020, 11, 28, 9, 5);
+    q[1].call = "W1AW/7";
+    q[1].sent = "002";
+    q[1].rcvd = "05";
+    q[1].mode = 1;
+    q[1].band = 5;
+    q[1].rst_sent = 59;
+    q[1].rst_rcvd = 57;
+    q[2].call = "VK9XY";
+    q[2].rcvd = "OC-001";
+    q[2].mode = 3;
+    q[2].band = 8;
+    q[2].memo = SJ("移動 -DUPE-");
+    q[3].call = "JA2DEF/1";
+    q[3].rcvd = "13M";
+    q[3].band = 12;
+    q[3].points = 0;
+    return zlo_file(zlo_header("CQWW DX Contest"), q);
+}
+
+std::string hdb_file() {
+    HdbWriter w;
+    HdbContact a;
+    a.call = "JA1ABC";
+    a.year = 2020, a.month = 11, a.day = 28, a.hour = 9, a.minute = 5;
+    a.code = "100110";
+    a.name = "Taro";
+    a.qth = SJ("東京都");
+    w.add(a);
+    HdbContact b = a;
+    b.call = "W1AW/7";
+    b.utc = true;
+    b.qsl = "N  ";
+    b.rmk1 = "QRP";
+    w.add(b);
+    HdbContact c = a;
+    c.deleted = true;
+    w.add(c);
+    return w.bytes();
+}
+
+std::string rtcl_v4(bool wide) {
+    std::string out;
+    for (const auto& r : wide ? golden_log_v430_records() : golden_log_v4_records()) out += rtcl_v4_record(r, wide);
+    return out;
+}
+
+std::string zip_of(const std::vector<ZipEntry>& entries) {
+    const fs::path p = out_dir / "archive.tmp";
+    write_zip(p, entries);
+    std::string bytes = read_file(p);
+    fs::remove(p);
+    return bytes;
+}
+
+void text_targets() {
+    for (const char* f : {"zlogtext/cq.all", "masters/name_mas.txt", "provinces/ve.mas"})
+        seed("fuzz_bytes", "\x05\x10" + fx(f));
+
+    const std::pair<const char*, const char*> cab_adif[] = {
+        {"\x00", "cabadif/cbr_v3.log"}, {"\x02", "cabadif/cbr_v2.log"}, {"\x00", "zlogtext/cq.cbr"},
+        {"\x02", "convert/cq6.cbr"},    {"\x01", "cabadif/adif_main.adi"}, {"\x03", "cabadif/adif_noheader.adi"},
+        {"\x01", "convert/cq6.adi"},    {"\x01", "cabadif/adif_sjis.utf8.adi"}};
+    for (const auto& [opt, f] : cab_adif) seed("fuzz_cabrillo_adif", std::string(opt, 1) + fx(f));
+
+    for (const auto& f : kPages) seed("fuzz_callbook_page", fx(f));
+    for (const char* f : {"getmng/contest.all", "getmng/contest.txt", "getmng/contest.log"}) seed("fuzz_callbook_page", fx(f));
+
+    for (const char* opt : {"\x80\x00", "\x91\x3f", "\xc2\xc4"}) {
+        seed("fuzz_closing_passes", joined(opt, {"sortmerge/sort-in.csv", "finalpass/h0.csv"}, '\f'));
+        seed("fuzz_closing_passes", joined(opt, {"henkan/defaults.sort.csv", "henkan/defaults.h0.csv"}, '\f'));
+    }
+
+    const char* convert_options[] = {"\x00\x00", "\xff\x3f", "\x15\x88"};
+    for (size_t i = 0; i < kZlog1Files.size(); ++i) {
+        seed("fuzz_convert", std::string(convert_options[i % 3], 2) + fx(kZlog1Files[i]));
+        seed("fuzz_country_split", std::string(1, "\x00\x01\x02\x05"[i % 4]) + fx(kZlog1Files[i]));
+    }
+
+    const std::string calls = "JA1ABC\nW1AW/7\n3V8CB/YOTA\nKH6/JA1ABC\nVK9XY\nJA2DEF/1\nQA9ZZZ\n";
+    seed("fuzz_cty", joined("", {"country/cty.dat", "country/cty_conv.txt", "country/dxcc_mas.txt"}) + '\x01' + calls);
+    seed("fuzz_cty", joined("", {"convert/cty.dat", "convert/cty_conv.txt", "convert/dxcc_mas.txt"}) + '\x01' + calls);
+
+    for (const auto& f : kPages) seed("fuzz_download", "P" + fx(f));
+    seed("fuzz_download", "Z" + zip_of({{"cty.dat", fx("country/cty.dat")}}));
+    seed("fuzz_download", "Z" + zip_of({{"cty/", "", ZipEntry::Folder}, {"cty.dat", fx("convert/cty.dat")},
+                                        {"readme.txt", "cty"}}));
+
+    const char* henkan_options[] = {"\x00\x00\x00\x00", "\x07\x3d\xff\x3f", "\x02\x11\x82\x25"};
+    for (const char* f : {"henkan/zlog_2.txt", "country/expected_zlog_2_band.txt", "country/expected_zlog_2_freq.txt"})
+        for (const char* opt : henkan_options) seed("fuzz_henkan", std::string(opt, 4) + fx(f));
+
+    const std::pair<char, const char*> masters[] = {
+        {0, "masters/MNG_Wavecart_full.txt"}, {5, "henkan/MNG_Wavecart_full.txt"}, {1, "masters/name_mas.txt"},
+        {1, "masters/qth_mas.txt"},           {6, "henkan/name_mas.txt"},          {2, "provinces/ve.mas"},
+        {12, "provinces/ve.mas"},             {3, "provinces/ve.dat"},             {4, "finalpass/h0.csv"},
+        {4, "henkan/defaults.h0.csv"},        {19, "finalpass/c0.csv"},            {14, "sortmerge/sort-in.csv"},
+        {14, "henkan/defaults.sort.csv"}};
+    for (const auto& [choice, f] : masters) seed("fuzz_masters", std::string(1, choice) + fx(f));
+
+    const std::pair<const char*, const char*> route[] = {{"VK9XY", "web_mng/found.htm"}, {"VK9XY", "web_mng/none.htm"},
+                                                         {"VK9XY", "web_mng/longer.htm"}, {"JA1ABC", "web_mng/sjis.htm"},
+                                                         {"JA1ABC", "getmng/page_found.htm"}};
+    for (const auto& [call, page] : route)
+        seed("fuzz_route_page", std::string(1, static_cast<char>(std::string(call).size())) + call + fx(page));
+
+    const std::pair<const char*, const char*> rtcl[] = {{"\x00", "rtcl/old.log"}, {"\x01", "rtcl/new.log"},
+                                                        {"\x00", "convert/cq6_rtcl.log"}, {"\x01", "getmng/contest.log"}};
+    for (const auto& [opt, f] : rtcl) seed("fuzz_rtcl", std::string(opt, 1) + fx(f));
+
+    seed("fuzz_sort_cmdline", "/k(1:10)\n" + fx("sortmerge/sort-in.csv"));
+    seed("fuzz_sort_cmdline", "/k(1:23) /r\n" + fx("mdb/zlog_1_dxlog.txt"));
+    seed("fuzz_sort_cmdline", "  /K(2:37)\t/k(40:3)  \n" + fx("henkan/defaults.sort.csv"));
+
+    const uint8_t zlog_flags[] = {0x80, 0xff, 0xa9, 0xd6, 0x1f};
+    for (size_t i = 0; i < kZlogTextFiles.size(); ++i)
+        seed("fuzz_zlog_text", std::string(1, static_cast<char>(zlog_flags[i % 5])) + fx(kZlogTextFiles[i]));
+
+    // Settings: a mask of the files present, then the six files joined by \x01.
+    const std::string cfg = fx("settings/Wavecart_cfg_defaults.ini");
+    const std::string saved = fx("settings/Wavecart_new_defaults.ini");
+    std::string work = saved;
+    work.replace(work.find("[Wavecart_new.ini]"), 18, "[Wavecart.ini]");
+    const std::string fdt = "[Wavecart_fdt.ini]\r\nversion=5.44\r\n";
+    const std::string zone = "[Zone_moji]\r\nZone_moji_save=CQ = \r\n";
+    const std::string posi = "[Config]\r\nversion=5.44\r\n\r\n[Position_Wavecart]\r\nWindowState=0\r\nLeft=3000\r\n"
+                             "Top=1500\r\nWidth=13065\r\nHeight=9000\r\n[Position_frmConfig]\r\nWindowState=2\r\n";
+    const std::string files[] = {cfg, saved, work, fdt, zone, posi};
+    for (const uint8_t mask : {0x3f, 0x03, 0x07, 0x21, 0x00}) {
+        std::string s(1, static_cast<char>(mask));
+        for (size_t k = 0; k < std::size(files); ++k) s += (k ? "\x01" : "") + files[k];
+        seed("fuzz_settings", s);
+    }
+
+    for (const char* f : {"convert/Wavecart.rmk1", "convert/Wavecart.rmk2"}) seed("fuzz_option_files", std::string(1, '\0') + fx(f));
+    for (const char* f : {"one.cfg", "two_saves.cfg", "three.cfg", "three_without_second.cfg", "odd.cfg", "empty.cfg"})
+        seed("fuzz_option_files", std::string(1, '\1') + fx(std::string("layout_history/") + f));
+    seed("fuzz_option_files", std::string(1, '\2') + utf8_to_cp932("コンテスト名,マスター,説明,番号\r\n"
+                                                     "\"RAC\",\"VE_prov.mas\",\"Canadian provinces\",13\r\n"
+                                                     "PACC (DX), pacc.MAS ,x,1\r\n"
+                                                     "\"URDXコンテスト(DX)\",\"ur,dx.dat\",\"a, b\",2\r\n"));
+
+    for (const char* f : {"finalpass/plain_hn.csv", "finalpass/marks_cn.csv", "finalpass/nj_hn.csv", "convert/cq6_hn.csv",
+                          "convert/mdb_dxlog_cn.csv", "report/cq_hn.csv"})
+        seed("fuzz_logbook", fx(f));
+
+    seed("fuzz_ardx", joined("", {"country/ARDX.DAT", "country/ARRL10.DAT"}) + "\x01MA\nqc\nLONGCODE1\n");
+    seed("fuzz_ardx", joined("", {"convert/ARDX.DAT", "convert/ARRL10.DAT"}) + "\x01" "05\nON\n");
+
+    for (const auto& [opt, f] : {std::pair{'\x00', "mdb/dxlog.csv"}, std::pair{'\x01', "mdb/CurrentContest.csv"},
+                                 std::pair{'\x07', "mdb/dxlog.csv"}, std::pair{'\x08', "mdb/CurrentContest.csv"}})
+        seed("fuzz_mdb_export", std::string(1, opt) + fx(f));
+}
+
+void binary_targets() {
+    const std::string zlo = zlo_log();
+    for (const char opt : {'\x00', '\x7f', '\x2a'}) seed("fuzz_zlo", std::string(1, opt) + zlo);
+    seed("fuzz_hdb", hdb_file());
+    seed("fuzz_lg8", lg8(contest_rows()));
+    seed("fuzz_lg8", lg8({}));
+    seed("fuzz_rtcl", "\x80" + rtcl_v4(false));
+    seed("fuzz_rtcl", "\x80" + rtcl_v4(true));
+    for (const char opt : {'\x00', '\x3e'}) seed("fuzz_rtcl_v4_file", std::string(1, opt) + rtcl_v4(false));
+    for (const char opt : {'\x01', '\x3f'}) seed("fuzz_rtcl_v4_file", std::string(1, opt) + rtcl_v4(true));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    out_dir = argv[1];
+    fs::remove_all(out_dir);
+    fs::create_directories(out_dir);
+    text_targets();
+    binary_targets();
+    for (const auto& [target, n] : seed_count) std::printf("%-24s %d seeds\n", target.c_str(), n);
+    return 0;
+}
