@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace wavecart {
 
@@ -52,7 +53,15 @@ double Val(std::string_view text) {
     return v;
 }
 
-long long round_half_even(double value) { return static_cast<long long>(std::nearbyint(value)); }
+long long round_half_even(double value) {
+    if (std::isnan(value)) return 0;
+    const double r = std::nearbyint(value);
+    // 2^63: the first double above the range; the lowest end, -2^63, is in it.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (r >= kBeyond) return std::numeric_limits<long long>::max();
+    if (r < -kBeyond) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(r);
+}
 
 bool IsNumeric(std::string_view text) {
     size_t b = 0, e = text.size();

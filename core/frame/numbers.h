@@ -11,6 +11,8 @@ namespace wavecart {
 double Val(std::string_view text);
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+// A value beyond the range of long long (a number in a hand-edited file) gives the nearer
+// end of the range; not a number gives 0.
 long long round_half_even(double value);
 
 // The numeric-text test: an optional sign, digits with an optional decimal point and an

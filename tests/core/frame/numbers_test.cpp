@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 using namespace wavecart;
 
@@ -36,6 +37,27 @@ TEST(RoundHalfEven, GoesToTheEvenNeighbour) {
     EXPECT_EQ(round_half_even(2.4999), 2);
     EXPECT_EQ(round_half_even(2.5001), 3);
     EXPECT_EQ(round_half_even(10.0), 10);
+}
+
+TEST(RoundHalfEven, ANumberBeyondTheRangeGivesItsNearerEnd) {
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    struct Case {
+        double value;
+        long long rounded;
+    } cases[] = {
+        {5.11111e90, kMax},
+        {-5.11111e90, kMin},
+        {9223372036854775808.0, kMax},   // 2^63
+        {-9223372036854775808.0, kMin},  // -2^63, the lowest whole number there is
+        {9223372036854774784.0, 9223372036854774784LL},  // the largest double below 2^63
+        {std::numeric_limits<double>::infinity(), kMax},
+        {-std::numeric_limits<double>::infinity(), kMin},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(round_half_even(c.value), c.rounded) << c.value;
+    // A version number of a hand-edited settings file times 100, as the start-up's gates take it.
+    EXPECT_EQ(round_half_even(Val("5.11111e88") * 100), kMax);
 }
 
 TEST(IsNumeric, AcceptsSignedDecimalsAndExponentsWithBlanksAround) {

@@ -188,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         MigrationCase{"saved_set_3_24t", config("5.44"), saved_set("3.24t", true, kOldStamps), "", kFdt, "frmConfig", true, 0},
         MigrationCase{"saved_set_3_25", config("5.44"), saved_set("3.25", true, kOldStamps), "", kFdt, "frmConfig", true, 0},
         MigrationCase{"saved_set_5_3", config("5.44"), saved_set("5.3"), "", kFdt, "frmConfig", false, 0},
+        // A version past every gate, beyond any whole number: neither old nor a version the main path takes.
+        MigrationCase{"saved_set_5e88", config("5.44"), saved_set("5e88", true, kOldStamps), "", kFdt, "frmConfig", false, 0},
         MigrationCase{"no_restart_mark", config("5.44"), saved_set("5.44", false), "", kFdt, "frmConfig", false, 0},
         MigrationCase{"only_qth_mas_dir_empty", config("5.44", true), saved_set("5.44"), "", kFdt, "Wavecart", false, 0},
         MigrationCase{"everything_in_place", config("5.44"), saved_set("5.37"), "", kFdt, "Wavecart", false, 0},
