@@ -238,8 +238,8 @@ bool is_blank_line(std::string_view line) {
 }
 
 std::string zlog_line_fault(std::string_view line, bool all) {
-    // A control byte is no text of a log: a binary or damaged file. A tab stays (some
-    // editors put one in the memo), and no byte of a double-byte character is below 0x40.
+    // A control byte is no text of a log: a binary or damaged file. A tab stays, as text
+    // like a blank, and no byte of a double-byte character is below 0x40.
     for (const char ch : line) {
         const unsigned char b = static_cast<unsigned char>(ch);
         if (b >= 0x20 && b != 0x7F) continue;
