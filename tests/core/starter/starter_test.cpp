@@ -4,7 +4,10 @@
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
+#include "core/run/app_state.h"
+#include "core/settings/remarks_history.h"
 #include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -216,11 +219,7 @@ TEST_F(StarterFolder, EntityMasterListsEveryEntityInItsColumns) {
     }
 }
 
-TEST_F(StarterFolder, HistoryPhraseAndMasterFilesHoldTheirHeaders) {
-    EXPECT_EQ(lines_of(folder_ / "Wavecart.rmk1"),
-              std::vector<std::string>{"Wavecart.rmk1  for Wavecart.exe  ver 5.44"});
-    EXPECT_EQ(lines_of(folder_ / "Wavecart.rmk2"),
-              std::vector<std::string>{"Wavecart.rmk2  for Wavecart.exe  ver 5.44"});
+TEST_F(StarterFolder, HistoryAndMasterFilesHoldTheirHeaders) {
     for (const char* master : {"name_mas.txt", "qth_mas.txt", "MNG_Wavecart_full.txt"})
         EXPECT_EQ(lines_of(folder_ / master).size(), 2u) << master;
 
@@ -236,6 +235,35 @@ TEST_F(StarterFolder, HistoryPhraseAndMasterFilesHoldTheirHeaders) {
     EXPECT_EQ(first[1], SJ("ｺﾝﾃｽﾄ"));
     EXPECT_EQ(first[13], "MNG");
     EXPECT_EQ(first[14], "$DX");
+}
+
+// The phrase lists load in the phrase editor's reader with a few phrases each, so the
+// editor has a phrase to select from the first start, and they already stand as the
+// history rewrite at the end of a run leaves them.
+TEST_F(StarterFolder, PhraseListsHoldCommonPhrasesThatARewriteKeeps) {
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"Wavecart.rmk1", {"QSL via JARL", "QSL ﾋﾞｭｰﾛｰ経由", "TNX FB QSO", "TNX QSO"}},
+        {"Wavecart.rmk2",
+         {"6m AND DOWN ｺﾝﾃｽﾄ", "ALL ASIAN DX CW", "ALL JA ｺﾝﾃｽﾄ", "CQ WPX SSB", "CQ WW DX CW", "全市全郡ｺﾝﾃｽﾄ",
+          "ﾌｨｰﾙﾄﾞﾃﾞｰ ｺﾝﾃｽﾄ"}},
+    };
+    TempDir copy;
+    for (const auto& [name, phrases] : expected) {
+        SCOPED_TRACE(name);
+        const RmkList read = read_rmk_list(folder_ / name);
+        EXPECT_EQ(read.problem, "");
+        std::vector<std::string> shown;
+        for (const auto& p : read.phrases) shown.push_back(cp932_to_utf8(p));
+        EXPECT_EQ(shown, phrases);
+        EXPECT_EQ(lines_of(folder_ / name)[0], name + "  for Wavecart.exe  ver 5.44");
+        fs::copy_file(folder_ / name, copy / name);
+    }
+
+    test::ScriptedUi ui;
+    AppState st{ui};
+    st.strPath = copy.path();
+    save_rmks2(st, "", "");
+    for (const auto& [name, phrases] : expected) EXPECT_EQ(read_file(copy / name), read_file(folder_ / name)) << name;
 }
 
 // The state lists read as the conversion reads them: a header, then groups of a name line
