@@ -266,6 +266,24 @@ TEST_F(StarterFolder, PhraseListsHoldCommonPhrasesThatARewriteKeeps) {
     for (const auto& [name, phrases] : expected) EXPECT_EQ(read_file(copy / name), read_file(folder_ / name)) << name;
 }
 
+// The Help menu's read-me: the user's Japanese text, not the developers' README.
+TEST_F(StarterFolder, ReadMeIsTheUsersJapaneseText) {
+    const std::string bytes = read_file(folder_ / "Readme.txt");
+    ASSERT_TRUE(is_cp932(bytes));
+    const std::string text = cp932_to_utf8(bytes);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.front(), '#') << "Markdown heading";
+    EXPECT_EQ(text.find("\r\n#"), std::string::npos) << "Markdown heading";
+    EXPECT_EQ(text.find('`'), std::string::npos) << "Markdown";
+    EXPECT_EQ(text.find("For developers"), std::string::npos);
+    // What it must tell, each by a word the program shows or a name the user looks for.
+    for (const char* part : {"ハムログ", "最初の変換", "「変 換」", "cty.dat", "hamradio-files", "ARDX.DAT",
+                             "dxcc_mas.txt", "Hamlog/Hamlog.hdb", "「環境設定」", "「保 存」",
+                             "「重複チェックリスト ( ＊．dup )」", "Wavecart_cfg.ini", "Wavecart_posi.ini",
+                             "Error_Log", "この版でできないこと"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
 // The state lists read as the conversion reads them: a header, then groups of a name line
 // and code lines ended by ";", then the end line.
 TEST_F(StarterFolder, StateListsHoldEveryStateAndProvince) {
