@@ -284,6 +284,31 @@ TEST_F(StarterFolder, ReadMeIsTheUsersJapaneseText) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
+// ./run starts the program with the program folder as its working folder. The run script is
+// tried in a copy of the tree whose build steps are stand-ins and whose program records where
+// it was started.
+TEST(StarterRun, TheProgramStartsInItsProgramFolder) {
+    TempDir tmp;
+    const fs::path src = tmp / "src";
+    const fs::path bin = tmp / "bin";
+    const fs::path home = tmp / "home";
+    fs::create_directories(src / "scripts");
+    fs::create_directories(bin);
+    fs::create_directories(home);
+    fs::copy_file(source_root() / "run", src / "run");
+    write_file(src / "scripts" / "deps.sh", "");
+    write_file(src / "scripts" / "lay-program-folder.sh", "");
+    write_file(bin / "cmake", "#!/bin/sh\nexit 0\n");
+    write_file(home / "Wavecart", "#!/bin/sh\npwd -P > '" + (tmp / "started-in").string() + "'\n");
+    for (const auto& f : {bin / "cmake", home / "Wavecart"})
+        fs::permissions(f, fs::perms::owner_all, fs::perm_options::add);
+
+    const std::string cmd = "cd / && PATH='" + bin.string() + "':\"$PATH\" WAVECART_HOME='" + home.string() +
+                            "' bash '" + (src / "run").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(read_file(tmp / "started-in"), fs::canonical(home).string() + "\n");
+}
+
 // The state lists read as the conversion reads them: a header, then groups of a name line
 // and code lines ended by ";", then the end line.
 TEST_F(StarterFolder, StateListsHoldEveryStateAndProvince) {
