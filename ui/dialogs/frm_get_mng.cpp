@@ -444,9 +444,12 @@ void frmGet_MNG::get_mng_step(const std::string& call, long long row) {
     const bool web = value(Check1) == 1;
     if (web) {
         set_text(Text2, q(call));
-        // The same pause before each look-up as the conversion makes.
-        wait_with_events(s.ui, mng_interval_seconds(s.settings.GetMng_Interval), clock);
-        if (gone()) return;
+        // The same pause before each look-up as the conversion makes, to spare the
+        // service; a look-up without an address fetches nothing and waits for nothing.
+        if (callbook_address_set(s.settings.callbook_url)) {
+            wait_with_events(s.ui, mng_interval_seconds(s.settings.GetMng_Interval), clock);
+            if (gone()) return;
+        }
         get_mng_callbook();
     }
     mng_via_ = transcribed_manager(s.settings, web, mng_mas_result_, web_result_);
