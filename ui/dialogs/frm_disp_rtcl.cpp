@@ -77,7 +77,7 @@ ConverterViewer::ConverterViewer(Forms& forms, const char* name, const char* cap
 }
 
 void ConverterViewer::Form_Load() {
-    guarded(st(), "Private Sub Form_Load()", [&] {
+    guarded(st(), load_trace(), [&] {
         loading();
         load_position();
         const fs::path file = file_shown();
