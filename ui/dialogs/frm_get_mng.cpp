@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -214,6 +215,15 @@ void frmGet_MNG::Form_Load() {
         mnuGet_MNG->setEnabled(false);
         if (in_name_set_flag_ == 1) mnuGet_MNG->setEnabled(true);
     });
+}
+
+QSize frmGet_MNG::design_size() const {
+    // Wide enough that the six columns with texts stand in the grid beside its scroll bar;
+    // as tall as the controls like to be.
+    int grid = 2 * MSFlexGrid1->frameWidth() + MSFlexGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MSFlexGrid1);
+    for (int c = 0; c < 6; ++c) grid += MSFlexGrid1->columnWidth(c);
+    const QMargins m = centralWidget()->layout()->contentsMargins();
+    return {grid + m.left() + m.right(), centralWidget()->sizeHint().height()};
 }
 
 void frmGet_MNG::save_position() { ini::SavePos_frmGet_MNG(st(), *this); }
