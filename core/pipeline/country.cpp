@@ -73,13 +73,17 @@ CtyHeader parse_header(std::string_view line, const fs::path& file, long number)
 }
 
 // An alias of a prefix line: cut before its "(" override, then before its "[" override,
-// upper-cased and fitted to 10 characters.
+// upper-cased and fitted to 10 characters. A full call ("=" in front) longer than that is
+// kept whole: the full-call table must match the whole call, and the sort that orders the
+// records reads only their first 10 bytes.
 std::string alias_text(std::string_view alias) {
     size_t cut = find_cp932(alias, "(");
     if (cut != std::string_view::npos) alias = alias.substr(0, cut);
     cut = find_cp932(alias, "[");
     if (cut != std::string_view::npos) alias = alias.substr(0, cut);
-    return fit_chars(upper_cp932(alias), 10);
+    std::string up = upper_cp932(alias);
+    if (!up.empty() && up[0] == '=' && char_count(up) > 10) return up;
+    return fit_chars(up, 10);
 }
 
 std::vector<CtyConvPair> read_cty_conv(const fs::path& path) {
