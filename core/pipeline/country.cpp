@@ -451,19 +451,26 @@ void make_dxcc_mas(AppState& st, CountryTables& t) {
     }
 }
 
-void build_country_tables(AppState& st, CountryTables& t) {
+void build_country_tables(AppState& st, CountryTables& t, std::string_view step_mark) {
+    auto mark = [&](const char* step) {
+        if (!step_mark.empty()) st.trace.line(std::string(step_mark) + step);
+    };
     // Built aside and taken only when every step succeeded: a failed rebuild leaves the
     // tables of the last good build in use.
     CountryTables fresh;
     // The steps hand their tables on in memory: each file is written once and not read
     // back (the program-folder tables are then found under their exact names).
+    mark("cty_dat_sep");
     st.trace.line(kTraceSep);
     Dat1 dat1 = separate_cty_dat(st, fresh);
+    mark("make_dx_mas2_new");
     st.trace.line(kTraceMas2);
     MastTexts masts = make_masts(st, dat1.text, &dat1);
     dat1 = Dat1{};
+    mark("cty_mas_read");
     st.trace.line(kTraceMasRead);
     take_mast_tables(fresh, masts.s, std::move(masts.full));
+    mark("make_dxcc_mas");
     make_dxcc_mas(st, fresh);
     t = std::move(fresh);
 }
