@@ -224,6 +224,8 @@ void delete_run_work_files(AppState& st, const InputDescription& input) {
 
 void start_mng_result_file(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name) {
     st.trace.line("Get_Mng_result_name : " + path_text(path));
+    st.trace.line("Private sub cmdStart_Click_4_Close #111()");
+    st.trace.line("Private sub cmdStart_Click_4_Close #200()");
     st.trace.line("Open Get_Mng_result_name For Output As #200");
     std::string text;
     text += utf8_to_cp932(path_text(in_name)) + "\r\n";
@@ -309,8 +311,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     try {
         // A2: the tables, once per run.
         if (tables.entity.cty_tables_ready == 0) {
-            st.trace.line("Private sub cmdStart_cty_dat_sep");
-            build_entity_tables(st, tables.entity);
+            build_entity_tables(st, tables.entity, "Private sub cmdStart_");
             tables.entity.cty_tables_ready = 1;
         }
 

@@ -4,6 +4,7 @@
 // work-file lifecycle; a second Convert in the same run; the manager look-up file; and
 // the bad-input stops, each followed by a good Convert in the same run.
 #include "core/frame/clock.h"
+#include "core/frame/codepage.h"
 #include "core/frame/paths.h"
 #include "core/input/input_open.h"
 #include "core/pipeline/convert.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -140,6 +142,82 @@ TEST(ConvertRun, WithoutWebLookUpTheFileIsOfferedOnlyWhenItIsThisInputs) {
     EXPECT_TRUE(b.convert().mng_result_ready);
     test::write_file(b.st.input.Get_Mng_result_name, "/other/log.all\r\nx\r\n");
     EXPECT_FALSE(b.convert().mng_result_ready);
+}
+
+// The trace log of a Convert names its steps in order: the table build of the first Convert,
+// the closing and opening of the manager look-up file, the masters loaded before the first
+// contact, the IOTA check of each contact. The tables and masters are loaded once a run, so
+// a second Convert names them no more.
+TEST(ConvertRun, TheTraceNamesTheStepsInOrder) {
+    Bench b;
+    FakeWeb web;
+    b.web = &web;
+    const fs::path trace_path = b.folder.prog() / "Error_Log" / "trace.txt";
+    ASSERT_TRUE(b.st.trace.open(trace_path));
+    b.st.settings.Check18 = "1";  // the manager look-up on the web
+    b.st.settings.Check15 = "1";  // the name master
+    b.st.settings.Check29 = "1";  // the QTH master
+    b.st.rmks.drop(2, 11, "IOTA", std::nullopt);
+    const fs::path iota_log = b.folder.logs() / "iota_cq6.all";
+    fs::copy_file(test::fixture("convert/cq6.all"), iota_log);
+    b.st.input.in_name = iota_log;
+    b.st.input.f_type = "all";
+    Disp_in_name(b.st);
+    ASSERT_EQ(b.convert().end, End::Done);
+    ASSERT_EQ(b.convert().end, End::Done);
+
+    std::vector<std::string> lines;
+    {
+        const std::string text = cp932_to_utf8(test::read_file(trace_path));
+        size_t from = 0;
+        for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+            lines.push_back(text.substr(from, end - from));
+    }
+    auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    // Each step's mark stands right before the step's own first line.
+    const std::vector<std::string> table_steps = {
+        "Private sub cmdStart_Click()",
+        "Private sub cmdStart_cty_dat_sep",
+        "Public Sub cty_dat_sep()",
+        "Private sub cmdStart_make_dx_mas2_new",
+        "Public Sub make_dx_mas2_new()",
+        "Private sub cmdStart_cty_mas_read",
+        "Public Sub cty_mas_read()",
+        "Private sub cmdStart_make_dxcc_mas",
+        "Public Sub make_dxcc_mas()",
+        "Private sub cmdStart_ardx_sep",
+        "Private sub ardx_sep()",
+    };
+    const auto build = std::search(lines.begin(), lines.end(), table_steps.begin(), table_steps.end());
+    ASSERT_NE(build, lines.end());
+    const std::vector<std::string> mng_file = {
+        "Private sub cmdStart_Click()_4",
+        "Get_Mng_result_name : " + path_text(b.st.input.Get_Mng_result_name),
+        "Private sub cmdStart_Click_4_Close #111()",
+        "Private sub cmdStart_Click_4_Close #200()",
+        "Open Get_Mng_result_name For Output As #200",
+    };
+    const auto at = std::search(build, lines.end(), mng_file.begin(), mng_file.end());
+    ASSERT_NE(at, lines.end());
+    const std::vector<std::string> masters = {
+        "Private sub Henkan_txt()",
+        "    Private sub Henkan_txt() : read_MNG_z_full_mp",
+        "Private sub read_MNG_z_full_mp()",
+        "    Private sub Henkan_txt() : read_name_mas_txt",
+        "Private sub read_name_mas_txt()",
+        "    Private sub Henkan_txt() : read_qth_mas_txt",
+        "Private sub read_qth_mas_txt()",
+    };
+    const auto henkan = std::search(at, lines.end(), masters.begin(), masters.end());
+    ASSERT_NE(henkan, lines.end());
+    const auto loop = std::find(henkan, lines.end(), "   Private sub Henkan_txt() ___ Do  読み込み");
+    ASSERT_NE(loop, lines.end());
+    EXPECT_EQ(*(loop + 1), "Private sub iota_chk()");
+    // Two Converts of six contacts; the build marks and the masters' marks of the first only.
+    EXPECT_EQ(count("Private sub iota_chk()"), 12);
+    for (const auto& once : {table_steps[1], table_steps[9], masters[3], masters[5]})
+        EXPECT_EQ(count(once), 1) << once;
+    EXPECT_EQ(count(mng_file[2]), 2);
 }
 
 TEST(ConvertRun, MissingItemsQuestionNoStopsBeforeAnythingIsWritten) {
