@@ -80,6 +80,33 @@ TEST(RealCountryFile, LongFullCallsGiveTheirListedEntity) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         EXPECT_EQ(get_entity(f.t, split_call(c.call).lookup_call), c.entity);
+        EXPECT_EQ(entity_of_call(f.t, c.call, split_call(c.call)), c.entity);
+    }
+}
+
+// Full calls with two "/" match the call as logged, before the look-up call drops its last
+// piece: read as "UF/UA6GG" or "R0XAD/6", these give Russia's entities, not the listed ones.
+// Calls not listed whole still go by their look-up call.
+TEST(RealCountryFile, FullCallsWithTwoSlashesMatchTheCallAsLogged) {
+    CountryFolder f;
+    fs::copy_file(fixture("country/real/cty.dat"), f.program("cty.dat"), fs::copy_options::overwrite_existing);
+    build_country_tables(f.st, f.t);
+
+    struct Case {
+        const char *call, *entity;
+    } cases[] = {
+        {"UF/UA6GG/FF", "4L"},     // Georgia
+        {"9M2/G3TMA/6", "9M6"},    // East Malaysia, though its first piece is West Malaysia's
+        {"A45ND/ND/P", "A4"},      // Oman
+        {"KC4/IK0AIH/P", "CE9"},   // Antarctica
+        {"R0XAD/6/P", "UA"},       // European Russia, though "R0" is Asiatic Russia's
+        {"FR/F6KDF/T", "FT/t"},    // Tromelin Island
+        {"9A/DL9CHR/LH", "9A"},    // Croatia, listed whole and by its prefix alike
+        {"DL1ABC/P/MM", "DL"},     // not listed: by its look-up call "DL1ABC/P"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(entity_of_call(f.t, c.call, split_call(c.call)), c.entity);
     }
 }
 
