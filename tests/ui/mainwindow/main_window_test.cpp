@@ -273,6 +273,48 @@ TEST_F(MainWindow, Check16FollowsItsOwnStoredValue) {
     }
 }
 
+// The input time zone: "0" is UTC; every other stored text, the empty value of a missing
+// key too, restores "J ST" and is stored as "1" (the load's settings writes carry it).
+TEST_F(MainWindow, StoredInputTimeZoneOtherThanZeroRestoresJst) {
+    struct Case {
+        const char* stored;  // nullptr: the key is missing
+        int member;
+    };
+    const Case cases[] = {{"0", 0}, {"1", 1}, {"", 1}, {nullptr, 1}, {"2", 1}, {"00", 1}, {"J", 1}, {"-1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        edit_saved_set([&](Settings& s) { s.Option2 = c.stored ? c.stored : ""; });
+        if (!c.stored) {
+            const fs::path file = dir.path() / "Wavecart_new.ini";
+            std::string text = test::read_file(file);
+            const size_t at = text.find("\r\nOption2=");
+            ASSERT_NE(at, std::string::npos);
+            text.erase(at, text.find("\r\n", at + 2) - at);
+            write_file(file, text);
+        }
+        AppState s(ui);
+        start(s);
+        Forms f(s);
+        auto* w = f.get<Wavecart>();
+        const std::string expected = c.member == 0 ? "0" : "1";
+        EXPECT_TRUE(w->Option2(c.member)->isChecked());
+        EXPECT_EQ(fore(w->Option2(c.member)), QColor(0, 0, 255));
+        EXPECT_EQ(fore(w->Option2(1 - c.member)), QColor(0, 0, 0));
+        EXPECT_EQ(w->Option05(2)->isEnabled(), c.member == 1);
+        EXPECT_EQ(w->Option05(1)->isEnabled(), c.member == 0);
+        EXPECT_EQ(s.settings.Option2, expected);
+        for (const char* file : {"Wavecart.ini", "Wavecart_new.ini"}) {
+            AppState back(ui);
+            prepare(back);
+            if (std::string(file) == "Wavecart.ini")
+                ini::ini_read(back);
+            else
+                ini::ini_read_new(back);
+            EXPECT_EQ(back.settings.Option2, expected) << file;
+        }
+    }
+}
+
 TEST_F(MainWindow, NameMasterFrameCountsTheMasters) {
     struct Case {
         std::vector<std::string> files;
