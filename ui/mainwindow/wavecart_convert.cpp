@@ -184,6 +184,9 @@ void Wavecart::cmdStart_Click() {
         // The counters (the driver left them in the run's state) and the result page.
         show_counters();
         mnuDisp_log2a->setEnabled(out.log2a_made);
+        // The zLog text and ALL files the run wrote beside the input can be shown now.
+        if (out.zt2a_made) mnuDisp_zt2a->setEnabled(true);
+        if (out.za2t_made) mnuDisp_za2t->setEnabled(true);
         // B17: the display commands.
         disp_enable_t();
         // A19: the manager look-up file.

@@ -134,6 +134,53 @@ TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
     }
 }
 
+// The zLog copy of the input in the other layout, which Convert writes beside the input when
+// its menu mark asks for it (for a Cabrillo input always), is offered in the display menu as
+// soon as the run has written it.
+TEST_F(ConvertWindow, TheOtherZlogFormIsOfferedAsSoonAsConvertWroteIt) {
+    struct Row {
+        const char* what;
+        QAction* Wavecart::*open_menu;
+        const char* log;
+        QAction* Wavecart::*make;  // the menu that asks for the file; nullptr: always written
+        const char* written;
+        QAction* Wavecart::*shown_by;
+    };
+    const Row rows[] = {
+        {"ALL to TXT", &Wavecart::mnuOpen, "cq6.all", &Wavecart::mnuMake_a2t, "cq6_za2t.txt", &Wavecart::mnuDisp_za2t},
+        {"TXT to ALL", &Wavecart::mnuOpen, "cq6.txt", &Wavecart::mnuMake_t2a, "cq6_zt2a.all", &Wavecart::mnuDisp_zt2a},
+        {"Cabrillo to TXT", &Wavecart::mnuOpen_Cabrillo, "cq6.cbr", nullptr, "cq6_cbr2zlogt.txt",
+         &Wavecart::mnuDisp_za2t},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        forms.unload_all();
+        Forms::destroy_unloaded();
+        Wavecart& w = window();
+        const fs::path written = folder.logs() / r.written;
+        open(w.*r.open_menu, r.log);
+        QAction* shown_by = w.*r.shown_by;
+        ASSERT_FALSE(shown_by->isEnabled());
+        if (r.make) {
+            // Not asked for: nothing written, nothing offered.
+            ASSERT_FALSE((w.*r.make)->isChecked());
+            w.cmdStart->click();
+            EXPECT_FALSE(fs::exists(written));
+            EXPECT_FALSE(shown_by->isEnabled());
+            (w.*r.make)->trigger();
+            ASSERT_TRUE((w.*r.make)->isChecked());
+        }
+        w.cmdStart->click();
+        for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+        ui.boxes.clear();
+        EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+        EXPECT_TRUE(fs::exists(written));
+        EXPECT_TRUE(shown_by->isEnabled());
+        EXPECT_TRUE(w.mnuDisp->menuAction()->isEnabled());
+        if (r.make) (w.*r.make)->trigger();  // the next row starts without the file asked for
+    }
+}
+
 // The Ui seam that looks at the window while the conversion reports its progress.
 class WatchingUi : public test::ScriptedUi {
 public:
