@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -178,7 +179,9 @@ void Wavecart::cmdStart_Click() {
             return;
         }
         if (out.end == End::Stopped) {
+            // Idle again: the pass that failed did not take the bar back to its start.
             lblShori->clear();
+            ProgressBar1->setValue(ProgressBar1->minimum());
             return;
         }
         // The counters (the driver left them in the run's state) and the result page.

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace wavecart {
@@ -296,6 +297,59 @@ TEST_F(ConvertWindow, RtclVersion4LogThroughItsMenuAndConvert) {
     EXPECT_TRUE(fs::exists(folder.logs() / "cq6_v4_log2a.all"));
     EXPECT_TRUE(w.mnuDisp_log2a->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+// The Qt seam, so the window's own status line and progress bar move; its boxes and file
+// dialogs are answered by a scripted Ui.
+class WindowStatusUi : public QtUi {
+public:
+    int msgbox(const std::string& text, int buttons, int icon, const std::string& title) override {
+        return script.msgbox(text, buttons, icon, title);
+    }
+    int open_file_dialog(OpenDialogInfo& info) override { return script.open_file_dialog(info); }
+    void do_events() override {}
+    void status(const std::string& caption, int colour) override {
+        QtUi::status(caption, colour);
+        if (!caption.empty()) ++captions;
+    }
+    void progress(long value) override {
+        QtUi::progress(value);
+        if (w) farthest = std::max(farthest, w->ProgressBar1->value());
+    }
+    test::ScriptedUi script;
+    Wavecart* w = nullptr;
+    int captions = 0;  // captions the run showed
+    int farthest = 0;  // the farthest the bar went
+
+protected:
+    void do_end_program(int code) override { throw ProgramEnded{code}; }
+};
+
+// A Convert that fails part-way (the per-contact pass cannot put its file in place, a folder
+// holds the name) leaves the status line empty in its usual colour and the bar at its start.
+TEST(ConvertWindowFailure, AFailedRunLeavesTheStatusLineAndTheBarIdle) {
+    set_now(DateTime{2024, 3, 10, 8, 30, 15});
+    WindowStatusUi ui;
+    AppState st{ui};
+    ConvertFolder folder;
+    folder.lay(st);
+    Forms forms{st};
+    Wavecart& w = *forms.get<Wavecart>();
+    ui.w = &w;
+    const QColor idle = fore(w.lblShori);
+    ui.script.choose_files({path_text(folder.log("cq6.all"))});
+    w.mnuOpen->trigger();
+    fs::create_directories(folder.logs() / "cq6_h0.csv" / "x");
+    ui.script.answer(vbOK);
+    w.cmdStart->click();
+    EXPECT_EQ(ui.script.boxes.size(), 1u);
+    EXPECT_GT(ui.captions, 0);
+    EXPECT_GT(ui.farthest, 0);
+    EXPECT_EQ(w.lblShori->text(), "");
+    EXPECT_EQ(fore(w.lblShori), idle);
+    EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
+    EXPECT_TRUE(w.cmdStart->isEnabled());
+    set_now(std::nullopt);
 }
 
 TEST_F(ConvertWindow, OperatorFilterThatMatchesNothingShowsTheRedNotice) {
