@@ -201,15 +201,25 @@ public:
     bool file_menu_off = false;
 };
 
-TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
-    set_now(DateTime{2024, 3, 10, 8, 30, 15});
-    WatchingUi ui;
+// The main window on a laid program folder, with a Ui of the test's own that looks at it.
+template <class WatchUi>
+struct WindowWatched {
+    WindowWatched() {
+        set_now(DateTime{2024, 3, 10, 8, 30, 15});
+        folder.lay(st);
+        ui.w = forms.get<Wavecart>();
+    }
+    ~WindowWatched() { set_now(std::nullopt); }
+    WatchUi ui;
     AppState st{ui};
     ConvertFolder folder;
-    folder.lay(st);
     Forms forms{st};
-    Wavecart& w = *forms.get<Wavecart>();
-    ui.w = &w;
+};
+
+TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
+    WindowWatched<WatchingUi> run;
+    auto& [ui, st, folder, forms] = run;
+    Wavecart& w = *ui.w;
     ui.choose_files({path_text(folder.log("cq6.all"))});
     w.mnuOpen->trigger();
     w.Toolbar1_ButtonClick(u("変換"));
@@ -219,7 +229,6 @@ TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
     EXPECT_TRUE(w.cmdStart->isEnabled());
     EXPECT_TRUE(w.mnuFile->menuAction()->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
-    set_now(std::nullopt);
 }
 
 // The zLog binary log carries the contest's name, which the layout's contest item puts in
@@ -328,14 +337,9 @@ protected:
 // A Convert that fails part-way (the per-contact pass cannot put its file in place, a folder
 // holds the name) leaves the status line empty in its usual colour and the bar at its start.
 TEST(ConvertWindowFailure, AFailedRunLeavesTheStatusLineAndTheBarIdle) {
-    set_now(DateTime{2024, 3, 10, 8, 30, 15});
-    WindowStatusUi ui;
-    AppState st{ui};
-    ConvertFolder folder;
-    folder.lay(st);
-    Forms forms{st};
-    Wavecart& w = *forms.get<Wavecart>();
-    ui.w = &w;
+    WindowWatched<WindowStatusUi> run;
+    auto& [ui, st, folder, forms] = run;
+    Wavecart& w = *ui.w;
     const QColor idle = fore(w.lblShori);
     ui.script.choose_files({path_text(folder.log("cq6.all"))});
     w.mnuOpen->trigger();
@@ -349,7 +353,6 @@ TEST(ConvertWindowFailure, AFailedRunLeavesTheStatusLineAndTheBarIdle) {
     EXPECT_EQ(fore(w.lblShori), idle);
     EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
     EXPECT_TRUE(w.cmdStart->isEnabled());
-    set_now(std::nullopt);
 }
 
 TEST_F(ConvertWindow, OperatorFilterThatMatchesNothingShowsTheRedNotice) {
