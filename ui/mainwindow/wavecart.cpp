@@ -466,7 +466,7 @@ QWidget* Wavecart::build_tab1() {
         Label28 = live_label(Frame1, "Label28");
         Label30 = live_label(Frame1, "Label30");
         Label45 = live_label(Frame1, "Label45");
-        Label45->setWordWrap(true);
+        Label45->setWordWrap(true);  // a failed look-up's reason is read whole, on a second line
         Label35 = live_label(Frame1, "Label35");
         l->addWidget(Label28, 10, 0, 1, 2);
         l->addWidget(Label30, 10, 2, 1, 2);
