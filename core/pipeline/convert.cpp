@@ -135,10 +135,17 @@ void read_input(AppState& st, ConvertOutcome& out) {
     }
 }
 
-// The log-to-log conversions kept with the results (step A20).
-void log_to_log(AppState& st, const ConvertOptions& opt) {
-    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) zlog_txt_2_zlog_all(st);
-    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) zlog_all_2_zlog_txt(st);
+// The log-to-log conversions kept with the results (step A20); the outcome tells which
+// files were written.
+void log_to_log(AppState& st, const ConvertOptions& opt, ConvertOutcome& out) {
+    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) {
+        zlog_txt_2_zlog_all(st);
+        out.zt2a_made = true;
+    }
+    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) {
+        zlog_all_2_zlog_txt(st);
+        out.za2t_made = true;
+    }
 }
 
 }  // namespace
@@ -425,7 +432,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         out.mng_result_ready = mng_result_is_for(st.input.Get_Mng_result_name, st.input.in_name);
 
         // A20.
-        log_to_log(st, opt);
+        log_to_log(st, opt, out);
 
         // A22 to A26: swaps, post-pass, No-QSL character, final pass.
         FinalPassFiles files;
@@ -479,7 +486,10 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             delete_file(p);
 
         // A32.
-        if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st);
+        if (st.input.cbr_txt_flag) {
+            cabrillo_2_zlog_txt(st);
+            out.za2t_made = true;
+        }
         st.trace.line("正常終了");
         out.end = ConvertOutcome::End::Done;
         return out;

@@ -435,6 +435,8 @@ TEST_F(Display, CloseBoxSavesNothing) {
     EXPECT_TRUE(fs::exists(dir.path() / "Work" / "temp_s.csv"));
 }
 
+// The handler is called as the button's click calls it: the program's end, which never
+// returns, must not unwind through Qt's own frames.
 TEST_F(Display, StopEndsAtOnceAndAnInterruptedWriteLeavesTheOldFile) {
     Wavecart* w = main_window();
     const fs::path out = dir.path() / "logs" / "out.csv";
@@ -442,7 +444,7 @@ TEST_F(Display, StopEndsAtOnceAndAnInterruptedWriteLeavesTheOldFile) {
     {
         AtomicFile f(out);
         f.write("half of the new");
-        EXPECT_THROW(w->cmdStop->click(), ProgramEnded);
+        EXPECT_THROW(w->cmdStop_Click(), ProgramEnded);
     }  // the stop unwinds before the commit
     EXPECT_EQ(read_file(out), "old\r\n");
     EXPECT_TRUE(ui.ended);
