@@ -151,10 +151,10 @@ LoggerOpenResult FileOpen_mdb(AppState& st, MdbTable table, const std::optional<
     long rows = 0;
     try {
         rows = mdb_export_table(*chosen, mdb_table_name(table), csv);
+    } catch (const WriteError& e) {
+        return failed(st, e.what());
     } catch (const InputError& e) {
         return failed(st, input_error_text(e));
-    } catch (const std::filesystem::filesystem_error&) {
-        return failed(st, path_text(csv) + " : 書き出しファイルを作れません");
     }
     st.input.mdb_csv_path = csv;
     return FileOpen_mdb_sub(st, rows);
