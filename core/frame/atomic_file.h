@@ -14,10 +14,10 @@ namespace wavecart {
 
 // What a power cut may leave of a file. A lasting file (settings, masters, outputs, anything
 // kept from one run to the next) is flushed to the disk before its rename and its folder
-// after, so the old file or the new one is there. A work file of one Convert, which that
-// Convert writes before it reads it and removes or writes anew the next time, is not
-// flushed: after a power cut the Convert is simply run again, and the flush would only
-// send every such file to the disk on its way to being removed.
+// after, so the old file or the new one is there. A work file of one step (a Convert, a
+// table build), which that step writes before it reads it back and which the next run
+// writes anew, is not flushed: after a power cut the step is simply run again, and the
+// flush would only send each such file to the disk on its way to being replaced.
 enum class Flush { Lasting, RunWork };
 
 class AtomicFile {

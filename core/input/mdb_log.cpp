@@ -249,7 +249,7 @@ long henkan_mdb_2_t(AppState& st) {
 
     const std::filesystem::path zlog0_path = st.drive_path / "zlog_0.txt";
     const std::filesystem::path bak1_path = st.drive_path / "bak_1.txt";
-    write_file_atomic(zlog0_path, zlog0);
+    write_file_atomic(zlog0_path, zlog0, Flush::RunWork);
     // Bytes 1-23 of a line are the quoted year, month, day and time with their commas.
     sort_(st.trace, "/k(1:23)", zlog0_path, bak1_path);
 

@@ -168,7 +168,7 @@ int sort_into(const std::string& options, const std::filesystem::path& input, co
         return 2;
     }
 
-    write_file_atomic(output, sort_text(text, opt));
+    write_file_atomic(output, sort_text(text, opt), Flush::RunWork);
     message = "sorted";
     return 0;
 }

@@ -5,7 +5,7 @@
 // compare as unsigned bytes over the key range; a line shorter than the range compares as
 // if its missing bytes sorted first; the line end is no part of the key. The sort is
 // stable, and the output goes through the program's one file writer (a temporary file
-// renamed over it when complete).
+// renamed over it when complete); it is a work file that its caller reads back at once.
 #pragma once
 #include "core/frame/trace.h"
 
