@@ -22,9 +22,4 @@ public:
     RefusedWrites& operator=(const RefusedWrites&) = delete;
 };
 
-// The box the program shows for a file it could not write.
-inline std::string write_failure_box(const std::filesystem::path& file, const std::string& reason) {
-    return "ファイルに書き込めません。\r\n\r\n" + file.generic_string() + "\r\n\r\n" + reason;
-}
-
 }  // namespace wavecart::test
