@@ -498,7 +498,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {
-        report_input_error(st, InputError(path_text(e.path1()), 0, e.code().message()));
+        report_input_error(st, InputError(path_text(e.path1()), 0, file_failure_reason(e.code().value())));
     }
     delete_run_work_files(st, st.input);
     delete_named(st.drive_path, "zlog_1.txt");

@@ -266,8 +266,8 @@ Dat1 separate_cty_dat(AppState& st, CountryTables& t) {
     if (!conv_path) throw missing_file(st.strPath, kCtyConv);
     conv = read_cty_conv(*conv_path);
 
-    write_file_atomic(st.drive_path / kCtyDat0, dat0);
-    write_file_atomic(st.drive_path / kCtyDat1, dat1);
+    write_file_atomic(st.drive_path / kCtyDat0, dat0, Flush::RunWork);
+    write_file_atomic(st.drive_path / kCtyDat1, dat1, Flush::RunWork);
     t.cty_conv_tbl = std::move(conv);
     index_conv(t);
     return out;
@@ -297,7 +297,7 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
     const bool parse = !(dat1 && dat1->rows.size() == lines.size());
     std::string text;  // the whole sorted text, kept only when it is to be parsed
     {
-        AtomicFile file(dat3);
+        AtomicFile file(dat3, Flush::RunWork);
         std::string piece;
         piece.reserve(1 << 17);
         for (uint32_t i : order) {

@@ -217,7 +217,7 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
     st.ui.progress_range((mapped ? count_lines(mapped->text()) : CountLines(in_path)) + 4);
     if (!mapped) mapped = std::make_unique<const MappedFile>(in_path);
     const MappedFile& in = *mapped;
-    AtomicFile file(out_path);
+    AtomicFile file(out_path, Flush::RunWork);
     // Lines not yet handed to the file: out[0, used). The buffer is made once; each record
     // is written into room checked before it.
     constexpr size_t kPiece = 1 << 16;

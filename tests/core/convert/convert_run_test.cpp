@@ -12,11 +12,13 @@
 #include "core/pipeline/masters.h"
 #include "core/pipeline/mng_web.h"
 #include "tests/support/convert_folder.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <set>
 
@@ -58,9 +60,21 @@ struct Bench {
         auto clock = [this] { return t0 += std::chrono::seconds(20); };
         return cmdStart_Click(st, opt, st.input, RunTables{entity, masters}, web, clock);
     }
+    // Opens "cq6.all" with outputs of an earlier Convert beside it; the input as opened.
+    InputDescription open_over_earlier_outputs() {
+        open("cq6.all", "all");
+        test::write_file(st.input.out_name_ham_n, "earlier output 2\r\n");
+        test::write_file(st.input.out_name_con_n, "earlier output 1\r\n");
+        return st.input;
+    }
     std::string hn() const { return test::read_file(st.input.out_name_ham_n); }
     std::string cn() const { return test::read_file(st.input.out_name_con_n); }
 };
+
+void expect_earlier_outputs(const InputDescription& input) {
+    EXPECT_EQ(test::read_file(input.out_name_ham_n), "earlier output 2\r\n");
+    EXPECT_EQ(test::read_file(input.out_name_con_n), "earlier output 1\r\n");
+}
 
 std::set<std::string> names_in(const fs::path& dir) {
     std::set<std::string> out;
@@ -272,16 +286,17 @@ TEST(ConvertRun, BadInputStopsAndTheNextConvertSucceeds) {
          [](Bench& b) { test::write_file(b.folder.prog() / "Hamlog.hdb", "not a database"); },
          [](Bench& b) { b.st.settings.Option04 = "0"; }, End::Stopped},
         {"a write that fails (full disk)",
-         [](Bench& b) { fs::create_symlink("/dev/full", b.folder.prog() / "Work" / "zlog_1.txt.part"); },
-         [](Bench& b) { fs::remove(b.folder.prog() / "Work" / "zlog_1.txt.part"); }, End::Stopped},
+         [](Bench&) {
+             set_write_fault_hook([](WriteStep step, const fs::path& target) {
+                 return step == WriteStep::Write && target.filename() == "zlog_1.txt" ? ENOSPC : 0;
+             });
+         },
+         [](Bench&) { set_write_fault_hook({}); }, End::Stopped},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         Bench b;
-        b.open("cq6.all", "all");
-        test::write_file(b.st.input.out_name_ham_n, "earlier output 2\r\n");
-        test::write_file(b.st.input.out_name_con_n, "earlier output 1\r\n");
-        const InputDescription good = b.st.input;
+        const InputDescription good = b.open_over_earlier_outputs();
         c.spoil(b);
         if (c.end == End::Stopped) b.ui.answer(vbOK);
         const ConvertOutcome out = b.convert();
@@ -290,11 +305,56 @@ TEST(ConvertRun, BadInputStopsAndTheNextConvertSucceeds) {
         if (c.end == End::NoData) {
             EXPECT_EQ(b.ui.status_caption, kNoDataNotice);
         }
-        EXPECT_EQ(test::read_file(good.out_name_ham_n), "earlier output 2\r\n");
-        EXPECT_EQ(test::read_file(good.out_name_con_n), "earlier output 1\r\n");
+        expect_earlier_outputs(good);
         for (const std::string& n : names_in(b.folder.logs()))
             EXPECT_TRUE(n.find("_h0") == std::string::npos && n.find("_c0") == std::string::npos) << n;
         c.mend(b);
+        ASSERT_EQ(b.convert().end, End::Done);
+        EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
+    }
+}
+
+// A file the Convert cannot write, at any step of its write, stops the Convert with one box
+// that names the file, says it cannot be written and why in Japanese; the outputs of the
+// earlier Convert stay whole, and the next Convert succeeds.
+TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
+    using Dir = fs::path (*)(const Bench&);
+    const Dir logs = [](const Bench& b) { return b.folder.logs(); };
+    const Dir prog = [](const Bench& b) { return b.folder.prog(); };
+    const Dir work = [](const Bench& b) { return b.folder.prog() / "Work"; };
+    const Dir temp_files = [](const Bench& b) { return b.folder.prog() / "Temp_Files"; };
+    const struct {
+        Dir dir;
+        const char* file;
+        WriteStep step;
+        int error_number;
+        const char* reason;
+    } rows[] = {
+        {logs, "cq6_h0.csv", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
+        {logs, "cq6_h0.csv", WriteStep::Sync, EDQUOT, "ディスクの空き容量が足りません"},
+        {logs, "cq6_hn.csv", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        {prog, "cty_mastL.txt", WriteStep::Create, EACCES, "書き込みが許可されていません"},
+        {temp_files, "bak_qso.mas1_p", WriteStep::Sync, EPERM, "書き込みが許可されていません"},
+        {work, "ardx_dat.002", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
+        {work, "zlog_2.txt", WriteStep::Create, EIO, "エラー番号 5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        Bench b;
+        const InputDescription good = b.open_over_earlier_outputs();
+        {
+            const test::RefusedWrites refused(row.file, row.step, row.error_number);
+            b.ui.answer(vbOK);
+            EXPECT_EQ(b.convert().end, End::Stopped);
+        }
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(row.dir(b) / row.file) +
+                                          "\r\n\r\n" + row.reason);
+        EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
+        EXPECT_EQ(b.ui.boxes[0].title, kProgramTitle);
+        expect_earlier_outputs(good);
+        for (const fs::path& dir : {logs(b), prog(b), work(b), temp_files(b)})
+            EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
         ASSERT_EQ(b.convert().end, End::Done);
         EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
     }

@@ -1,6 +1,7 @@
 // The grid editors of the two logbook import files: loading, the No-QSL summary, column
 // widths, keyboard editing, saving, and files that must never be written back.
 #include "ui/dialogs/grid_editor.h"
+#include "tests/support/refused_writes.h"
 #include "tests/ui/options/options_fixture.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+
+#include <cerrno>
 
 namespace wavecart::test {
 namespace {
@@ -452,6 +455,28 @@ TEST_F(GridEditorTest, FilesThatCannotBeUsedAreNeverWritten) {
     ui.answer(vbOK);
     g->cmdSave->click();
     EXPECT_FALSE(fs::exists(st.input.out_name_ham_n));
+}
+
+// A save the disk refuses is told by the file's name and the reason; the file keeps what it
+// held, the edit stays unsaved and the editor stays open.
+TEST_F(GridEditorTest, ASaveThatCannotBeWrittenIsToldAndTheFileStaysAsItWas) {
+    Grid4frm* g = open4();
+    g->set_current(1, 1);
+    g->CellEditOpen(U'X');
+    g->CellEditCommit();
+    {
+        const RefusedWrites refused("contest_hn.csv", WriteStep::Write, ENOSPC);
+        ui.answer(vbOK);
+        g->cmdSave->click();
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + st.input.out_name_ham_n.string() +
+                                    "\r\n\r\nディスクの空き容量が足りません");
+    EXPECT_FALSE(ui.ended);
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), hn_file());
+    EXPECT_TRUE(g->has_unsaved_edits());
+    EXPECT_EQ(text(g->Label1->text()), "");
+    EXPECT_TRUE(forms.is_loaded<Grid4frm>());
 }
 
 TEST_F(GridEditorTest, ClosingForANewInputAsksAboutUnsavedEdits) {
