@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lays the starter files of data/ into a program folder, only where a file is missing,
-# so that a rebuild never touches what the user already has. The program looks its files
+# Lays the starter files of data/ (reference files, the remarks phrase lists and layout
+# history, the read-me the Help menu shows) into a program folder, only where a file is
+# missing, so that a rebuild never touches what the user already has. The program looks its files
 # up without regard to case, so a file the user keeps under another case (DXCC_MAS.TXT for
 # dxcc_mas.txt) counts as present and is not shadowed by a starter copy.
 # Also copies the country file from the system's ham-radio files and writes the
@@ -45,14 +46,4 @@ fi
 if ! has_nocase "$dest" Wavecart_cfg.ini; then
   bash "$here/scripts/make-cfg.sh" "$dest" ||
     echo "lay-program-folder: no Wavecart_cfg.ini written; the program will open its settings window" >&2
-fi
-
-# The read-me the Help menu shows: the project's README in Shift-JIS with CR LF line ends.
-if ! has_nocase "$dest" Readme.txt && [ -f "$here/README.md" ]; then
-  if sed 's/$/\r/' "$here/README.md" | iconv -f UTF-8 -t CP932//TRANSLIT > "$dest/Readme.txt.part"; then
-    mv "$dest/Readme.txt.part" "$dest/Readme.txt"
-  else
-    rm -f "$dest/Readme.txt.part"
-    echo "lay-program-folder: README.md could not be written as Readme.txt" >&2
-  fi
 fi

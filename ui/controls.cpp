@@ -2,9 +2,13 @@
 
 #include "ui/qt_ui.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace wavecart {
 
@@ -150,6 +154,30 @@ void on_click(QAction* action, std::function<void()> handler) {
 
 void on_click(QAbstractButton* button, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, button, [h = std::move(handler)](bool) { h(); });
+}
+
+int caption_width(const QWidget* control) {
+    if (const auto* b = qobject_cast<const QPushButton*>(control)) {
+        // The caption with the style's button margin and the frame on each side; the
+        // button's own size hint may add a least width the style likes, which is no need.
+        const QStyle* style = b->style();
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        return b->fontMetrics().horizontalAdvance(b->text()) + margin + 2 * frame;
+    }
+    if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLabel*>(control))
+        return control->sizeHint().width();
+    return control->width();
+}
+
+int cell_width(const QAbstractItemView* grid, const QString& text) {
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return grid->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+}
+
+void widen_to_caption(QWidget* control) {
+    const int need = caption_width(control);
+    if (control->width() < need) control->resize(need, control->height());
 }
 
 }  // namespace wavecart

@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 
+class QAbstractItemView;
 class QAction;
 
 namespace wavecart {
@@ -121,6 +122,17 @@ void set_fore_qb(QWidget* w, int index);
 void set_back(QWidget* w, const QColor& colour);
 QColor back(const QWidget* w);
 QColor button_face();
+
+// --- sizes ---
+
+// The width a push button's, check box's, option button's or label's caption takes with
+// the style's margins around it; a control placed by hand is made at least this wide.
+int caption_width(const QWidget* control);
+// Widens a control placed by hand to caption_width when it is narrower.
+void widen_to_caption(QWidget* control);
+// The width a cell of the grid needs to show `text` whole: the text in the grid's font with
+// the item's margins and the grid line.
+int cell_width(const QAbstractItemView* grid, const QString& text);
 
 // --- handlers ---
 

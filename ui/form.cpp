@@ -1,11 +1,21 @@
 #include "ui/form.h"
 
-#include <QCloseEvent>
+#include "ui/window_pos.h"
+
 #include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QScrollArea>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 
 namespace wavecart {
+
+namespace {
+// The form name of the main window, over which the other windows open.
+constexpr const char* kMainWindowName = "Wavecart";
+}  // namespace
 
 Form::Form(Forms& forms, const char* name) : QMainWindow(nullptr), forms_(forms) {
     setObjectName(QString::fromUtf8(name));
@@ -31,12 +41,82 @@ void Form::load() {
     Form_Load();
 }
 
+bool Form::is_main_window() const { return objectName() == QLatin1String(kMainWindowName); }
+
 void Form::show() {
     load();
+    if (!isVisible()) {
+        if (!shown_) {
+            first_show();
+        } else if (kept_) {
+            // Stated again, so that the window system puts the window back where it was
+            // rather than placing it anew.
+            move(kept_->topLeft());
+            resize(kept_->size());
+        }
+    }
+    shown_ = true;
     QMainWindow::show();
 }
 
-void Form::hide() { QMainWindow::hide(); }
+void Form::hide() {
+    keep_place();
+    QMainWindow::hide();
+}
+
+void Form::keep_place() {
+    if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    kept_ = QRect(pos(), size());
+    if (is_main_window()) forms_.main_place_ = frameGeometry();
+}
+
+QSize Form::needed_size() {
+    ensurePolished();
+    QWidget* central = centralWidget();
+    if (!central) return minimumSizeHint().expandedTo(sizeHint());
+    QWidget* content = central;
+    QSize around(0, 0);
+    if (auto* scroll = qobject_cast<QScrollArea*>(central); scroll && scroll->widget()) {
+        content = scroll->widget();
+        around = QSize(2 * scroll->frameWidth(), 2 * scroll->frameWidth());
+    }
+    QSize inner;
+    if (QLayout* l = content->layout()) {
+        // Every control at the least size that shows it whole (a list or a grid has no
+        // such size; its window's design size gives it room). Activating the layout first
+        // takes in the captions set since it last ran.
+        l->activate();
+        inner = content->minimumSizeHint();
+    } else {
+        // Controls placed by hand: the room they take, with the same margin on the far
+        // sides as on the near ones.
+        const QRect r = content->childrenRect();
+        inner = QSize(r.right() + 1 + std::max(0, r.left()), r.bottom() + 1 + std::max(0, r.top()));
+    }
+    inner = (inner + around).expandedTo(design_size());
+    // The window's own layout adds the menu bar and the toolbars to the central area.
+    const QSize least = central->minimumSize();
+    central->setMinimumSize(inner);
+    layout()->invalidate();
+    QSize need = minimumSizeHint();
+    central->setMinimumSize(least);
+    layout()->invalidate();
+    if (QWidget* bar = menuWidget(); bar && !bar->isHidden()) need.setWidth(std::max(need.width(), bar->sizeHint().width()));
+    for (const QToolBar* tools : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (!tools->isHidden()) need.setWidth(std::max(need.width(), tools->sizeHint().width()));
+    return need;
+}
+
+void Form::first_show() {
+    const QSize need = needed_size();
+    // A size limit never keeps the window from showing its controls.
+    setMaximumSize(maximumSize().expandedTo(need));
+    if (!size_restored(*this)) resize(testAttribute(Qt::WA_Resized) ? size().expandedTo(need) : need);
+    if (!position_restored(*this)) {
+        const QSize frame = size() + (frameGeometry().size() - geometry().size());
+        move(centred_place(frame, is_main_window() ? QRect() : forms_.main_window_place()));
+    }
+}
 
 bool Form::unload() {
     if (unloading_ || !(loaded_ || loading_)) return false;
@@ -53,6 +133,7 @@ bool Form::unload() {
         return false;
     }
     save_position();
+    keep_place();
     QMainWindow::hide();
     loaded_ = false;
     loading_ = false;
@@ -123,6 +204,12 @@ void Forms::unload_all() {
 void sFormAllUnload(Forms& forms) {
     forms.st().trace.line("Public Sub sFormAllUnload()");
     forms.unload_all();
+}
+
+QRect Forms::main_window_place() const {
+    for (const auto& e : entries_)
+        if (e.form && e.form->is_main_window() && e.form->shown_) return e.form->frameGeometry();
+    return main_place_;
 }
 
 void Forms::destroy_unloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -42,9 +43,12 @@ public:
 
     // Runs Form_Load once; later calls do nothing while the window stays loaded.
     void load();
-    // Loads the window when needed and shows it (without waiting).
+    // Loads the window when needed and shows it (without waiting). The first time, a window
+    // without a stored size opens at the size its controls need, at least its design size,
+    // and one without a stored place opens over the main window (the main window itself in
+    // the middle of the screen). A window that hide() took away comes back where it was.
     void show();
-    // Hides the window; it stays loaded.
+    // Hides the window; it stays loaded and keeps its place for the next show().
     void hide();
     // Runs Form_Unload (which may cancel by setting its argument to nonzero), saves the
     // window's position where it has one, hides it, takes it out of the registry and
@@ -54,8 +58,16 @@ public:
     bool is_loaded() const { return loaded_; }
     bool is_unloading() const { return unloading_; }
 
+    // The size the window needs to show every control whole: its controls' own needs (or
+    // the room its placed controls take), at least its design size, with the menu bar and
+    // the toolbars around them.
+    QSize needed_size();
+
 protected:
     virtual void Form_Load() {}
+    // The least size of the central area at the first opening (the design size), in pixels;
+    // empty when the window has none.
+    virtual QSize design_size() const { return {}; }
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
     // Saves the window's position and size; windows without a stored position keep this.
     virtual void save_position() {}
@@ -64,7 +76,15 @@ protected:
 
 private:
     friend class Forms;
+    bool is_main_window() const;
+    // Sizes and places the window at its first showing.
+    void first_show();
+    // Remembers the window's place before it goes off the screen.
+    void keep_place();
+
     Forms& forms_;
+    std::optional<QRect> kept_;  // frame position and size when hide() took the window away
+    bool shown_ = false;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;
@@ -129,6 +149,10 @@ public:
     // Destroys the windows that were unloaded and are waiting to be destroyed.
     static void destroy_unloaded();
 
+    // Where the main window stands (its frame), or stood last when it is hidden or gone;
+    // empty before it was first shown.
+    QRect main_window_place() const;
+
 private:
     friend class Form;
     Form* find(std::type_index type) const;
@@ -141,6 +165,7 @@ private:
     };
     AppState& st_;
     std::vector<Entry> entries_;
+    QRect main_place_;  // the main window's frame when it last went off the screen
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,4 +1,5 @@
-// The largest size of a window that cannot be enlarged beyond its design size, in twips.
+// The largest size of a window that cannot be enlarged beyond its design size, in twips. The
+// window's first showing raises it where the window's controls need more (Form::show).
 #pragma once
 
 class QWidget;

@@ -6,6 +6,9 @@
 
 #include <string_view>
 
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace wavecart {
@@ -25,6 +28,16 @@ void SavePos(AppState& st, const QWidget& window);
 // its normal place when the user restores it.
 void LoadPos(AppState& st, std::string_view window_name, QWidget& window);
 void LoadPos(AppState& st, QWidget& window);
+
+// Whether the window's last restore gave it a stored place (Left or Top) or a stored size
+// (Width or Height).
+bool position_restored(const QWidget& window);
+bool size_restored(const QWidget& window);
+
+// The top left corner of a window frame of `frame` pixels centred over `over`, or over the
+// screen when `over` is empty, moved where needed so that the frame stays on that screen
+// (its top left corner first, when the frame is larger than the screen).
+QPoint centred_place(const QSize& frame, const QRect& over);
 
 namespace ini {
 

@@ -1,11 +1,41 @@
 #include "core/frame/errors.h"
 
+#include "core/frame/paths.h"
+
+#include <cerrno>
 #include <filesystem>
 #include <ios>
 #include <new>
 #include <system_error>
 
 namespace wavecart {
+
+namespace {
+
+std::string failure_reason(int error_number, const char* refused) {
+    switch (error_number) {
+        case ENOSPC:
+        case EDQUOT: return "ディスクの空き容量が足りません";
+        case EROFS:
+        case EACCES:
+        case EPERM: return refused;
+        default: return "エラー番号 " + std::to_string(error_number);
+    }
+}
+
+}  // namespace
+
+WriteError::WriteError(const std::filesystem::path& file, int error_number)
+    : InputError(path_text(file), 0, write_failure_reason(error_number)),
+      error_number_(error_number),
+      line_(path_text(file) + " に書き込めません（" + reason() + "）") {}
+
+std::string write_failure_reason(int error_number) { return failure_reason(error_number, "書き込みが許可されていません"); }
+
+std::string file_failure_reason(int error_number) {
+    if (error_number == ENOENT || error_number == ENOTDIR) return "ファイルが見つかりません";
+    return failure_reason(error_number, "許可されていません");
+}
 
 std::string error_text(int number) {
     switch (number) {
@@ -46,6 +76,12 @@ int error_number_of(const std::exception& e) {
 
 std::string error_description_of(const std::exception& e) {
     std::string text = error_text(error_number_of(e));
+    // The system's own text of a file error is English: the file and a Japanese reason instead.
+    if (auto* fe = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
+        std::string file = path_text(fe->path1());
+        if (!file.empty()) file += " : ";
+        return text + " (" + file + file_failure_reason(fe->code().value()) + ")";
+    }
     const std::string what = e.what();
     if (!what.empty() && what != text) text += " (" + what + ")";
     return text;

@@ -2,6 +2,7 @@
 // into the fatal-error path; bad input is an InputError that stops only the command that met it.
 #pragma once
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,8 @@ private:
 };
 
 // Input the program cannot use: the file, the line (0 when it is not about one line) and
-// the reason, in UTF-8.
+// the reason, in UTF-8. It stops the command that met it; the program goes on. A file that
+// cannot be written (WriteError below) is reported and stops its command the same way.
 class InputError : public std::runtime_error {
 public:
     InputError(std::string file, long line, std::string reason)
@@ -32,6 +34,27 @@ private:
     long line_;
     std::string reason_;
 };
+
+// A file the program could not write: the file (UTF-8) and the system's error number of the
+// step that failed (creating, writing, flushing or renaming). The reason is in Japanese;
+// what() is one line naming the file.
+class WriteError : public InputError {
+public:
+    WriteError(const std::filesystem::path& file, int error_number);
+    int error_number() const { return error_number_; }
+    const char* what() const noexcept override { return line_.c_str(); }
+
+private:
+    int error_number_;
+    std::string line_;
+};
+
+// Why a file could not be written, in Japanese: a full disk and a refused write by name,
+// any other failure by its system error number.
+std::string write_failure_reason(int error_number);
+// Why a file operation other than a write failed (a read, a folder made, a file removed),
+// in the same words.
+std::string file_failure_reason(int error_number);
 
 // Error numbers of the faults the program reports.
 enum ErrorNumber : int {

@@ -23,6 +23,13 @@ void ErrorEnd_msg(ProgramContext& st) {
 }
 
 void report_input_error(ProgramContext& st, const InputError& e) {
+    if (auto* w = dynamic_cast<const WriteError*>(&e)) {
+        st.trace.line("書き込みエラー ：\u3000" + w->file() + " ：\u3000" + w->reason() + " (" +
+                      std::to_string(w->error_number()) + ")");
+        st.ui.msgbox("ファイルに書き込めません。\r\n\r\n" + w->file() + "\r\n\r\n" + w->reason(), vbOKOnly,
+                     vbExclamation, kProgramTitle);
+        return;
+    }
     std::string where = e.file();
     if (e.line() > 0) where += " (" + std::to_string(e.line()) + " 行目)";
     st.trace.line("入力エラー ：\u3000" + where + " ：\u3000" + e.reason());

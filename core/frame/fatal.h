@@ -16,7 +16,8 @@ namespace wavecart {
 // Shows the apology box and ends the program at once.
 [[noreturn]] void ErrorEnd_msg(ProgramContext& st);
 
-// Shows bad input to the user (one box) and writes a trace line; the program goes on.
+// Shows bad input, or a file that could not be written, to the user (one box) and writes a
+// trace line; the program goes on.
 void report_input_error(ProgramContext& st, const InputError& e);
 
 // Runs a procedure: writes its trace line first (none when it is empty), then the body. An

@@ -2,6 +2,9 @@
 
 #include "core/frame/codepage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace wavecart {
 
 TraceLog::~TraceLog() { close(); }
@@ -9,7 +12,12 @@ TraceLog::~TraceLog() { close(); }
 bool TraceLog::open(const std::filesystem::path& path) {
     close();
     path_ = path;
-    file_ = std::fopen(path.c_str(), "wb");
+    // The log grows while the program runs, so it is written in place; a link planted at its
+    // name is not followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) ::close(fd);
     return file_ != nullptr;
 }
 

@@ -151,10 +151,10 @@ LoggerOpenResult FileOpen_mdb(AppState& st, MdbTable table, const std::optional<
     long rows = 0;
     try {
         rows = mdb_export_table(*chosen, mdb_table_name(table), csv);
+    } catch (const WriteError& e) {
+        return failed(st, e.what());
     } catch (const InputError& e) {
         return failed(st, input_error_text(e));
-    } catch (const std::filesystem::filesystem_error&) {
-        return failed(st, path_text(csv) + " : 書き出しファイルを作れません");
     }
     st.input.mdb_csv_path = csv;
     return FileOpen_mdb_sub(st, rows);
@@ -254,7 +254,7 @@ long henkan_mdb_2_t(AppState& st) {
 
     const std::filesystem::path zlog0_path = st.drive_path / "zlog_0.txt";
     const std::filesystem::path bak1_path = st.drive_path / "bak_1.txt";
-    write_file_atomic(zlog0_path, zlog0);
+    write_file_atomic(zlog0_path, zlog0, Flush::RunWork);
     // Bytes 1-23 of a line are the quoted year, month, day and time with their commas.
     sort_(st.trace, "/k(1:23)", zlog0_path, bak1_path);
 

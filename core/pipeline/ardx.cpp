@@ -96,7 +96,7 @@ void ardx_sep(AppState& st, ArdxTable& t) {
     read_data_file(dir, {"ARRL10.DAT", {"end of file arrl10.dat", "end of file ardx.dat"}, false}, list);
     const fs::path f001 = st.drive_path / "ardx_dat.001";
     const fs::path f002 = st.drive_path / "ardx_dat.002";
-    write_file_atomic(f001, list);
+    write_file_atomic(f001, list, Flush::RunWork);
 
     st.trace.line("Private sub ardx_sep()_3_sort");
     sort_(st.trace, "/k(1:10)", f001, f002);

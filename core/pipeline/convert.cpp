@@ -135,10 +135,17 @@ void read_input(AppState& st, ConvertOutcome& out) {
     }
 }
 
-// The log-to-log conversions kept with the results (step A20).
-void log_to_log(AppState& st, const ConvertOptions& opt) {
-    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) zlog_txt_2_zlog_all(st);
-    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) zlog_all_2_zlog_txt(st);
+// The log-to-log conversions kept with the results (step A20); the outcome tells which
+// files were written.
+void log_to_log(AppState& st, const ConvertOptions& opt, ConvertOutcome& out) {
+    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) {
+        zlog_txt_2_zlog_all(st);
+        out.zt2a_made = true;
+    }
+    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) {
+        zlog_all_2_zlog_txt(st);
+        out.za2t_made = true;
+    }
 }
 
 }  // namespace
@@ -224,6 +231,8 @@ void delete_run_work_files(AppState& st, const InputDescription& input) {
 
 void start_mng_result_file(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name) {
     st.trace.line("Get_Mng_result_name : " + path_text(path));
+    st.trace.line("Private sub cmdStart_Click_4_Close #111()");
+    st.trace.line("Private sub cmdStart_Click_4_Close #200()");
     st.trace.line("Open Get_Mng_result_name For Output As #200");
     std::string text;
     text += utf8_to_cp932(path_text(in_name)) + "\r\n";
@@ -309,8 +318,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     try {
         // A2: the tables, once per run.
         if (tables.entity.cty_tables_ready == 0) {
-            st.trace.line("Private sub cmdStart_cty_dat_sep");
-            build_entity_tables(st, tables.entity);
+            build_entity_tables(st, tables.entity, "Private sub cmdStart_");
             tables.entity.cty_tables_ready = 1;
         }
 
@@ -424,7 +432,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         out.mng_result_ready = mng_result_is_for(st.input.Get_Mng_result_name, st.input.in_name);
 
         // A20.
-        log_to_log(st, opt);
+        log_to_log(st, opt, out);
 
         // A22 to A26: swaps, post-pass, No-QSL character, final pass.
         FinalPassFiles files;
@@ -478,7 +486,10 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             delete_file(p);
 
         // A32.
-        if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st);
+        if (st.input.cbr_txt_flag) {
+            cabrillo_2_zlog_txt(st);
+            out.za2t_made = true;
+        }
         st.trace.line("正常終了");
         out.end = ConvertOutcome::End::Done;
         return out;
@@ -487,7 +498,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {
-        report_input_error(st, InputError(path_text(e.path1()), 0, e.code().message()));
+        report_input_error(st, InputError(path_text(e.path1()), 0, file_failure_reason(e.code().value())));
     }
     delete_run_work_files(st, st.input);
     delete_named(st.drive_path, "zlog_1.txt");

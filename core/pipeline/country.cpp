@@ -73,13 +73,17 @@ CtyHeader parse_header(std::string_view line, const fs::path& file, long number)
 }
 
 // An alias of a prefix line: cut before its "(" override, then before its "[" override,
-// upper-cased and fitted to 10 characters.
+// upper-cased and fitted to 10 characters. A full call ("=" in front) longer than that is
+// kept whole: the full-call table must match the whole call, and the sort that orders the
+// records reads only their first 10 bytes.
 std::string alias_text(std::string_view alias) {
     size_t cut = find_cp932(alias, "(");
     if (cut != std::string_view::npos) alias = alias.substr(0, cut);
     cut = find_cp932(alias, "[");
     if (cut != std::string_view::npos) alias = alias.substr(0, cut);
-    return fit_chars(upper_cp932(alias), 10);
+    std::string up = upper_cp932(alias);
+    if (!up.empty() && up[0] == '=' && char_count(up) > 10) return up;
+    return fit_chars(up, 10);
 }
 
 std::vector<CtyConvPair> read_cty_conv(const fs::path& path) {
@@ -262,8 +266,8 @@ Dat1 separate_cty_dat(AppState& st, CountryTables& t) {
     if (!conv_path) throw missing_file(st.strPath, kCtyConv);
     conv = read_cty_conv(*conv_path);
 
-    write_file_atomic(st.drive_path / kCtyDat0, dat0);
-    write_file_atomic(st.drive_path / kCtyDat1, dat1);
+    write_file_atomic(st.drive_path / kCtyDat0, dat0, Flush::RunWork);
+    write_file_atomic(st.drive_path / kCtyDat1, dat1, Flush::RunWork);
     t.cty_conv_tbl = std::move(conv);
     index_conv(t);
     return out;
@@ -293,7 +297,7 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
     const bool parse = !(dat1 && dat1->rows.size() == lines.size());
     std::string text;  // the whole sorted text, kept only when it is to be parsed
     {
-        AtomicFile file(dat3);
+        AtomicFile file(dat3, Flush::RunWork);
         std::string piece;
         piece.reserve(1 << 17);
         for (uint32_t i : order) {
@@ -447,19 +451,26 @@ void make_dxcc_mas(AppState& st, CountryTables& t) {
     }
 }
 
-void build_country_tables(AppState& st, CountryTables& t) {
+void build_country_tables(AppState& st, CountryTables& t, std::string_view step_mark) {
+    auto mark = [&](const char* step) {
+        if (!step_mark.empty()) st.trace.line(std::string(step_mark) + step);
+    };
     // Built aside and taken only when every step succeeded: a failed rebuild leaves the
     // tables of the last good build in use.
     CountryTables fresh;
     // The steps hand their tables on in memory: each file is written once and not read
     // back (the program-folder tables are then found under their exact names).
+    mark("cty_dat_sep");
     st.trace.line(kTraceSep);
     Dat1 dat1 = separate_cty_dat(st, fresh);
+    mark("make_dx_mas2_new");
     st.trace.line(kTraceMas2);
     MastTexts masts = make_masts(st, dat1.text, &dat1);
     dat1 = Dat1{};
+    mark("cty_mas_read");
     st.trace.line(kTraceMasRead);
     take_mast_tables(fresh, masts.s, std::move(masts.full));
+    mark("make_dxcc_mas");
     make_dxcc_mas(st, fresh);
     t = std::move(fresh);
 }

@@ -204,8 +204,9 @@ void make_dx_mas2_new(AppState& st, CountryTables& t);
 void cty_mas_read(AppState& st, CountryTables& t);
 // Step 4: "dxcc_mas.txt" into the logbook entity table.
 void make_dxcc_mas(AppState& st, CountryTables& t);
-// The four steps in order. On an InputError the tables stay as they were.
-void build_country_tables(AppState& st, CountryTables& t);
+// The four steps in order. On an InputError the tables stay as they were. A `step_mark`
+// that is not empty goes into the trace log before each step, followed by the step's name.
+void build_country_tables(AppState& st, CountryTables& t, std::string_view step_mark = {});
 
 // ---- look-ups ----
 

@@ -37,6 +37,16 @@ CallSplit split_call(std::string_view qso_call) {
     return s;
 }
 
+std::string entity_of_call(const CountryTables& t, std::string_view qso_call, const CallSplit& split) {
+    const std::string_view whole = Trim(qso_call);
+    if (whole.size() != split.lookup_call.size()) {
+        bool found = false;
+        std::string entity = entity_by_full_call(t, whole, found);
+        if (found) return entity;
+    }
+    return get_entity(t, split.lookup_call);
+}
+
 std::vector<std::string> Zlog2Record::values() const {
     return {qso_dxcc, qso_date6, qso_time, qso_call, qso_his, qso_my,    qso_base_call,
             qso_port, qso_band_freq, qso_mode, reserved, dx_item, code,  qth,
@@ -207,7 +217,7 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
     st.ui.progress_range((mapped ? count_lines(mapped->text()) : CountLines(in_path)) + 4);
     if (!mapped) mapped = std::make_unique<const MappedFile>(in_path);
     const MappedFile& in = *mapped;
-    AtomicFile file(out_path);
+    AtomicFile file(out_path, Flush::RunWork);
     // Lines not yet handed to the file: out[0, used). The buffer is made once; each record
     // is written into room checked before it.
     constexpr size_t kPiece = 1 << 16;
@@ -237,7 +247,7 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
         const std::string_view band_freq = Trim(Check17 && !Trim(qso_freq).empty() ? qso_freq : qso_band);
 
         const CallSplit split = split_call(qso_call);
-        std::string dxcc = cty_conv_lookup(t, get_entity(t, split.lookup_call));
+        std::string dxcc = cty_conv_lookup(t, entity_of_call(t, qso_call, split));
         dxcc = std::string(Trim(dxcc));
         const DxccEntry* entity = find_dxcc_entry(t, dxcc);
         const std::string_view code = entity ? Trim(entity->code) : std::string_view{};

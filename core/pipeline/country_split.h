@@ -20,6 +20,11 @@ struct CallSplit {
 };
 CallSplit split_call(std::string_view qso_call);
 
+// The entity prefix of a logged call: a whole-call entry of the country file for the call
+// as logged (with every "/" in it, "=VE2/G3ZAY/P"), otherwise `get_entity` of its look-up
+// call. "" when none.
+std::string entity_of_call(const CountryTables& t, std::string_view qso_call, const CallSplit& split);
+
 // One line of "zlog_2.txt", items 1 to 19 in order (CP932 text).
 struct Zlog2Record {
     std::string qso_dxcc;       // 1 entity prefix after the conversion table, "" when none

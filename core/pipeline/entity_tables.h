@@ -7,6 +7,8 @@
 #include "core/pipeline/ardx.h"
 #include "core/pipeline/country.h"
 
+#include <string_view>
+
 namespace wavecart {
 
 struct EntityTables {
@@ -17,7 +19,8 @@ struct EntityTables {
 
 // The four country-table steps, then the ARRL-DX state table (the rebuild command, and the
 // first Convert of a run, which then sets cty_tables_ready itself). An InputError passes
-// to the caller.
-void build_entity_tables(AppState& st, EntityTables& t);
+// to the caller. A `step_mark` that is not empty goes into the trace log before each step,
+// followed by the step's name (the Convert's "Private sub cmdStart_cty_dat_sep" ...).
+void build_entity_tables(AppState& st, EntityTables& t, std::string_view step_mark = {});
 
 }  // namespace wavecart

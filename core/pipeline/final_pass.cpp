@@ -112,8 +112,8 @@ int64_t final_logbook_pass(ProgramContext& io, const FinalPassFiles& f, const Fi
     AtomicFile ham_n(f.out_name_ham_n), con_n(f.out_name_con_n);
     ham_n.write(ham_out);
     con_n.write(con_out);
-    write_file_atomic(f.out_name_ham, ham_inter);
-    write_file_atomic(f.out_name_con, con_inter);
+    write_file_atomic(f.out_name_ham, ham_inter, Flush::RunWork);
+    write_file_atomic(f.out_name_con, con_inter, Flush::RunWork);
     ham_n.commit();
     con_n.commit();
     return named;
@@ -206,7 +206,9 @@ private:
     enum class Upto { Swap, Reduce, All };
 
     struct Sinks {
-        Sinks(const fs::path& c, const fs::path& i, const fs::path& o) : copy(c), inter(i), out(o) {}
+        // The outputs last; the copy and the intermediate file are work files of the run.
+        Sinks(const fs::path& c, const fs::path& i, const fs::path& o)
+            : copy(c, Flush::RunWork), inter(i, Flush::RunWork), out(o) {}
         BufferedAtomicFile copy, inter, out;
     };
 

@@ -157,7 +157,8 @@ std::string calls_value(std::string_view call) {
     return {};
 }
 
-std::string iota_chk(std::string_view rcvd, std::string& rcvd_wk) {
+std::string iota_chk(TraceLog& trace, std::string_view rcvd, std::string& rcvd_wk) {
+    trace.line("Private sub iota_chk()");
     static constexpr std::array<std::string_view, 7> kCodes = {"AN", "AS", "AF", "NA", "OC", "SA", "EU"};
     size_t p = 0;
     for (std::string_view code : kCodes) p += char_pos(rcvd, code);

@@ -2,6 +2,7 @@
 // values: mode names, the "[QTC" cut of the memo, the QSL route and the QSL field, the
 // manager text, the "Calls" value, the IOTA number and the zone value. Texts are CP932.
 #pragma once
+#include "core/frame/trace.h"
 #include "core/settings/settings.h"
 
 #include <array>
@@ -56,7 +57,7 @@ std::string calls_value(std::string_view call);
 
 // The IOTA number of a received exchange ("AS007", "599 AS7" and "599 AS-007" give
 // "AS-007"); empty when no continent code occurs. May shorten `rcvd_wk` to 8 characters.
-std::string iota_chk(std::string_view rcvd, std::string& rcvd_wk);
+std::string iota_chk(TraceLog& trace, std::string_view rcvd, std::string& rcvd_wk);
 
 // The zone value of a received exchange. `Option7`: 0 the left two digits, 1 the right
 // two, -1 neither chosen (no zone).

@@ -224,7 +224,8 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
         if (state_placed && (c.code == "784A" || c.code == "758A" || c.code == "667A"))
             c.ardx_name = ardx_lookup(tables.entity.ardx, c.rcvd);
         // IOTA.
-        if (iota_input && iota_placed && (!zlo || opt.rcvd_iota_flag == 1)) c.iota_no = iota_chk(c.rcvd, c.rcvd_wk);
+        if (iota_input && iota_placed && (!zlo || opt.rcvd_iota_flag == 1))
+            c.iota_no = iota_chk(st.trace, c.rcvd, c.rcvd_wk);
         // "Calls" and the calls in the manager text.
         c.calls = calls_value(c.qso_call);
         if (!Trim(c.calls).empty() && c.mng_via.find(c.calls) != std::string::npos) {

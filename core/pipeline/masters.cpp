@@ -284,6 +284,8 @@ bool load_masters_for_convert(AppState& st, MasterTables& m) {
     };
     for (const auto& step : steps) {
         if (!step.wanted || step.loaded) continue;
+        st.trace.line(step.qth ? "    Private sub Henkan_txt() : read_qth_mas_txt"
+                               : "    Private sub Henkan_txt() : read_name_mas_txt");
         const auto path = step.qth ? qth_master_path(s) : name_master_path(s);
         if (!gfFileExists(*path)) {
             const BoxText box = missing_person_master_message(s, step.qth);

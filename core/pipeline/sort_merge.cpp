@@ -189,13 +189,13 @@ KeyedGroup key_and_sort(const std::vector<const Line*>& lines, const SortMergeOp
             g.keyed.push_back(k);
         });
     }
-    write_file_atomic(temp, g.keyed_text);
+    write_file_atomic(temp, g.keyed_text, Flush::RunWork);
     const std::string_view keys = g.keys;
     std::stable_sort(g.keyed.begin(), g.keyed.end(), [keys](const Keyed& a, const Keyed& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         return keys.substr(a.key_at, a.key_size) < keys.substr(b.key_at, b.key_size);
     });
-    BufferedAtomicFile sorted(uemp);
+    BufferedAtomicFile sorted(uemp, Flush::RunWork);
     append_sorted(sorted, g, g.keyed_text, &Keyed::keyed_at, &Keyed::keyed_size);
     sorted.commit();
     return g;
@@ -306,7 +306,7 @@ SortedIn sort_in_by_base_call(const fs::path& W) {
     sorted.lines = sort_lines(text, path_text(in));
     std::vector<Line>& lines = sorted.lines;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.base_call < b.base_call; });
-    BufferedAtomicFile out(W / kSortOutName);
+    BufferedAtomicFile out(W / kSortOutName, Flush::RunWork);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i + kAhead < lines.size()) prefetch_line(lines[i + kAhead].text.data());
         append_line(out, lines[i].text);
@@ -330,7 +330,7 @@ StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::pa
     size_t call_width = 0;
     for (const Line& l : lines) call_width = std::max(call_width, char_count(l.base_call));
     {
-        BufferedAtomicFile s(W / "semp_s.csv"), d(W / "semp_d.csv");
+        BufferedAtomicFile s(W / "semp_s.csv", Flush::RunWork), d(W / "semp_d.csv", Flush::RunWork);
         for (const Line* l : once) append_line(s, l->text);
         for (const Line* l : several) append_line(d, l->text);
         s.commit();
@@ -360,7 +360,7 @@ StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::pa
         io.trace.line("Private sub temp_marge()");
         status(io, (path_text(with_cn_name(out_name_con0)) + "  に変換中").c_str());
     }
-    BufferedAtomicFile c0(out_name_con0);
+    BufferedAtomicFile c0(out_name_con0, Flush::RunWork);
     for (const KeyedGroup& g : groups) append_sorted(c0, g, g.c0_text, &Keyed::c0_at, &Keyed::c0_size);
     c0.commit();
     return counts;

@@ -108,10 +108,11 @@ std::vector<SortRecord> parse_sort_records(std::string_view text, const std::str
 std::vector<WorkRecord> parse_work_records(std::string_view text, WorkLayout layout, const std::string& file);
 
 // Writers of whole files: the file is replaced only at commit(), never left partial
-// (rewriting a file in place is safe: the old file stays whole until the rename).
+// (rewriting a file in place is safe: the old file stays whole until the rename). They
+// write the work files of one Convert (Flush::RunWork).
 class SortRecordWriter {
 public:
-    explicit SortRecordWriter(const std::filesystem::path& path) : file_(path) {}
+    explicit SortRecordWriter(const std::filesystem::path& path) : file_(path, Flush::RunWork) {}
     void write(const SortRecord& r);
     void commit();
     long written() const { return written_; }
@@ -123,7 +124,8 @@ private:
 
 class WorkRecordWriter {
 public:
-    WorkRecordWriter(const std::filesystem::path& path, WorkLayout layout) : file_(path), layout_(layout) {}
+    WorkRecordWriter(const std::filesystem::path& path, WorkLayout layout)
+        : file_(path, Flush::RunWork), layout_(layout) {}
     void write(const WorkRecord& r);
     void commit();
     long written() const { return written_; }

@@ -173,7 +173,7 @@ std::int64_t read_hl_hdb(AppState& st, int k) {
     const std::string_view z[] = {"ZZZZZYE2       ", "ZZZZZZ       ", "E2"};
     append_record_views(out, y, 3);
     append_record_views(out, z, 3);
-    write_file_atomic(st.drive_path / kBak1, out);
+    write_file_atomic(st.drive_path / kBak1, out, Flush::RunWork);
     st.ui.progress(0);
     st.counters.rec_cnt = static_cast<long>(count);
     return written;
@@ -239,7 +239,7 @@ void sum_bak_2(AppState& st) {
         append_record_views(out, items, 2);
     }
     if (first) throw AppFault(kErrPastEnd, "empty work file " + path_text(bak2));
-    write_file_atomic(st.drive_path / kBak3, out);
+    write_file_atomic(st.drive_path / kBak3, out, Flush::RunWork);
     st.ui.progress(0);
 }
 

@@ -1,11 +1,13 @@
 #include "core/platform/archive.h"
 
 #include "core/frame/atomic_file.h"
+#include "core/frame/errors.h"
 #include "core/frame/paths.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -20,7 +22,12 @@ using Reader = std::unique_ptr<archive, ReaderCloser>;
 
 UnzipResult fail(UnzipCode code, std::string reason) { return {code, std::move(reason)}; }
 
+// Why the library failed: a failure of the system (the archive missing or unreadable) by its
+// Japanese reason, anything about the archive's own bytes in the library's words (the
+// library marks those with EILSEQ, its misuse with EINVAL, anything else with -1).
 std::string library_error(archive* a) {
+    const int err = archive_errno(a);
+    if (err > 0 && err != EILSEQ && err != EINVAL) return file_failure_reason(err);
     const char* e = archive_error_string(a);
     return e ? std::string(e) : std::string("unknown error");
 }
@@ -94,8 +101,8 @@ UnzipResult unzip_member(const std::filesystem::path& archive_path, std::string_
         found = true;
         try {
             out.emplace(resolve_nocase(target));
-        } catch (const std::exception& e) {
-            return fail(UnzipCode::WriteFailed, e.what());
+        } catch (const WriteError& e) {
+            return fail(UnzipCode::WriteFailed, e.reason());
         }
         char buf[64 * 1024];
         while (true) {
@@ -105,7 +112,11 @@ UnzipResult unzip_member(const std::filesystem::path& archive_path, std::string_
             written += n;
             if (written > max_bytes)
                 return fail(UnzipCode::TooLarge, name + " is larger than " + std::to_string(max_bytes) + " bytes");
-            out->write(std::string_view(buf, static_cast<size_t>(n)));
+            try {
+                out->write(std::string_view(buf, static_cast<size_t>(n)));
+            } catch (const WriteError& e) {
+                return fail(UnzipCode::WriteFailed, e.reason());
+            }
         }
     }
     if (!found) {
@@ -114,8 +125,8 @@ UnzipResult unzip_member(const std::filesystem::path& archive_path, std::string_
     }
     try {
         out->commit();
-    } catch (const std::exception& e) {
-        return fail(UnzipCode::WriteFailed, e.what());
+    } catch (const WriteError& e) {
+        return fail(UnzipCode::WriteFailed, e.reason());
     }
     return {UnzipCode::Ok, {}};
 }

@@ -1,8 +1,9 @@
 #include "core/platform/child_process.h"
 
+#include "core/frame/errors.h"
+
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -68,7 +69,7 @@ ChildResult run_child(const std::filesystem::path& program, const std::vector<st
     ChildResult r;
     int p[2];
     if (::pipe2(p, O_CLOEXEC) != 0) {
-        r.start_error = std::strerror(errno);
+        r.start_error = file_failure_reason(errno);
         return r;
     }
     Fd read_end(p[0]), write_end(p[1]);
@@ -89,7 +90,7 @@ ChildResult run_child(const std::filesystem::path& program, const std::vector<st
     const int err = posix_spawn(&pid, path.c_str(), actions.get(), nullptr, argv.data(), environ);
     write_end.reset();
     if (err != 0) {
-        r.start_error = std::strerror(err);
+        r.start_error = file_failure_reason(err);
         return r;
     }
     r.started = true;

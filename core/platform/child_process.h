@@ -12,7 +12,7 @@ namespace wavecart {
 
 struct ChildResult {
     bool started = false;    // the program could be started
-    std::string start_error; // why not (when not started)
+    std::string start_error; // why not (when not started), in Japanese
     bool timed_out = false;  // it did not end in time and was stopped
     int exit_code = -1;      // its exit code when it ended by itself
     int signal = 0;          // the signal that ended it, if one did

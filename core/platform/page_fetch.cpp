@@ -1,13 +1,14 @@
 #include "core/platform/page_fetch.h"
 
+#include "core/frame/atomic_file.h"
+#include "core/frame/errors.h"
+
 #include <curl/curl.h>
 
-#include <atomic>
 #include <cctype>
-#include <cstdio>
 #include <memory>
 #include <mutex>
-#include <system_error>
+#include <optional>
 
 namespace wavecart {
 namespace fs = std::filesystem;
@@ -30,21 +31,15 @@ bool web_address(const std::string& url) {
     return starts("http://") || starts("https://");
 }
 
-// The body's destination: a temporary file beside the target, removed unless kept.
+// The body's destination: the program's file writer (its temporary file goes unless the
+// fetch commits it) or a text in memory.
 struct Sink {
-    fs::path temp;
-    std::FILE* file = nullptr;
+    std::optional<AtomicFile> file;
+    std::string* memory = nullptr;
     std::int64_t written = 0;
     std::int64_t max_bytes = 0;
     bool too_large = false;
-    bool write_failed = false;
-    ~Sink() {
-        if (file) std::fclose(file);
-        if (!temp.empty()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-        }
-    }
+    std::optional<WriteError> write_error;
 };
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
@@ -54,40 +49,28 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         sink->too_large = true;
         return 0;  // stops the transfer
     }
-    if (std::fwrite(data, 1, n, sink->file) != n) {
-        sink->write_failed = true;
-        return 0;
+    if (sink->memory) {
+        sink->memory->append(data, n);
+    } else {
+        try {
+            sink->file->write(std::string_view(data, n));
+        } catch (const WriteError& e) {
+            sink->write_error = e;  // nothing is thrown through the library
+            return 0;
+        }
     }
     sink->written += static_cast<std::int64_t>(n);
     return n;
-}
-
-fs::path temp_beside(const fs::path& local) {
-    static std::atomic<unsigned> serial{0};
-    fs::path t = local;
-    t += ".part" + std::to_string(serial.fetch_add(1));
-    return t;
 }
 
 FetchResult fail(FetchStatus status, std::string reason, long code = 0) {
     return FetchResult{status, code, std::move(reason)};
 }
 
-}  // namespace
-
-FetchResult fetch_url(const std::string& url, const fs::path& local, const FetchLimits& limits,
-                      const std::function<void()>& pump) {
-    if (!web_address(url)) return fail(FetchStatus::BadAddress, "アドレスが不正です: " + url);
+// The transfer into the sink; a 2xx answer with its whole body is Ok.
+FetchResult transfer(const std::string& url, Sink& sink, const FetchLimits& limits, const std::function<void()>& pump) {
     global_init_once();
-
-    Sink sink;
     sink.max_bytes = limits.max_bytes;
-    sink.temp = temp_beside(local);
-    sink.file = std::fopen(sink.temp.c_str(), "wb");
-    if (!sink.file) {
-        sink.temp.clear();
-        return fail(FetchStatus::WriteFailed, "ファイルを書けません: " + local.string());
-    }
 
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
@@ -138,8 +121,7 @@ FetchResult fetch_url(const std::string& url, const fs::path& local, const Fetch
     if (done != CURLE_OK) {
         if (sink.too_large || done == CURLE_FILESIZE_EXCEEDED)
             return fail(FetchStatus::TooLarge, "ファイルが大き過ぎます", code);
-        if (sink.write_failed || done == CURLE_WRITE_ERROR)
-            return fail(FetchStatus::WriteFailed, "ファイルを書けません: " + local.string(), code);
+        if (sink.write_error) return fail(FetchStatus::WriteFailed, sink.write_error->what(), code);
         switch (done) {
             case CURLE_COULDNT_CONNECT:
             case CURLE_COULDNT_RESOLVE_HOST:
@@ -159,17 +141,39 @@ FetchResult fetch_url(const std::string& url, const fs::path& local, const Fetch
         }
     }
     if (code < 200 || code > 299) return fail(FetchStatus::HttpStatus, "HTTP " + std::to_string(code), code);
-
-    if (std::fclose(sink.file) != 0) {
-        sink.file = nullptr;
-        return fail(FetchStatus::WriteFailed, "ファイルを書けません: " + local.string(), code);
-    }
-    sink.file = nullptr;
-    std::error_code ec;
-    fs::rename(sink.temp, local, ec);
-    if (ec) return fail(FetchStatus::WriteFailed, "ファイルを書けません: " + local.string(), code);
-    sink.temp.clear();
     return FetchResult{FetchStatus::Ok, code, "HTTP " + std::to_string(code)};
+}
+
+}  // namespace
+
+FetchResult fetch_url(const std::string& url, const fs::path& local, const FetchLimits& limits,
+                      const std::function<void()>& pump) {
+    if (!web_address(url)) return fail(FetchStatus::BadAddress, "アドレスが不正です: " + url);
+    Sink sink;
+    try {
+        sink.file.emplace(local);
+    } catch (const WriteError& e) {
+        return fail(FetchStatus::WriteFailed, e.what());
+    }
+    FetchResult r = transfer(url, sink, limits, pump);
+    if (!r.ok()) return r;
+    try {
+        sink.file->commit();
+    } catch (const WriteError& e) {
+        return fail(FetchStatus::WriteFailed, e.what(), r.http_code);
+    }
+    return r;
+}
+
+FetchResult fetch_bytes(const std::string& url, std::string& body, const FetchLimits& limits,
+                        const std::function<void()>& pump) {
+    body.clear();
+    if (!web_address(url)) return fail(FetchStatus::BadAddress, "アドレスが不正です: " + url);
+    Sink sink;
+    sink.memory = &body;
+    FetchResult r = transfer(url, sink, limits, pump);
+    if (!r.ok()) body.clear();
+    return r;
 }
 
 }  // namespace wavecart

@@ -1,7 +1,8 @@
 // The one page fetch of the program: one address into one local file, over HTTP or HTTPS.
-// The body goes to a temporary file beside the target and is renamed onto it only when the
-// server answered 2xx and the whole body arrived; on every other outcome the target is left
-// exactly as it was and the temporary file is removed. The result says why a fetch failed.
+// The body goes through the program's one file writer, to a temporary file beside the
+// target renamed onto it only when the server answered 2xx and the whole body arrived; on
+// every other outcome the target is left exactly as it was and the temporary file is
+// removed. The result says why a fetch failed.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -44,5 +45,10 @@ struct FetchResult {
 // exception goes on to the caller.
 FetchResult fetch_url(const std::string& url, const std::filesystem::path& local, const FetchLimits& limits = {},
                       const std::function<void()>& pump = {});
+
+// The same fetch into memory, for a body that is checked before it is written anywhere;
+// `body` is empty unless the fetch succeeded.
+FetchResult fetch_bytes(const std::string& url, std::string& body, const FetchLimits& limits = {},
+                        const std::function<void()>& pump = {});
 
 }  // namespace wavecart

@@ -1,12 +1,12 @@
 #include "core/platform/sort.h"
 
+#include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 namespace wavecart {
 
@@ -144,8 +144,11 @@ std::string sort_text(const std::string& text, const SortOptions& opt) {
     return out;
 }
 
-int ksort(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
-          std::string& message) {
+namespace {
+
+// ksort without its last step's code: a failed write of the output is a WriteError.
+int sort_into(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
+              std::string& message) {
     SortOptions opt;
     if (!parse_sort_options(options, opt, message)) return 1;
 
@@ -165,33 +168,28 @@ int ksort(const std::string& options, const std::filesystem::path& input, const 
         return 2;
     }
 
-    const std::string sorted = sort_text(text, opt);
-
-    std::filesystem::path tmp = output;
-    tmp += ".sorting";
-    std::FILE* out = std::fopen(tmp.c_str(), "wb");
-    if (!out) {
-        message = "cannot create output: " + output.string();
-        return 3;
-    }
-    bool ok = std::fwrite(sorted.data(), 1, sorted.size(), out) == sorted.size();
-    ok = (std::fclose(out) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, output, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        message = "cannot write output: " + output.string();
-        return 3;
-    }
+    write_file_atomic(output, sort_text(text, opt), Flush::RunWork);
     message = "sorted";
     return 0;
+}
+
+}  // namespace
+
+int ksort(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
+          std::string& message) {
+    try {
+        return sort_into(options, input, output, message);
+    } catch (const WriteError& e) {
+        message = e.what();
+        return 3;
+    }
 }
 
 void sort_(TraceLog& trace, const std::string& options, const std::filesystem::path& input,
            const std::filesystem::path& output) {
     trace.line("Public Sub sort_()");
     std::string message;
-    int rc = ksort(options, input, output, message);
+    const int rc = sort_into(options, input, output, message);
     if (rc != 0)
         throw AppFault(kErrExternal, "sort failed (" + std::to_string(rc) + "): " + message + " : " +
                                          sort_command_text(options, input, output));

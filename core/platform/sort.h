@@ -4,7 +4,8 @@
 // /k(p:l) keys on l bytes from byte p (1-based) of each line; /r sorts descending. Lines
 // compare as unsigned bytes over the key range; a line shorter than the range compares as
 // if its missing bytes sorted first; the line end is no part of the key. The sort is
-// stable, and the output is written under a temporary name and renamed when complete.
+// stable, and the output goes through the program's one file writer (a temporary file
+// renamed over it when complete); it is a work file that its caller reads back at once.
 #pragma once
 #include "core/frame/trace.h"
 
@@ -41,7 +42,8 @@ int ksort(const std::string& options, const std::filesystem::path& input, const 
 std::string sort_text(const std::string& text, const SortOptions& opt);
 
 // The program's sort call: writes its trace line, sorts, and throws an AppFault (naming the
-// sort's command line) when the sort fails, so no caller reads a missing or stale output.
+// sort's command line) when the sort fails, so no caller reads a missing or stale output;
+// an output that cannot be written is a WriteError.
 void sort_(TraceLog& trace, const std::string& options, const std::filesystem::path& input,
            const std::filesystem::path& output);
 

@@ -1,6 +1,7 @@
 #include "core/frame/text_lines.h"
 #include "core/run/startup.h"
 
+#include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
@@ -13,7 +14,6 @@
 #include "core/settings/window_pos.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 namespace wavecart {
@@ -47,11 +47,7 @@ void copy_into_trace(AppState& st, const char* name) {
 }
 
 void write_position_file(const AppState& st) {
-    std::ofstream out(position_file(st), std::ios::binary | std::ios::trunc);
-    if (!out) throw AppFault(kErrPathAccess, path_text(position_file(st)));
-    out << "[Config]\r\nversion=" << kProgramVersion << "\r\n\r\n";
-    out.flush();
-    if (!out) throw AppFault(kErrDeviceIo, path_text(position_file(st)));
+    write_file_atomic(position_file(st), std::string("[Config]\r\nversion=") + kProgramVersion + "\r\n\r\n");
 }
 
 bool exists_in_program_folder(const AppState& st, const char* name) { return gfFileExists(st.strPath / name); }
@@ -269,7 +265,13 @@ void Main(AppState& st, const fs::path& program_folder) {
             if (rounded_times_100(st.ini_state.ini_version) < kPositionGate) gfDeleteFile(position_file(st));
         }
         if (!gfFileExists(position_file(st))) {
-            write_position_file(st);
+            // A folder that cannot be written is told; the program starts without the file
+            // (windows then open at their design places).
+            try {
+                write_position_file(st);
+            } catch (const WriteError& e) {
+                report_input_error(st, e);
+            }
         } else {
             st.m_ini = std::make_unique<CIniFile>();
             st.m_ini->Load(position_file(st));

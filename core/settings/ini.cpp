@@ -3,6 +3,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
+#include "core/frame/fatal.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/settings/profile.h"
@@ -216,13 +217,13 @@ Profile open_for_write(const fs::path& path) {
     return p ? std::move(*p) : Profile{};
 }
 
-// Saves the changed file; a failure is shown to the user.
+// Saves the changed file; a failure is shown to the user and the program goes on.
 void store(SettingsStore& st, const Profile& p) {
-    const fs::path& path = st.ini_state.ini_path;
-    if (p.save(path)) return;
-    st.trace.line("     設定ファイルの書き込みに失敗 : " + path_text(path));
-    st.ui.msgbox(path_text(path) + " に書き込めませんでした。\r\n\r\n設定は保存されていません。", vbOKOnly,
-                 vbExclamation, kProgramTitle);
+    try {
+        p.save(st.ini_state.ini_path);
+    } catch (const WriteError& e) {
+        report_input_error(st, e);
+    }
 }
 
 fs::path in_program_folder(const SettingsStore& st, const char* name) { return st.strPath / name; }

@@ -1,7 +1,10 @@
 #include "core/settings/profile.h"
 
+#include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
+#include "core/frame/errors.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -226,31 +229,25 @@ std::string Profile::text() const {
     return out;
 }
 
-bool Profile::save(const fs::path& path) const {
+void Profile::save(const fs::path& path) const {
     std::error_code ec;
     // A file that may not be written is not replaced behind its owner's back.
-    if (fs::exists(path, ec) && (fs::is_directory(path, ec) || ::access(path.c_str(), W_OK) != 0)) return false;
-    fs::path tmp = path;
-    tmp += ".~tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        const std::string t = text();
-        out.write(t.data(), static_cast<std::streamsize>(t.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
+    if (fs::is_directory(path, ec)) throw WriteError(path, EISDIR);
+    if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) throw WriteError(path, errno);
+    write_file_atomic(path, text());
+}
+
+namespace {
+// Saves for the private-profile functions, which answer false on any failure.
+bool saved(const Profile& p, const fs::path& path) {
+    try {
+        p.save(path);
+        return true;
+    } catch (const WriteError&) {
         return false;
     }
-    return true;
 }
+}  // namespace
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view default_value, const fs::path& path) {
@@ -265,7 +262,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     auto p = Profile::load(path);
     if (!p) return false;
     p->set(section, key, value);
-    return p->save(path);
+    return saved(*p, path);
 }
 
 std::vector<std::string> GetPrivateProfileSectionNames(const fs::path& path) {
@@ -283,7 +280,7 @@ bool WritePrivateProfileSection(std::string_view section, const std::vector<std:
     auto p = Profile::load(path);
     if (!p) return false;
     p->replace_section(section, lines);
-    return p->save(path);
+    return saved(*p, path);
 }
 
 }  // namespace wavecart

@@ -45,9 +45,9 @@ public:
 
     // The file's text: every line followed by CR LF.
     std::string text() const;
-    // Writes the text under a temporary name in the file's folder and renames it over the
-    // file; false when any step fails (the old file then stays as it was).
-    bool save(const fs::path& path) const;
+    // Writes the text through the program's one file writer; a WriteError when any step
+    // fails (the old file then stays as it was).
+    void save(const fs::path& path) const;
 
 private:
     // Positions of the sections: header line index, end (one past the body's last line).

@@ -29,8 +29,10 @@ std::string callbook_page_manager(std::string_view page) {
     return manager;
 }
 
+bool callbook_address_set(std::string_view callbook_url) { return !Trim(callbook_url).empty(); }
+
 std::string callbook_request(std::string_view callbook_url, std::string_view call) {
-    if (Trim(callbook_url).empty()) return {};
+    if (!callbook_address_set(callbook_url)) return {};
     return service_address(callbook_url, "call?callsign=" + call_query_text(call));
 }
 

@@ -20,6 +20,9 @@ inline constexpr const char* kCallbookPageFile = "Callbook_page.htm";
 // "" when no line gives a manager.
 std::string callbook_page_manager(std::string_view page);
 
+// Whether the service's base address is set: only then does a look-up fetch a page.
+bool callbook_address_set(std::string_view callbook_url);
+
 // The request for `call`: the service's base address `callbook_url` followed by
 // "call?callsign=" and the call as a query text; "" when the address is not set.
 std::string callbook_request(std::string_view callbook_url, std::string_view call);

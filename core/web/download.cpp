@@ -3,6 +3,7 @@
 #include "core/frame/atomic_file.h"
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
+#include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_lines.h"
 #include "core/platform/archive.h"
@@ -146,28 +147,15 @@ bool looks_like_state_list(std::string_view bytes) {
 ItemResult download_checked(const std::string& url, const fs::path& target, bool (*shape)(std::string_view),
                             const std::string& shape_failure, const FetchPump& pump) {
     if (url.empty()) return {false, kNoAddress};
-    const fs::path real = resolve_nocase(target);
-    fs::path fetched = real;
-    fetched += ".download";
-    remove_quietly(fetched);
-    const FetchResult r = fetch_url(url, fetched, {}, pump);
-    if (!r.ok()) return {false, r.reason};
+    // The body is checked in memory; only a body of the right shape is written.
     std::string body;
+    const FetchResult r = fetch_bytes(url, body, {}, pump);
+    if (!r.ok()) return {false, r.reason};
+    if (!shape(body)) return {false, shape_failure};
     try {
-        body = read_whole_file(fetched);
-    } catch (const fs::filesystem_error& e) {
-        remove_quietly(fetched);
+        write_file_atomic(resolve_nocase(target), body);
+    } catch (const WriteError& e) {
         return {false, e.what()};
-    }
-    if (!shape(body)) {
-        remove_quietly(fetched);
-        return {false, shape_failure};
-    }
-    std::error_code ec;
-    fs::rename(fetched, real, ec);
-    if (ec) {
-        remove_quietly(fetched);
-        return {false, ec.message()};
     }
     return {true, {}};
 }

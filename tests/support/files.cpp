@@ -35,6 +35,15 @@ void write_file(const fs::path& p, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
+std::vector<std::string> temporary_files_in(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, ".part") == 0) out.push_back(n);
+    }
+    return out;
+}
+
 fs::path fixture(const std::string& name) { return fs::path(WAVECART_TEST_FIXTURES) / name; }
 
 fs::path build_dir() {

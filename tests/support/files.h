@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace wavecart::test {
 
@@ -22,6 +23,9 @@ private:
 };
 
 std::string read_file(const fs::path& p);
+// The names in the folder that the file writer gives its temporary files (none should be
+// left once a write has ended, however it ended).
+std::vector<std::string> temporary_files_in(const fs::path& dir);
 void write_file(const fs::path& p, const std::string& bytes);
 
 // tests/fixtures/<name>

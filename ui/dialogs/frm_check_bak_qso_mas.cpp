@@ -50,6 +50,8 @@ frmCheck_bak_qso_mas::frmCheck_bak_qso_mas(Forms& forms) : Form(forms, "frmCheck
     Grid1->viewport()->installEventFilter(this);
     Grid1->viewport()->setMouseTracking(true);
     setCentralWidget(Grid1);
+    // The design size, which the first showing keeps unless the report needs more.
+    resize(px_x(*this, kMaxWidth), px_y(*this, kMaxHeight));
     on_click(mnuBack, [this] { mnuBack_Click(); });
     on_click(mnuHelp, [this] { mnuHelp_Click(); });
     connect(Grid1, &QTableWidget::cellClicked, this, [this](int row, int) { Grid1_Click(row); });
@@ -69,8 +71,7 @@ void frmCheck_bak_qso_mas::Form_Load() {
         setWindowTitle(u(r.title));
         Grid1->setColumnCount(2);
         Grid1->setRowCount(6);
-        Grid1->setColumnWidth(0, px_x(*this, 1800));
-        Grid1->setColumnWidth(1, px_x(*this, 4000));
+
         const std::string col0[6] = {"\u3000参照元ファイル名", "\u3000No QSLにする条件", "\u3000Q S O   済みの局",
                                      "\u3000QSL 発行済みの局", "\u3000QSL 受領済みの局", ""};
         const std::string col1[6] = {r.database, "\u3000  ファイル名 \u3000 | \u3000サイズ  | \u3000件数  ",
@@ -83,7 +84,22 @@ void frmCheck_bak_qso_mas::Form_Load() {
                 Grid1->setItem(row, c, item);
             }
         }
+        // The design's widths, or what the texts need where the font is wider.
+        const int design[2] = {1800, 4000};
+        for (int c = 0; c < 2; ++c) {
+            int need = px_x(*this, design[c]);
+            for (int row = 0; row < 6; ++row) need = std::max(need, cell_width(Grid1, Grid1->item(row, c)->text()));
+            Grid1->setColumnWidth(c, need);
+        }
     });
+}
+
+QSize frmCheck_bak_qso_mas::design_size() const {
+    // The whole report: every column and row of the grid.
+    QSize grid(2 * Grid1->frameWidth(), 2 * Grid1->frameWidth());
+    for (int c = 0; c < Grid1->columnCount(); ++c) grid.rwidth() += Grid1->columnWidth(c);
+    for (int r = 0; r < Grid1->rowCount(); ++r) grid.rheight() += Grid1->rowHeight(r);
+    return grid;
 }
 
 bool frmCheck_bak_qso_mas::Sel_Master(int row) {
@@ -148,8 +164,9 @@ void frmCheck_bak_qso_mas::mnuHelp_Click() {
 }
 
 void frmCheck_bak_qso_mas::Form_Resize() {
-    const int w = px_x(*this, kMaxWidth);
-    const int h = px_y(*this, kMaxHeight);
+    // The design's largest size, raised at the first showing where the report needs more.
+    const int w = maximumWidth();
+    const int h = maximumHeight();
     if (width() > w || height() > h) resize(std::min(width(), w), std::min(height(), h));
 }
 

@@ -31,7 +31,7 @@ public:
     QString tool_tip_for(int row, int column) const;
     void Form_Resize();
 
-    // The largest size of the window, in twips.
+    // The largest size of the window, in twips (raised where the report needs more).
     static constexpr int kMaxWidth = 5985;
     static constexpr int kMaxHeight = 2325;
 
@@ -40,6 +40,7 @@ public:
 
 protected:
     void Form_Load() override;
+    QSize design_size() const override;
     void save_position() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

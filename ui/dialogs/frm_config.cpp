@@ -38,7 +38,7 @@ constexpr int kMaxHeightTwips = 8700;
 
 // One path field: its controls' names and captions, its setting, how it passes, and its
 // picker's filter.
-struct FieldSpec {
+struct FieldInfo {
     const char* box;
     const char* label;
     const char* label_caption;
@@ -53,7 +53,7 @@ struct FieldSpec {
     const char* check_trace;
 };
 
-const FieldSpec kFields[frmConfig::kFieldCount] = {
+const FieldInfo kFields[frmConfig::kFieldCount] = {
     {"txtZlog_dat", "lblZlog_dat", "フォルダ\u3000：\u3000 CTY ．ｄａｔ 他 ﾌｧｲﾙ", "cmdZlog_dat", &Settings::zlog_dat_dir,
      true, FieldRule::kNotBlank, "CT 用 CTY.dat 他 ﾌｧｲﾙ ( *.dat )|*.dat", false, "Private sub txtZlog_dat_Change()",
      "Private sub cmdZlog_dat_Click()", "Private sub Zlog_dat_Chk()"},
@@ -136,10 +136,10 @@ frmConfig::frmConfig(Forms& forms) : Form(forms, "frmConfig") {
     // Rows in the order the user reads them: the data folders, the masters, the databases, the logs.
     const int row_of[kFieldCount] = {0, 9, 1, 2, 3, 4, 5, 6, 7, 8};
     for (int f = 0; f < kFieldCount; ++f) {
-        const FieldSpec& spec = kFields[f];
-        *labels[f] = make_label(spec.label, spec.label_caption);
-        *boxes[f] = make_box(spec.box);
-        *pickers[f] = make_button(spec.picker, "参照");
+        const FieldInfo& field = kFields[f];
+        *labels[f] = make_label(field.label, field.label_caption);
+        *boxes[f] = make_box(field.box);
+        *pickers[f] = make_button(field.picker, "参照");
         grid->addWidget(*labels[f], row_of[f], 0);
         grid->addWidget(*boxes[f], row_of[f], 1);
         grid->addWidget(*pickers[f], row_of[f], 2);
@@ -386,15 +386,15 @@ void frmConfig::path_Change(int f) {
 
 void frmConfig::picker_Click(int f) {
     guarded(st(), kFields[f].picker_trace, [&] {
-        const FieldSpec& spec = kFields[f];
-        if (spec.picker_clears_colour) set_fore_qb(box(f), 0);
+        const FieldInfo& field = kFields[f];
+        if (field.picker_clears_colour) set_fore_qb(box(f), 0);
         OpenDialogInfo info;
-        info.Filter = spec.filter;
+        info.Filter = field.filter;
         if (ShowOpenDialog(st().ui, info) == 0 || info.FileNames.empty()) return;
         const std::string& chosen = info.FileNames.front();
         // A folder is kept whole, however long its name.
-        const std::string value = spec.folder ? picked_folder(chosen) : chosen;
-        st().settings.*spec.setting = path_to_cp932(std::filesystem::path(value));  // refused when CP932 cannot hold it
+        const std::string value = field.folder ? picked_folder(chosen) : chosen;
+        st().settings.*field.setting = path_to_cp932(std::filesystem::path(value));  // refused when CP932 cannot hold it
         set_text(box(f), qs(value));
     });
 }

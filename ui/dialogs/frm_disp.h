@@ -20,6 +20,7 @@ protected:
     std::filesystem::path file_shown() const override;
     QString caption_for(const std::filesystem::path& file) const override;
     void loading() override;
+    const char* load_trace() const override { return "Public Sub Form_Load()"; }
     void load_position() override;
     void save_position() override;
     void Form_Unload(int& Cancel) override;

@@ -6,6 +6,7 @@
 #include "core/frame/paths.h"
 #include "core/frame/text_lines.h"
 #include "core/settings/window_pos.h"
+#include "ui/controls.h"
 #include "ui/dialogs/frm_rtcl_v4.h"
 #include "ui/qt_ui.h"
 #include "ui/window_pos.h"
@@ -77,7 +78,7 @@ ConverterViewer::ConverterViewer(Forms& forms, const char* name, const char* cap
 }
 
 void ConverterViewer::Form_Load() {
-    guarded(st(), "Private Sub Form_Load()", [&] {
+    guarded(st(), load_trace(), [&] {
         loading();
         load_position();
         const fs::path file = file_shown();
@@ -126,6 +127,7 @@ void ConverterViewer::Form_Resize() {
     const long width_twips = to_twips(width(), dx);
     cmdOK->setGeometry(twips_to_pixels(width_twips / 2 - 500, dx), List1->height() + twips_to_pixels(60, dy),
                        twips_to_pixels(kButtonWidth, dx), twips_to_pixels(kButtonHeight, dy));
+    widen_to_caption(cmdOK);
 }
 
 void ConverterViewer::resizeEvent(QResizeEvent* event) {

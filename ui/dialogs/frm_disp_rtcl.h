@@ -44,6 +44,8 @@ protected:
     virtual QString caption_for(const std::filesystem::path& file) const;
     // Runs first in the load, before the position restore.
     virtual void loading() {}
+    // The load's trace line.
+    virtual const char* load_trace() const { return "Private Sub Form_Load()"; }
 
     // Fills the list; kept for the life of the window.
     ListBoxHS list_hs;

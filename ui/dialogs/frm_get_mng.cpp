@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -214,6 +215,15 @@ void frmGet_MNG::Form_Load() {
         mnuGet_MNG->setEnabled(false);
         if (in_name_set_flag_ == 1) mnuGet_MNG->setEnabled(true);
     });
+}
+
+QSize frmGet_MNG::design_size() const {
+    // Wide enough that the six columns with texts stand in the grid beside its scroll bar;
+    // as tall as the controls like to be.
+    int grid = 2 * MSFlexGrid1->frameWidth() + MSFlexGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MSFlexGrid1);
+    for (int c = 0; c < 6; ++c) grid += MSFlexGrid1->columnWidth(c);
+    const QMargins m = centralWidget()->layout()->contentsMargins();
+    return {grid + m.left() + m.right(), centralWidget()->sizeHint().height()};
 }
 
 void frmGet_MNG::save_position() { ini::SavePos_frmGet_MNG(st(), *this); }
@@ -444,9 +454,12 @@ void frmGet_MNG::get_mng_step(const std::string& call, long long row) {
     const bool web = value(Check1) == 1;
     if (web) {
         set_text(Text2, q(call));
-        // The same pause before each look-up as the conversion makes.
-        wait_with_events(s.ui, mng_interval_seconds(s.settings.GetMng_Interval), clock);
-        if (gone()) return;
+        // The same pause before each look-up as the conversion makes, to spare the
+        // service; a look-up without an address fetches nothing and waits for nothing.
+        if (callbook_address_set(s.settings.callbook_url)) {
+            wait_with_events(s.ui, mng_interval_seconds(s.settings.GetMng_Interval), clock);
+            if (gone()) return;
+        }
         get_mng_callbook();
     }
     mng_via_ = transcribed_manager(s.settings, web, mng_mas_result_, web_result_);

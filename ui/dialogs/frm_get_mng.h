@@ -106,6 +106,7 @@ public:
 
 protected:
     void Form_Load() override;
+    QSize design_size() const override;
     void save_position() override;
 
 private:

@@ -106,6 +106,8 @@ frmKetasu::frmKetasu(Forms& forms) : Form(forms, "frmKetasu") {
     for (auto* b : {cmdSave2, cmdSet_Len_Main, cmdAll_Zero, cmdOK}) buttons->addWidget(b, 0, c++);
     main->addLayout(buttons);
     setCentralWidget(central);
+    // The design size, which the first showing keeps unless the controls need more.
+    resize(px(*this, kMaxWidth), px(*this, kMaxHeight));
     const QFont font(u("ＭＳ Ｐゴシック"), 9);
     central->setFont(font);
 

@@ -98,6 +98,8 @@ frmRmk_Rireki_sel::frmRmk_Rireki_sel(Forms& forms) : Form(forms, "frmRmk_Rireki_
     for (auto* b : {cmdCan, cmdDel, cmdOK, cmdBack}) buttons->addWidget(b);
     main->addLayout(buttons);
     setCentralWidget(central);
+    // The design size, which the first showing keeps unless the controls need more.
+    resize(px(*this, kMaxWidth), px(*this, kMaxHeight));
 
     for (auto* l : {List1, List2, List3})
         connect(l, &QListWidget::currentRowChanged, this, [this](int row) {

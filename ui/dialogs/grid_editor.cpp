@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 #include <charconv>
@@ -233,13 +234,7 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
     Line1->setObjectName("Line1");
     Line1->setFrameShape(QFrame::HLine);
 
-    cmdGet_ColWidth->setGeometry(px_x(*this, 120), px_y(*this, 480), px_x(*this, 1215), px_y(*this, 375));
-    Check1->setGeometry(px_x(*this, 1560), px_y(*this, 480), px_x(*this, 1215), px_y(*this, 375));
-    cmdSave->setGeometry(px_x(*this, 3120), px_y(*this, 480), px_x(*this, 1095), px_y(*this, 375));
-    cmdEnd->setGeometry(px_x(*this, 4440), px_y(*this, 480), px_x(*this, 1095), px_y(*this, 375));
-    Label6->move(px_x(*this, 120), px_y(*this, 120));
-    Label1->setGeometry(px_x(*this, 6360), px_y(*this, 570), px_x(*this, 3000), px_y(*this, 255));
-    Label4->setGeometry(px_x(*this, 120), px_y(*this, 960), px_x(*this, 14000), px_y(*this, 255));
+    place_top_band();
 
     // Tab order: grid, edit box, forward trap, backward trap, then the buttons.
     setTabOrder(Grid, Text1);
@@ -265,6 +260,33 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
 
 fs::path GridEditor::file() const { return st().input.*kind_.file; }
 
+void GridEditor::place_top_band() {
+    // The row of buttons stands at its design places, each control at least as wide as its
+    // caption needs; one that had to grow pushes the ones after it to the right.
+    const struct {
+        QWidget* control;
+        int left, top, width, height;  // twips
+    } row[] = {{cmdGet_ColWidth, 120, 480, 1215, 375}, {Check1, 1560, 480, 1215, 375}, {cmdSave, 3120, 480, 1095, 375},
+               {cmdEnd, 4440, 480, 1095, 375},         {Label1, 6360, 570, 3000, 255}};
+    constexpr int kGap = 225;  // the design's room between two buttons
+    int free_from = 0;
+    for (const auto& c : row) {
+        c.control->setGeometry(std::max(px_x(*this, c.left), free_from), px_y(*this, c.top), px_x(*this, c.width),
+                               px_y(*this, c.height));
+        widen_to_caption(c.control);
+        free_from = c.control->geometry().right() + 1 + px_x(*this, kGap);
+    }
+    Label6->move(px_x(*this, 120), px_y(*this, 120));
+    Label4->setGeometry(px_x(*this, 120), px_y(*this, 960), caption_width(Label4), px_y(*this, 255));
+}
+
+QSize GridEditor::design_size() const {
+    // Wide enough for the output file's whole path on Label6 and the No-QSL summary.
+    const int path = Label6->x() + caption_width(Label6) + px_x(*this, 100);
+    const int summary = Label4->geometry().right() + 1 + px_x(*this, 120);
+    return {std::max({px_x(*this, 12000), path, summary}), px_y(*this, 8000)};
+}
+
 void GridEditor::Form_Load() {
     guarded(st(), "Private Sub Form_Load()", [&] {
         AppState& s = st();
@@ -281,7 +303,7 @@ void GridEditor::Form_Load() {
         set_fore_qb(Check1, Check1->isChecked() ? 9 : 0);
         ini::ini_write(s);
 
-        apply_widths(chosen_widths());
+        apply_chosen_widths();
         Text1->setStyleSheet("QLineEdit { background: rgb(255, 255, 128); }");
         Text1->clear();
         Text1->hide();
@@ -302,21 +324,36 @@ void GridEditor::Form_Load() {
         setWindowTitle(u("   In : " + path_text(s.input.in_name)));
         Label6->setText(u("Out: " + path_text(file())));
         Label6->adjustSize();
-        if (width() < px_x(*this, 6000) || height() < px_y(*this, 4000))
-            resize(std::max(width(), px_x(*this, 12000)), std::max(height(), px_y(*this, 8000)));
+        place_top_band();
         Form_Resize();
     });
 }
 
-std::array<int, kGridColumns> GridEditor::chosen_widths() {
-    const std::string text = Check1->isChecked() ? std::string(kGridDefaultWidths) : st().settings.*kind_.widths;
-    if (auto w = parse_grid_widths(text)) return *w;
-    return *parse_grid_widths(kGridDefaultWidths);
+void GridEditor::apply_chosen_widths() {
+    // The default widths serve when Check1 is ticked and when nothing else is stored: the
+    // text the editor itself stores in place of an empty setting is the defaults too.
+    const std::string& stored = st().settings.*kind_.widths;
+    const auto own = parse_grid_widths(stored);
+    const bool defaults = Check1->isChecked() || !own || stored == kGridDefaultWidths;
+    widths_twips_ = defaults ? *parse_grid_widths(kGridDefaultWidths) : *own;
+    for (int c = 0; c < kGridColumns; ++c) {
+        int px = px_x(*this, widths_twips_[c]);
+        if (defaults) px = std::max(px, default_column_width(c));
+        Grid->setColumnWidth(c, px);
+    }
 }
 
-void GridEditor::apply_widths(const std::array<int, kGridColumns>& widths) {
-    widths_twips_ = widths;
-    for (int c = 0; c < kGridColumns; ++c) Grid->setColumnWidth(c, px_x(*this, widths[c]));
+int GridEditor::default_column_width(int column) const {
+    // A typical value of each column, which a default width shows whole with its title
+    // ("" where any width serves: the free texts).
+    static constexpr const char* kTypicalValues[kGridColumns] = {
+        "5000", "JA1ABC/1", "24/03/09", "09:15U", "599", "599", "1200", "RTTY",
+        "100105", "PM95", "J", "", "", "", "", "8"};
+    const QHeaderView* header = Grid->horizontalHeader();
+    const int margin = Grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
+    const QString heading = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return std::max(cell_width(Grid, QString::fromUtf8(kTypicalValues[column])),
+                    header->fontMetrics().horizontalAdvance(heading) + 2 * margin);
 }
 
 std::array<int, kGridColumns> GridEditor::shown_widths() const {
@@ -353,7 +390,7 @@ void GridEditor::DataRead() {
 
 void GridEditor::ReDataRead() {
     guarded(st(), "Private Sub ReDataRead()", [&] {
-        apply_widths(chosen_widths());
+        apply_chosen_widths();
         DataRead();
     });
 }
@@ -438,7 +475,8 @@ void GridEditor::Form_Resize() {
     const int w = body->width();
     const int h = body->height();
     Grid->setGeometry(0, px_y(*this, kTopBand), std::max(0, w - px_x(*this, 5)), std::max(0, h - px_y(*this, kTopBand)));
-    Label6->resize(std::max(0, w - px_x(*this, 100)), Label6->height());
+    // As wide as the window less 100 twips, measured from the label's left edge.
+    Label6->resize(std::max(0, w - Label6->x() - px_x(*this, 100)), Label6->height());
     Line1->setGeometry(0, 0, w, 2);
 }
 

@@ -136,12 +136,16 @@ public:
 
 protected:
     void Form_Load() override;
+    QSize design_size() const override;
     void save_position() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void apply_widths(const std::array<int, kGridColumns>& widths);
-    std::array<int, kGridColumns> chosen_widths();
+    void place_top_band();
+    // Applies the stored widths, or the default ones, each default at least as wide as a
+    // typical value of its column and its title need.
+    void apply_chosen_widths();
+    int default_column_width(int column) const;
     void hide_edit_box();
     void Text1_KeyDown(int key);
     void Text2_GotFocus();

@@ -2,6 +2,7 @@
 #include "ui/mainwindow/wavecart.h"
 
 #include "core/frame/fatal.h"
+#include "ui/mainwindow/elided_label.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>
@@ -38,6 +39,10 @@ QLabel* label(QWidget* parent, const char* name, const char* caption = "") {
     auto* l = named(new QLabel(QString::fromUtf8(caption), parent), name);
     return l;
 }
+
+// A label whose text the program sets while it runs: a long text is cut with "…" rather
+// than widening the window.
+QLabel* live_label(QWidget* parent, const char* name) { return named(new ElidedLabel(parent), name); }
 
 // A label without a name of its own: a fixed caption beside a control.
 QLabel* note(QWidget* parent, const char* caption) { return new QLabel(QString::fromUtf8(caption), parent); }
@@ -116,13 +121,13 @@ Wavecart::Wavecart(Forms& forms)
     input->addWidget(note(central, "入力ﾌｧｲﾙ ："), 0, 0);
     input->addWidget(lblIn_name, 0, 1, 1, 5);
     input->addWidget(note(central, "入力件数"), 1, 0);
-    Label37 = label(central, "Label37");
+    Label37 = live_label(central, "Label37");
     Label37->setMinimumWidth(60);
     input->addWidget(Label37, 1, 1);
-    Label39 = label(central, "Label39");
+    Label39 = live_label(central, "Label39");
     Label39->setMinimumWidth(60);
     input->addWidget(Label39, 1, 2);
-    lblCon_No = label(central, "lblCon_No");
+    lblCon_No = live_label(central, "lblCon_No");
     input->addWidget(lblCon_No, 1, 3, 1, 3);
     input->setColumnStretch(5, 1);
     main->addLayout(input);
@@ -163,7 +168,7 @@ Wavecart::Wavecart(Forms& forms)
 
     // The status line and the progress bar.
     auto* status = new QHBoxLayout;
-    lblShori = label(central, "lblShori");
+    lblShori = live_label(central, "lblShori");
     lblShori->setFrameShape(QFrame::StyledPanel);
     lblShori->setMinimumHeight(22);
     status->addWidget(lblShori, 3);
@@ -341,7 +346,7 @@ QWidget* Wavecart::build_tab1() {
         auto* hdb = new QHBoxLayout;
         option(Option01, 0, Frame01, "新 Hamlog.hdb");
         hdb->addWidget(Option01(0));
-        lblH_r = label(Frame01, "lblH_r");
+        lblH_r = live_label(Frame01, "lblH_r");
         hdb->addWidget(lblH_r);
         hdb->addStretch(1);
         right->addLayout(hdb);
@@ -375,7 +380,7 @@ QWidget* Wavecart::build_tab1() {
     cty->addWidget(txtNo_qsl_cty, 1);
     cty->addWidget(cmdNG);
     g0->addLayout(cty);
-    Label3 = label(p0, "Label3");
+    Label3 = live_label(p0, "Label3");
     g0->addWidget(Label3);
     auto* more = new QGridLayout;
     Check9 = check(p0, "Check9", "QSL MNG がいても　Ｎ");
@@ -428,7 +433,7 @@ QWidget* Wavecart::build_tab1() {
         option(Option10, 1, Frame1, "MNGファイルを優先し、WEB検索で補完する");
         option(Option10, 2, Frame1, "WEB検索を優先し、MNGファイルで補完する");
         for (const auto& [i, b] : Option10) l->addWidget(b, 2 + i, 0, 1, 4);
-        Label29 = label(Frame1, "Label29");
+        Label29 = live_label(Frame1, "Label29");
         l->addWidget(Label29, 5, 0, 1, 4);
         Check22 = check(Frame1, "Check22", "N でも検索");
         Check23 = check(Frame1, "Check23", "N でも転記");
@@ -446,10 +451,10 @@ QWidget* Wavecart::build_tab1() {
         Label42 = label(Frame1, "Label42", "MNG : ");
         Label43 = label(Frame1, "Label43", "Date : ");
         Label44 = label(Frame1, "Label44", "Source : ");
-        Label33 = label(Frame1, "Label33");
-        Label34 = label(Frame1, "Label34");
-        Label31 = label(Frame1, "Label31");
-        Label32 = label(Frame1, "Label32");
+        Label33 = live_label(Frame1, "Label33");
+        Label34 = live_label(Frame1, "Label34");
+        Label31 = live_label(Frame1, "Label31");
+        Label32 = live_label(Frame1, "Label32");
         l->addWidget(Label41, 8, 0);
         l->addWidget(Label33, 8, 1);
         l->addWidget(Label42, 8, 2);
@@ -458,10 +463,11 @@ QWidget* Wavecart::build_tab1() {
         l->addWidget(Label31, 9, 1);
         l->addWidget(Label44, 9, 2);
         l->addWidget(Label32, 9, 3);
-        Label28 = label(Frame1, "Label28");
-        Label30 = label(Frame1, "Label30");
-        Label45 = label(Frame1, "Label45");
-        Label35 = label(Frame1, "Label35");
+        Label28 = live_label(Frame1, "Label28");
+        Label30 = live_label(Frame1, "Label30");
+        Label45 = live_label(Frame1, "Label45");
+        Label45->setWordWrap(true);  // a failed look-up's reason is read whole, on a second line
+        Label35 = live_label(Frame1, "Label35");
         l->addWidget(Label28, 10, 0, 1, 2);
         l->addWidget(Label30, 10, 2, 1, 2);
         l->addWidget(Label45, 11, 0, 1, 2);
@@ -593,7 +599,7 @@ QWidget* Wavecart::build_tab2() {
         l->addWidget(cmdDel, 2, 2);
         l->addWidget(cmdZone_moji_save, 2, 3);
         Label9 = label(Frame16, "Label9", "実際の前置文字列　： ");
-        Label10 = label(Frame16, "Label10");
+        Label10 = live_label(Frame16, "Label10");
         l->addWidget(Label9, 3, 0);
         l->addWidget(Label10, 3, 1, 1, 3);
     }
@@ -770,7 +776,7 @@ QWidget* Wavecart::build_remarks() {
         }
     }
     auto* side = new QVBoxLayout;
-    lblLen = label(box, "lblLen");
+    lblLen = live_label(box, "lblLen");
     lblLen->setMinimumWidth(30);
     side->addWidget(lblLen);
     g->addLayout(side, 1, 13, 2, 1);
@@ -785,8 +791,8 @@ QWidget* Wavecart::build_remarks() {
                        static_cast<QWidget*>(cmdRireki), static_cast<QWidget*>(cmdKetasu),
                        static_cast<QWidget*>(Check1)})
         cmds->addWidget(w);
-    lblDX1 = label(box, "lblDX1");
-    lblDX2 = label(box, "lblDX2");
+    lblDX1 = live_label(box, "lblDX1");
+    lblDX2 = live_label(box, "lblDX2");
     cmds->addWidget(lblDX1);
     cmds->addWidget(lblDX2);
     cmds->addStretch(1);
@@ -807,8 +813,8 @@ QWidget* Wavecart::build_remarks() {
     texts->setColumnStretch(4, 1);
     g->addLayout(texts, 4, 0, 1, 15);
 
-    lblMsg1 = label(box, "lblMsg1");
-    lblMsg2 = label(box, "lblMsg2");
+    lblMsg1 = live_label(box, "lblMsg1");
+    lblMsg2 = live_label(box, "lblMsg2");
     g->addWidget(lblMsg1, 5, 0, 1, 7);
     g->addWidget(lblMsg2, 5, 7, 1, 8);
     g->setColumnStretch(14, 1);

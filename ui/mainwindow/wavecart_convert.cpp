@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -178,12 +179,17 @@ void Wavecart::cmdStart_Click() {
             return;
         }
         if (out.end == End::Stopped) {
+            // Idle again: the pass that failed did not take the bar back to its start.
             lblShori->clear();
+            ProgressBar1->setValue(ProgressBar1->minimum());
             return;
         }
         // The counters (the driver left them in the run's state) and the result page.
         show_counters();
         mnuDisp_log2a->setEnabled(out.log2a_made);
+        // The zLog text and ALL files the run wrote beside the input can be shown now.
+        if (out.zt2a_made) mnuDisp_zt2a->setEnabled(true);
+        if (out.za2t_made) mnuDisp_za2t->setEnabled(true);
         // B17: the display commands.
         disp_enable_t();
         // A19: the manager look-up file.

@@ -455,7 +455,7 @@ void Wavecart::set_main_form_controls() {
     put_option(Option04, set.Option04, 0);
     put_option(Option08, set.Option08, 0);
     put_option(Option1, set.Option1, 0);
-    put_option(Option2, set.Option2, 0);
+    put_option(Option2, set.Option2, 1);  // any text but "0" is "J ST"
     put_option(Option3, set.Option3, 0);
     put_option(Option4, set.Option4, 2);
     put_option(Option6, set.Option6, 0);

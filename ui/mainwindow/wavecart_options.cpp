@@ -477,14 +477,8 @@ void Wavecart::Op2_Chk() {
 
 void Wavecart::Op2_Chk_() {
     guarded_untraced(st(), [&] {
-        const std::string& v = st().settings.Option2;
-        int k = 0;
-        if (v == "1") {
-            k = 1;
-        } else if (v != "0") {
-            // A stored value that names no member falls back to the default (UTC).
-            st().trace.line("設定値 Option2 = " + cp932_to_utf8(v) + " は使えないため 0 とします");
-        }
+        // "0" is UTC; any other stored text, empty too, is Japan Standard Time.
+        const int k = st().settings.Option2 == "0" ? 0 : 1;
         select(Option2, k);
         set_fore(Option2(0), k == 0 ? kBlue : kBlack);
         set_fore(Option2(1), k == 1 ? kBlue : kBlack);

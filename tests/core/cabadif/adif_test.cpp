@@ -186,7 +186,7 @@ TEST_F(Adif, AFileItCannotReadThroughStopsTheReaderAndCommitsNothing) {
             EXPECT_EQ(e.line(), c.line) << c.text;
         }
         EXPECT_EQ(zlog1(), "earlier\r\n");
-        EXPECT_FALSE(fs::exists(tmp / "zlog_1.txt.part"));
+        EXPECT_TRUE(test::temporary_files_in(tmp.path()).empty());
     }
     st.input.in_name = tmp / "gone.adi";
     EXPECT_THROW(henkan_adi_2_t(st), InputError);

@@ -134,7 +134,7 @@ TEST_F(Cbr, ALineItCannotReadStopsTheReaderAndCommitsNothing) {
     }
     EXPECT_EQ(zlog1(), "earlier\r\n");
     EXPECT_EQ(st.settings.YYYY, "1999");
-    EXPECT_FALSE(fs::exists(tmp / "zlog_1.txt.part"));
+    EXPECT_TRUE(test::temporary_files_in(tmp.path()).empty());
 
     st.input.in_name = tmp / "gone.cbr";
     EXPECT_THROW(henkan_cbr_2_t(st), InputError);

@@ -4,6 +4,7 @@
 // work-file lifecycle; a second Convert in the same run; the manager look-up file; and
 // the bad-input stops, each followed by a good Convert in the same run.
 #include "core/frame/clock.h"
+#include "core/frame/codepage.h"
 #include "core/frame/paths.h"
 #include "core/input/input_open.h"
 #include "core/pipeline/convert.h"
@@ -11,10 +12,13 @@
 #include "core/pipeline/masters.h"
 #include "core/pipeline/mng_web.h"
 #include "tests/support/convert_folder.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <set>
 
@@ -56,9 +60,21 @@ struct Bench {
         auto clock = [this] { return t0 += std::chrono::seconds(20); };
         return cmdStart_Click(st, opt, st.input, RunTables{entity, masters}, web, clock);
     }
+    // Opens "cq6.all" with outputs of an earlier Convert beside it; the input as opened.
+    InputDescription open_over_earlier_outputs() {
+        open("cq6.all", "all");
+        test::write_file(st.input.out_name_ham_n, "earlier output 2\r\n");
+        test::write_file(st.input.out_name_con_n, "earlier output 1\r\n");
+        return st.input;
+    }
     std::string hn() const { return test::read_file(st.input.out_name_ham_n); }
     std::string cn() const { return test::read_file(st.input.out_name_con_n); }
 };
+
+void expect_earlier_outputs(const InputDescription& input) {
+    EXPECT_EQ(test::read_file(input.out_name_ham_n), "earlier output 2\r\n");
+    EXPECT_EQ(test::read_file(input.out_name_con_n), "earlier output 1\r\n");
+}
 
 std::set<std::string> names_in(const fs::path& dir) {
     std::set<std::string> out;
@@ -142,6 +158,82 @@ TEST(ConvertRun, WithoutWebLookUpTheFileIsOfferedOnlyWhenItIsThisInputs) {
     EXPECT_FALSE(b.convert().mng_result_ready);
 }
 
+// The trace log of a Convert names its steps in order: the table build of the first Convert,
+// the closing and opening of the manager look-up file, the masters loaded before the first
+// contact, the IOTA check of each contact. The tables and masters are loaded once a run, so
+// a second Convert names them no more.
+TEST(ConvertRun, TheTraceNamesTheStepsInOrder) {
+    Bench b;
+    FakeWeb web;
+    b.web = &web;
+    const fs::path trace_path = b.folder.prog() / "Error_Log" / "trace.txt";
+    ASSERT_TRUE(b.st.trace.open(trace_path));
+    b.st.settings.Check18 = "1";  // the manager look-up on the web
+    b.st.settings.Check15 = "1";  // the name master
+    b.st.settings.Check29 = "1";  // the QTH master
+    b.st.rmks.drop(2, 11, "IOTA", std::nullopt);
+    const fs::path iota_log = b.folder.logs() / "iota_cq6.all";
+    fs::copy_file(test::fixture("convert/cq6.all"), iota_log);
+    b.st.input.in_name = iota_log;
+    b.st.input.f_type = "all";
+    Disp_in_name(b.st);
+    ASSERT_EQ(b.convert().end, End::Done);
+    ASSERT_EQ(b.convert().end, End::Done);
+
+    std::vector<std::string> lines;
+    {
+        const std::string text = cp932_to_utf8(test::read_file(trace_path));
+        size_t from = 0;
+        for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+            lines.push_back(text.substr(from, end - from));
+    }
+    auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    // Each step's mark stands right before the step's own first line.
+    const std::vector<std::string> table_steps = {
+        "Private sub cmdStart_Click()",
+        "Private sub cmdStart_cty_dat_sep",
+        "Public Sub cty_dat_sep()",
+        "Private sub cmdStart_make_dx_mas2_new",
+        "Public Sub make_dx_mas2_new()",
+        "Private sub cmdStart_cty_mas_read",
+        "Public Sub cty_mas_read()",
+        "Private sub cmdStart_make_dxcc_mas",
+        "Public Sub make_dxcc_mas()",
+        "Private sub cmdStart_ardx_sep",
+        "Private sub ardx_sep()",
+    };
+    const auto build = std::search(lines.begin(), lines.end(), table_steps.begin(), table_steps.end());
+    ASSERT_NE(build, lines.end());
+    const std::vector<std::string> mng_file = {
+        "Private sub cmdStart_Click()_4",
+        "Get_Mng_result_name : " + path_text(b.st.input.Get_Mng_result_name),
+        "Private sub cmdStart_Click_4_Close #111()",
+        "Private sub cmdStart_Click_4_Close #200()",
+        "Open Get_Mng_result_name For Output As #200",
+    };
+    const auto at = std::search(build, lines.end(), mng_file.begin(), mng_file.end());
+    ASSERT_NE(at, lines.end());
+    const std::vector<std::string> masters = {
+        "Private sub Henkan_txt()",
+        "    Private sub Henkan_txt() : read_MNG_z_full_mp",
+        "Private sub read_MNG_z_full_mp()",
+        "    Private sub Henkan_txt() : read_name_mas_txt",
+        "Private sub read_name_mas_txt()",
+        "    Private sub Henkan_txt() : read_qth_mas_txt",
+        "Private sub read_qth_mas_txt()",
+    };
+    const auto henkan = std::search(at, lines.end(), masters.begin(), masters.end());
+    ASSERT_NE(henkan, lines.end());
+    const auto loop = std::find(henkan, lines.end(), "   Private sub Henkan_txt() ___ Do  読み込み");
+    ASSERT_NE(loop, lines.end());
+    EXPECT_EQ(*(loop + 1), "Private sub iota_chk()");
+    // Two Converts of six contacts; the build marks and the masters' marks of the first only.
+    EXPECT_EQ(count("Private sub iota_chk()"), 12);
+    for (const auto& once : {table_steps[1], table_steps[9], masters[3], masters[5]})
+        EXPECT_EQ(count(once), 1) << once;
+    EXPECT_EQ(count(mng_file[2]), 2);
+}
+
 TEST(ConvertRun, MissingItemsQuestionNoStopsBeforeAnythingIsWritten) {
     Bench b;
     b.open("cq6.all", "all");
@@ -194,16 +286,17 @@ TEST(ConvertRun, BadInputStopsAndTheNextConvertSucceeds) {
          [](Bench& b) { test::write_file(b.folder.prog() / "Hamlog.hdb", "not a database"); },
          [](Bench& b) { b.st.settings.Option04 = "0"; }, End::Stopped},
         {"a write that fails (full disk)",
-         [](Bench& b) { fs::create_symlink("/dev/full", b.folder.prog() / "Work" / "zlog_1.txt.part"); },
-         [](Bench& b) { fs::remove(b.folder.prog() / "Work" / "zlog_1.txt.part"); }, End::Stopped},
+         [](Bench&) {
+             set_write_fault_hook([](WriteStep step, const fs::path& target) {
+                 return step == WriteStep::Write && target.filename() == "zlog_1.txt" ? ENOSPC : 0;
+             });
+         },
+         [](Bench&) { set_write_fault_hook({}); }, End::Stopped},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         Bench b;
-        b.open("cq6.all", "all");
-        test::write_file(b.st.input.out_name_ham_n, "earlier output 2\r\n");
-        test::write_file(b.st.input.out_name_con_n, "earlier output 1\r\n");
-        const InputDescription good = b.st.input;
+        const InputDescription good = b.open_over_earlier_outputs();
         c.spoil(b);
         if (c.end == End::Stopped) b.ui.answer(vbOK);
         const ConvertOutcome out = b.convert();
@@ -212,11 +305,56 @@ TEST(ConvertRun, BadInputStopsAndTheNextConvertSucceeds) {
         if (c.end == End::NoData) {
             EXPECT_EQ(b.ui.status_caption, kNoDataNotice);
         }
-        EXPECT_EQ(test::read_file(good.out_name_ham_n), "earlier output 2\r\n");
-        EXPECT_EQ(test::read_file(good.out_name_con_n), "earlier output 1\r\n");
+        expect_earlier_outputs(good);
         for (const std::string& n : names_in(b.folder.logs()))
             EXPECT_TRUE(n.find("_h0") == std::string::npos && n.find("_c0") == std::string::npos) << n;
         c.mend(b);
+        ASSERT_EQ(b.convert().end, End::Done);
+        EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
+    }
+}
+
+// A file the Convert cannot write, at any step of its write, stops the Convert with one box
+// that names the file, says it cannot be written and why in Japanese; the outputs of the
+// earlier Convert stay whole, and the next Convert succeeds.
+TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
+    using Dir = fs::path (*)(const Bench&);
+    const Dir logs = [](const Bench& b) { return b.folder.logs(); };
+    const Dir prog = [](const Bench& b) { return b.folder.prog(); };
+    const Dir work = [](const Bench& b) { return b.folder.prog() / "Work"; };
+    const Dir temp_files = [](const Bench& b) { return b.folder.prog() / "Temp_Files"; };
+    const struct {
+        Dir dir;
+        const char* file;
+        WriteStep step;
+        int error_number;
+        const char* reason;
+    } rows[] = {
+        {logs, "cq6_h0.csv", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
+        {logs, "cq6_h0.csv", WriteStep::Sync, EDQUOT, "ディスクの空き容量が足りません"},
+        {logs, "cq6_hn.csv", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        {prog, "cty_mastL.txt", WriteStep::Create, EACCES, "書き込みが許可されていません"},
+        {temp_files, "bak_qso.mas1_p", WriteStep::Sync, EPERM, "書き込みが許可されていません"},
+        {work, "ardx_dat.002", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
+        {work, "zlog_2.txt", WriteStep::Create, EIO, "エラー番号 5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        Bench b;
+        const InputDescription good = b.open_over_earlier_outputs();
+        {
+            const test::RefusedWrites refused(row.file, row.step, row.error_number);
+            b.ui.answer(vbOK);
+            EXPECT_EQ(b.convert().end, End::Stopped);
+        }
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(row.dir(b) / row.file) +
+                                          "\r\n\r\n" + row.reason);
+        EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
+        EXPECT_EQ(b.ui.boxes[0].title, kProgramTitle);
+        expect_earlier_outputs(good);
+        for (const fs::path& dir : {logs(b), prog(b), work(b), temp_files(b)})
+            EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
         ASSERT_EQ(b.convert().end, End::Done);
         EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
     }

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "tests/support/files.h"
 #include "tests/support/http_server.h"
+#include "tests/support/refused_writes.h"
 
 namespace wavecart {
 namespace {
@@ -125,6 +127,25 @@ TEST_F(PageFetch, ThePumpRunsDuringTheFetchAndCanAbandonIt) {
                  Stopped);
     EXPECT_EQ(slurp(target), "old page");
     EXPECT_EQ(files_in(dir), 1u);
+}
+
+// A body the disk refuses, at any step, fails the fetch with the file's name and the reason
+// in Japanese, and leaves the target as it was.
+TEST_F(PageFetch, ABodyThatCannotBeWrittenLeavesTheTarget) {
+    server.route("/page", {200, "<html>new page</html>"});
+    for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+        const test::RefusedWrites refused("DX_call.htm", step, ENOSPC);
+        const FetchResult r = fetch_url(server.url("/page"), target);
+        EXPECT_EQ(r.status, FetchStatus::WriteFailed);
+        EXPECT_EQ(r.reason, target.string() + " に書き込めません（ディスクの空き容量が足りません）");
+        EXPECT_EQ(slurp(target), "old page");
+        EXPECT_EQ(files_in(dir), 1u);
+    }
+    std::string body;
+    EXPECT_TRUE(fetch_bytes(server.url("/page"), body).ok());
+    EXPECT_EQ(body, "<html>new page</html>");
+    EXPECT_FALSE(fetch_bytes(server.url("/nothing"), body).ok());
+    EXPECT_EQ(body, "");
 }
 
 TEST_F(PageFetch, TheServerCountsEachRequest) {

@@ -121,19 +121,20 @@ TEST(HenkanRules, CallsValue) {
 }
 
 TEST(HenkanRules, IotaForms) {
+    TraceLog trace;
     const std::pair<const char*, const char*> cases[] = {
         {"AS007", "AS-007"}, {"599 AS7", "AS-007"}, {"599 AS-007", "AS-007"}, {"OC-123 ABC", "OC-ABC"},
         {"599 123", ""},     {"EU", "EU-00"},       {"  EU", ""},
     };
     for (auto [in, out] : cases) {
         std::string wk = in;
-        EXPECT_EQ(iota_chk(in, wk), out) << in;
+        EXPECT_EQ(iota_chk(trace, in, wk), out) << in;
         EXPECT_EQ(wk, in) << in;
     }
     // The code at the fourth character: the exchange is read to its eighth character only,
     // and the "Rcvd" item shows only those eight.
     std::string wk = "59 EU123 XYZ";
-    EXPECT_EQ(iota_chk("59 EU123 XYZ", wk), "EU-123");
+    EXPECT_EQ(iota_chk(trace, "59 EU123 XYZ", wk), "EU-123");
     EXPECT_EQ(wk, "59 EU123");
 }
 

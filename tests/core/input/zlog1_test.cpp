@@ -77,7 +77,7 @@ TEST(Zlog1, AnUncommittedWriteLeavesTheEarlierFileAlone) {
         w.write(sample(""));
     }  // a reader that failed does not commit
     EXPECT_EQ(read_file(f.tmp / "zlog_1.txt"), "earlier\r\n");
-    EXPECT_FALSE(std::filesystem::exists(f.tmp / "zlog_1.txt.part"));
+    EXPECT_TRUE(test::temporary_files_in(f.tmp.path()).empty());
 }
 
 TEST(Zlog1, AShortLineIsBadInput) {

@@ -177,7 +177,7 @@ TEST(ChildProcess, ExitCodeOutputFolderAndTimeOut) {
 
     ChildResult missing = run_child(tmp / "no-such-program", {}, tmp.path(), 5s);
     EXPECT_FALSE(missing.started);
-    EXPECT_FALSE(missing.start_error.empty());
+    EXPECT_EQ(missing.start_error, "ファイルが見つかりません");
 
     ChildResult fine = run_child("/bin/true", {}, tmp.path(), 5s);
     EXPECT_TRUE(fine.succeeded());

@@ -126,7 +126,7 @@ TEST(SortCall, ReplacesTheOutputWhole) {
     write_file(tmp / "Sort-out.csv", "old old old old old\r\n");
     sort_(st.trace, "/k(1:8)", tmp / "Sort-in.csv", tmp / "Sort-out.csv");
     EXPECT_EQ(read_file(tmp / "Sort-out.csv"), "\"1\"\r\n\"2\"\r\n");
-    EXPECT_FALSE(std::filesystem::exists(tmp / "Sort-out.csv.sorting"));
+    EXPECT_TRUE(test::temporary_files_in(tmp.path()).empty());
 }
 
 }  // namespace

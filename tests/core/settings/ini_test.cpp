@@ -1,13 +1,16 @@
 #include "core/run/app_state.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
+#include "core/frame/atomic_file.h"
 #include "core/settings/ini.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 
 using namespace wavecart;
 using wavecart::test::fixture;
@@ -364,17 +367,42 @@ TEST(BrokenFiles, EmptyOrMalformedFilesGiveTheirDefaultsWithATraceLine) {
     }
 }
 
-TEST(BrokenFiles, AFailedWriteIsShownOnce) {
-    Env e;
-    e.st.strPath = e.tmp / "gone";
-    e.ui.answer(vbOK);
-    ini::ini_write_new(e.st);
-    ASSERT_EQ(e.ui.boxes.size(), 1u);
-    EXPECT_EQ(e.ui.boxes[0].title, "Wavecart");
-    EXPECT_EQ(e.ui.boxes[0].icon, vbExclamation);
-    EXPECT_NE(e.ui.boxes[0].text.find((e.tmp / "gone" / "Wavecart_new.ini").string() + " に書き込めませんでした。"),
-              std::string::npos);
-    EXPECT_NE(e.trace().find("設定ファイルの書き込みに失敗"), std::string::npos);
+// A settings file that cannot be written is shown once, by its name and the reason in
+// Japanese; the file keeps what it held and the program goes on.
+TEST(BrokenFiles, AFailedWriteIsShownOnceWithItsReason) {
+    const struct {
+        const char* name;
+        std::function<void(Env&)> refuse;
+        std::string reason;
+    } cases[] = {
+        {"a folder that is gone", [](Env& e) { e.st.strPath = e.tmp / "gone"; }, "エラー番号 2"},
+        {"a full disk",
+         [](Env&) {
+             set_write_fault_hook([](WriteStep s, const fs::path&) { return s == WriteStep::Write ? ENOSPC : 0; });
+         },
+         "ディスクの空き容量が足りません"},
+        {"a read-only folder",
+         [](Env&) {
+             set_write_fault_hook([](WriteStep s, const fs::path&) { return s == WriteStep::Rename ? EROFS : 0; });
+         },
+         "書き込みが許可されていません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Env e;
+        write_file(e.tmp / "Wavecart_new.ini", "[Wavecart_new.ini]\r\nversion=5.30\r\n");
+        c.refuse(e);
+        e.ui.answer(vbOK);
+        ini::ini_write_new(e.st);
+        set_write_fault_hook({});
+        const fs::path file = e.st.strPath / "Wavecart_new.ini";
+        ASSERT_EQ(e.ui.boxes.size(), 1u);
+        EXPECT_EQ(e.ui.boxes[0].title, "Wavecart");
+        EXPECT_EQ(e.ui.boxes[0].icon, vbExclamation);
+        EXPECT_EQ(e.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + file.string() + "\r\n\r\n" + c.reason);
+        EXPECT_NE(e.trace().find("書き込みエラー ：\u3000" + file.string() + " ：\u3000" + c.reason), std::string::npos);
+        EXPECT_EQ(e.file("Wavecart_new.ini"), "[Wavecart_new.ini]\r\nversion=5.30\r\n");
+    }
 }
 
 TEST(MainSettings, KeyListHasItsFiftyNineKeys) {

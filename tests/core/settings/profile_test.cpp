@@ -77,7 +77,8 @@ TEST(Profile, FileIsCreatedAtTheFirstWriteAndAFailedWriteIsReported) {
     EXPECT_EQ(GetPrivateProfileString("a", "b", "dflt", path), "dflt");
     ASSERT_TRUE(WritePrivateProfileString("Wavecart_fdt.ini", "version", "5.44", path));
     EXPECT_EQ(read_file(path), "[Wavecart_fdt.ini]\r\nversion=5.44\r\n");
-    EXPECT_FALSE(std::filesystem::exists(tmp / "Wavecart_fdt.ini.~tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+        EXPECT_EQ(e.path().filename(), "Wavecart_fdt.ini");  // no temporary file left
 
     EXPECT_FALSE(WritePrivateProfileString("a", "b", "c", tmp / "no-such-folder" / "x.ini"));
     std::filesystem::create_directory(tmp / "dir.ini");

@@ -4,7 +4,10 @@
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
+#include "core/run/app_state.h"
+#include "core/settings/remarks_history.h"
 #include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -216,11 +219,7 @@ TEST_F(StarterFolder, EntityMasterListsEveryEntityInItsColumns) {
     }
 }
 
-TEST_F(StarterFolder, HistoryPhraseAndMasterFilesHoldTheirHeaders) {
-    EXPECT_EQ(lines_of(folder_ / "Wavecart.rmk1"),
-              std::vector<std::string>{"Wavecart.rmk1  for Wavecart.exe  ver 5.44"});
-    EXPECT_EQ(lines_of(folder_ / "Wavecart.rmk2"),
-              std::vector<std::string>{"Wavecart.rmk2  for Wavecart.exe  ver 5.44"});
+TEST_F(StarterFolder, HistoryAndMasterFilesHoldTheirHeaders) {
     for (const char* master : {"name_mas.txt", "qth_mas.txt", "MNG_Wavecart_full.txt"})
         EXPECT_EQ(lines_of(folder_ / master).size(), 2u) << master;
 
@@ -236,6 +235,78 @@ TEST_F(StarterFolder, HistoryPhraseAndMasterFilesHoldTheirHeaders) {
     EXPECT_EQ(first[1], SJ("ｺﾝﾃｽﾄ"));
     EXPECT_EQ(first[13], "MNG");
     EXPECT_EQ(first[14], "$DX");
+}
+
+// The phrase lists load in the phrase editor's reader with a few phrases each, so the
+// editor has a phrase to select from the first start, and they already stand as the
+// history rewrite at the end of a run leaves them.
+TEST_F(StarterFolder, PhraseListsHoldCommonPhrasesThatARewriteKeeps) {
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"Wavecart.rmk1", {"QSL via JARL", "QSL ﾋﾞｭｰﾛｰ経由", "TNX FB QSO", "TNX QSO"}},
+        {"Wavecart.rmk2",
+         {"6m AND DOWN ｺﾝﾃｽﾄ", "ALL ASIAN DX CW", "ALL JA ｺﾝﾃｽﾄ", "CQ WPX SSB", "CQ WW DX CW", "全市全郡ｺﾝﾃｽﾄ",
+          "ﾌｨｰﾙﾄﾞﾃﾞｰ ｺﾝﾃｽﾄ"}},
+    };
+    TempDir copy;
+    for (const auto& [name, phrases] : expected) {
+        SCOPED_TRACE(name);
+        const RmkList read = read_rmk_list(folder_ / name);
+        EXPECT_EQ(read.problem, "");
+        std::vector<std::string> shown;
+        for (const auto& p : read.phrases) shown.push_back(cp932_to_utf8(p));
+        EXPECT_EQ(shown, phrases);
+        EXPECT_EQ(lines_of(folder_ / name)[0], name + "  for Wavecart.exe  ver 5.44");
+        fs::copy_file(folder_ / name, copy / name);
+    }
+
+    test::ScriptedUi ui;
+    AppState st{ui};
+    st.strPath = copy.path();
+    save_rmks2(st, "", "");
+    for (const auto& [name, phrases] : expected) EXPECT_EQ(read_file(copy / name), read_file(folder_ / name)) << name;
+}
+
+// The Help menu's read-me: the user's Japanese text, not the developers' README.
+TEST_F(StarterFolder, ReadMeIsTheUsersJapaneseText) {
+    const std::string bytes = read_file(folder_ / "Readme.txt");
+    ASSERT_TRUE(is_cp932(bytes));
+    const std::string text = cp932_to_utf8(bytes);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.front(), '#') << "Markdown heading";
+    EXPECT_EQ(text.find("\r\n#"), std::string::npos) << "Markdown heading";
+    EXPECT_EQ(text.find('`'), std::string::npos) << "Markdown";
+    EXPECT_EQ(text.find("For developers"), std::string::npos);
+    // What it must tell, each by a word the program shows or a name the user looks for.
+    for (const char* part : {"ハムログ", "最初の変換", "「変 換」", "cty.dat", "hamradio-files", "ARDX.DAT",
+                             "dxcc_mas.txt", "Hamlog/Hamlog.hdb", "「環境設定」", "「保 存」",
+                             "「重複チェックリスト ( ＊．dup )」", "Wavecart_cfg.ini", "Wavecart_posi.ini",
+                             "Error_Log", "この版でできないこと"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// ./run starts the program with the program folder as its working folder. The run script is
+// tried in a copy of the tree whose build steps are stand-ins and whose program records where
+// it was started.
+TEST(StarterRun, TheProgramStartsInItsProgramFolder) {
+    TempDir tmp;
+    const fs::path src = tmp / "src";
+    const fs::path bin = tmp / "bin";
+    const fs::path home = tmp / "home";
+    fs::create_directories(src / "scripts");
+    fs::create_directories(bin);
+    fs::create_directories(home);
+    fs::copy_file(source_root() / "run", src / "run");
+    write_file(src / "scripts" / "deps.sh", "");
+    write_file(src / "scripts" / "lay-program-folder.sh", "");
+    write_file(bin / "cmake", "#!/bin/sh\nexit 0\n");
+    write_file(home / "Wavecart", "#!/bin/sh\npwd -P > '" + (tmp / "started-in").string() + "'\n");
+    for (const auto& f : {bin / "cmake", home / "Wavecart"})
+        fs::permissions(f, fs::perms::owner_all, fs::perm_options::add);
+
+    const std::string cmd = "cd / && PATH='" + bin.string() + "':\"$PATH\" WAVECART_HOME='" + home.string() +
+                            "' bash '" + (src / "run").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(read_file(tmp / "started-in"), fs::canonical(home).string() + "\n");
 }
 
 // The state lists read as the conversion reads them: a header, then groups of a name line

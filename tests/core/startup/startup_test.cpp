@@ -3,10 +3,12 @@
 #include "core/frame/fatal.h"
 #include "core/run/startup.h"
 #include "tests/support/files.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
@@ -103,6 +105,36 @@ TEST(Startup, AnEmptyFolderGetsItsFoldersDefaultsAndTheSettingsWindow) {
     EXPECT_EQ(e.st.old_cfg_flag, 1);
     EXPECT_EQ(e.st.this_year, "2021");
     EXPECT_TRUE(e.ui.boxes.empty());
+}
+
+// The settings and position files written at start-up replace a link planted at their
+// names; the file it pointed at is never created or written through it.
+TEST(Startup, LinksAtTheSettingsAndPositionNamesAreReplacedNotWrittenThrough) {
+    Env e;
+    fs::create_symlink(e.tmp / "gone_posi.txt", e.P / "Wavecart_posi.ini");
+    fs::create_symlink(e.tmp / "gone_new.txt", e.P / "Wavecart_new.ini");
+    Main(e.st, e.P);
+    EXPECT_FALSE(fs::exists(e.tmp / "gone_posi.txt"));
+    EXPECT_FALSE(fs::exists(e.tmp / "gone_new.txt"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(e.P / "Wavecart_posi.ini")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(e.P / "Wavecart_new.ini")));
+    EXPECT_EQ(e.file("Wavecart_posi.ini"), kFreshPosition);
+    EXPECT_EQ(e.file("Wavecart_new.ini"), read_file(fixture("settings/Wavecart_new_defaults.ini")));
+}
+
+// A position file that cannot be written is told by name and reason, and the start goes on
+// to its first window.
+TEST(Startup, APositionFileThatCannotBeWrittenIsToldAndTheStartGoesOn) {
+    Env e;
+    const test::RefusedWrites refused("Wavecart_posi.ini", WriteStep::Create, EROFS);
+    e.ui.answer(vbOK);
+    Main(e.st, e.P);
+    ASSERT_EQ(e.ui.boxes.size(), 1u);
+    EXPECT_EQ(e.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + (e.P / "Wavecart_posi.ini").string() +
+                                      "\r\n\r\n書き込みが許可されていません");
+    EXPECT_FALSE(e.has("Wavecart_posi.ini"));
+    EXPECT_EQ(e.shown, (std::vector<std::string>{"read_master", "frmConfig"}));
+    EXPECT_FALSE(e.ui.ended);
 }
 
 TEST(Startup, TheSettingsFilesAreCopiedIntoTheTraceLog) {

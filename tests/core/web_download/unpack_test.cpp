@@ -6,11 +6,13 @@
 
 #include "core/frame/paths.h"
 #include "tests/support/files.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/zip_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 
 using namespace wavecart;
@@ -198,6 +200,20 @@ TEST(UnZipCtyZip, AFailureShowsItsCodeInHexadecimalAndTheReason) {
         EXPECT_EQ(f.ui.boxes[0].icon, vbCritical);
         EXPECT_EQ(read_file(f.P / "cty.dat"), kOld);
     }
+}
+
+// A cty.dat the disk refuses is told with the reason in Japanese; the old one stays.
+TEST(UnZipCtyZip, ACtyDatThatCannotBeWrittenIsToldWithItsReason) {
+    Folder f;
+    write_zip(f.archive(), {{"cty.dat", new_cty()}});
+    const wavecart::test::RefusedWrites refused("cty.dat", WriteStep::Sync, ENOSPC);
+    f.ui.answer(vbOK);
+    EXPECT_FALSE(UnZip_cty_zip(f.st, "cty-3423.zip"));
+    ASSERT_EQ(f.ui.boxes.size(), 1u);
+    EXPECT_EQ(f.ui.boxes[0].text,
+              "cty.dat の解凍・コピーに失敗しました。Error Code:0x6\r\ncty.dat を書き込めません（ディスクの空き容量が足りません）");
+    EXPECT_EQ(read_file(f.P / "cty.dat"), kOld);
+    EXPECT_EQ(names_in(f.P), (std::set<std::string>{"cty.dat", "cty-3423.zip"}));
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST(RebuildFailure, ABadDatabaseLeavesTheOldMasterAndStampAndIsBadInput) {
     }
     EXPECT_EQ(e.master(1), master_before);
     EXPECT_EQ(read_file(e.tmp / "Wavecart_fdt.ini"), fdt_before);
-    EXPECT_FALSE(std::filesystem::exists(worked_before_master_path(e.st.temp_path, 1).string() + ".part"));
+    EXPECT_TRUE(test::temporary_files_in(e.st.temp_path).empty());
     // Mended, the next Convert rebuilds.
     write_file(e.db, whole);
     EXPECT_TRUE(e.rebuild(1).rebuilt);

@@ -94,9 +94,10 @@ TEST_F(ReportWindow, ToolTipOnlyOverTheDatabase) {
 TEST_F(ReportWindow, OpenOnceBackClosesAndSizeIsCapped) {
     auto* r = open();
     EXPECT_EQ(open(), r);  // a second click brings the same window forward
+    // No larger than 5985 x 2325 twips, or the whole report where the font is wider.
+    const QSize cap = QSize(5985 * r->logicalDpiX() / 1440, 2325 * r->logicalDpiY() / 1440).expandedTo(r->needed_size());
     r->resize(2000, 2000);
-    EXPECT_LE(r->width(), 5985 * r->logicalDpiX() / 1440);
-    EXPECT_LE(r->height(), 2325 * r->logicalDpiY() / 1440);
+    EXPECT_EQ(r->size(), cap);
     r->mnuBack->trigger();
     EXPECT_EQ(forms.find<frmCheck_bak_qso_mas>(), nullptr);
     EXPECT_TRUE(w->isEnabled());

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace wavecart {
@@ -134,6 +135,53 @@ TEST_F(ConvertWindow, EveryInputTypeThroughItsMenuAndConvert) {
     }
 }
 
+// The zLog copy of the input in the other layout, which Convert writes beside the input when
+// its menu mark asks for it (for a Cabrillo input always), is offered in the display menu as
+// soon as the run has written it.
+TEST_F(ConvertWindow, TheOtherZlogFormIsOfferedAsSoonAsConvertWroteIt) {
+    struct Row {
+        const char* what;
+        QAction* Wavecart::*open_menu;
+        const char* log;
+        QAction* Wavecart::*make;  // the menu that asks for the file; nullptr: always written
+        const char* written;
+        QAction* Wavecart::*shown_by;
+    };
+    const Row rows[] = {
+        {"ALL to TXT", &Wavecart::mnuOpen, "cq6.all", &Wavecart::mnuMake_a2t, "cq6_za2t.txt", &Wavecart::mnuDisp_za2t},
+        {"TXT to ALL", &Wavecart::mnuOpen, "cq6.txt", &Wavecart::mnuMake_t2a, "cq6_zt2a.all", &Wavecart::mnuDisp_zt2a},
+        {"Cabrillo to TXT", &Wavecart::mnuOpen_Cabrillo, "cq6.cbr", nullptr, "cq6_cbr2zlogt.txt",
+         &Wavecart::mnuDisp_za2t},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        forms.unload_all();
+        Forms::destroy_unloaded();
+        Wavecart& w = window();
+        const fs::path written = folder.logs() / r.written;
+        open(w.*r.open_menu, r.log);
+        QAction* shown_by = w.*r.shown_by;
+        ASSERT_FALSE(shown_by->isEnabled());
+        if (r.make) {
+            // Not asked for: nothing written, nothing offered.
+            ASSERT_FALSE((w.*r.make)->isChecked());
+            w.cmdStart->click();
+            EXPECT_FALSE(fs::exists(written));
+            EXPECT_FALSE(shown_by->isEnabled());
+            (w.*r.make)->trigger();
+            ASSERT_TRUE((w.*r.make)->isChecked());
+        }
+        w.cmdStart->click();
+        for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+        ui.boxes.clear();
+        EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+        EXPECT_TRUE(fs::exists(written));
+        EXPECT_TRUE(shown_by->isEnabled());
+        EXPECT_TRUE(w.mnuDisp->menuAction()->isEnabled());
+        if (r.make) (w.*r.make)->trigger();  // the next row starts without the file asked for
+    }
+}
+
 // The Ui seam that looks at the window while the conversion reports its progress.
 class WatchingUi : public test::ScriptedUi {
 public:
@@ -153,15 +201,25 @@ public:
     bool file_menu_off = false;
 };
 
-TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
-    set_now(DateTime{2024, 3, 10, 8, 30, 15});
-    WatchingUi ui;
+// The main window on a laid program folder, with a Ui of the test's own that looks at it.
+template <class WatchUi>
+struct WindowWatched {
+    WindowWatched() {
+        set_now(DateTime{2024, 3, 10, 8, 30, 15});
+        folder.lay(st);
+        ui.w = forms.get<Wavecart>();
+    }
+    ~WindowWatched() { set_now(std::nullopt); }
+    WatchUi ui;
     AppState st{ui};
     ConvertFolder folder;
-    folder.lay(st);
     Forms forms{st};
-    Wavecart& w = *forms.get<Wavecart>();
-    ui.w = &w;
+};
+
+TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
+    WindowWatched<WatchingUi> run;
+    auto& [ui, st, folder, forms] = run;
+    Wavecart& w = *ui.w;
     ui.choose_files({path_text(folder.log("cq6.all"))});
     w.mnuOpen->trigger();
     w.Toolbar1_ButtonClick(u("変換"));
@@ -171,7 +229,6 @@ TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
     EXPECT_TRUE(w.cmdStart->isEnabled());
     EXPECT_TRUE(w.mnuFile->menuAction()->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
-    set_now(std::nullopt);
 }
 
 // The zLog binary log carries the contest's name, which the layout's contest item puts in
@@ -249,6 +306,53 @@ TEST_F(ConvertWindow, RtclVersion4LogThroughItsMenuAndConvert) {
     EXPECT_TRUE(fs::exists(folder.logs() / "cq6_v4_log2a.all"));
     EXPECT_TRUE(w.mnuDisp_log2a->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+// The Qt seam, so the window's own status line and progress bar move; its boxes and file
+// dialogs are answered by a scripted Ui.
+class WindowStatusUi : public QtUi {
+public:
+    int msgbox(const std::string& text, int buttons, int icon, const std::string& title) override {
+        return script.msgbox(text, buttons, icon, title);
+    }
+    int open_file_dialog(OpenDialogInfo& info) override { return script.open_file_dialog(info); }
+    void do_events() override {}
+    void status(const std::string& caption, int colour) override {
+        QtUi::status(caption, colour);
+        if (!caption.empty()) ++captions;
+    }
+    void progress(long value) override {
+        QtUi::progress(value);
+        if (w) farthest = std::max(farthest, w->ProgressBar1->value());
+    }
+    test::ScriptedUi script;
+    Wavecart* w = nullptr;
+    int captions = 0;  // captions the run showed
+    int farthest = 0;  // the farthest the bar went
+
+protected:
+    void do_end_program(int code) override { throw ProgramEnded{code}; }
+};
+
+// A Convert that fails part-way (the per-contact pass cannot put its file in place, a folder
+// holds the name) leaves the status line empty in its usual colour and the bar at its start.
+TEST(ConvertWindowFailure, AFailedRunLeavesTheStatusLineAndTheBarIdle) {
+    WindowWatched<WindowStatusUi> run;
+    auto& [ui, st, folder, forms] = run;
+    Wavecart& w = *ui.w;
+    const QColor idle = fore(w.lblShori);
+    ui.script.choose_files({path_text(folder.log("cq6.all"))});
+    w.mnuOpen->trigger();
+    fs::create_directories(folder.logs() / "cq6_h0.csv" / "x");
+    ui.script.answer(vbOK);
+    w.cmdStart->click();
+    EXPECT_EQ(ui.script.boxes.size(), 1u);
+    EXPECT_GT(ui.captions, 0);
+    EXPECT_GT(ui.farthest, 0);
+    EXPECT_EQ(w.lblShori->text(), "");
+    EXPECT_EQ(fore(w.lblShori), idle);
+    EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
+    EXPECT_TRUE(w.cmdStart->isEnabled());
 }
 
 TEST_F(ConvertWindow, OperatorFilterThatMatchesNothingShowsTheRedNotice) {

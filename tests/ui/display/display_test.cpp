@@ -9,6 +9,7 @@
 #include "core/settings/ini.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/starter_program.h"
 #include "ui/dialogs/frm_config.h"
 #include "ui/dialogs/frm_disp.h"
 #include "ui/dialogs/frm_download.h"
@@ -434,6 +435,8 @@ TEST_F(Display, CloseBoxSavesNothing) {
     EXPECT_TRUE(fs::exists(dir.path() / "Work" / "temp_s.csv"));
 }
 
+// The handler is called as the button's click calls it: the program's end, which never
+// returns, must not unwind through Qt's own frames.
 TEST_F(Display, StopEndsAtOnceAndAnInterruptedWriteLeavesTheOldFile) {
     Wavecart* w = main_window();
     const fs::path out = dir.path() / "logs" / "out.csv";
@@ -441,7 +444,7 @@ TEST_F(Display, StopEndsAtOnceAndAnInterruptedWriteLeavesTheOldFile) {
     {
         AtomicFile f(out);
         f.write("half of the new");
-        EXPECT_THROW(w->cmdStop->click(), ProgramEnded);
+        EXPECT_THROW(w->cmdStop_Click(), ProgramEnded);
     }  // the stop unwinds before the commit
     EXPECT_EQ(read_file(out), "old\r\n");
     EXPECT_TRUE(ui.ended);
@@ -500,6 +503,21 @@ TEST_F(Display, ReadMeWithAndWithoutTheFile) {
     EXPECT_EQ(rows_of(viewer()->List1), QStringList{u("読んでね")});
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(st.main.disp_return_flag, 1);
+}
+
+// Help › ReadMe on the program folder that ./run lays: the Japanese read-me, whole.
+TEST(StarterFolderReadMe, HelpShowsTheLaidReadMe) {
+    test::Program p;
+    ASSERT_TRUE(p.start());
+    Wavecart* w = p.forms.find<Wavecart>();
+    ASSERT_TRUE(w && w->isVisible());
+    menu(*w, w->mnuDisp_Pelk);
+    frmDisp* v = p.forms.find<frmDisp>();
+    ASSERT_NE(v, nullptr);
+    const QStringList rows = rows_of(v->List1);
+    EXPECT_EQ(rows.join("\r\n") + "\r\n", qs(cp932_to_utf8(read_file(p.P / "Readme.txt"))));
+    EXPECT_TRUE(rows.contains(u("■ この版でできないこと")));
+    EXPECT_TRUE(p.ui.boxes.empty());
 }
 
 TEST_F(Display, HelpOpensTheHelpFileOrSaysItIsMissing) {

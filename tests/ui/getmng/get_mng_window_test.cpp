@@ -344,6 +344,9 @@ TEST_F(GetMngWindow, EnterWhileAPageLoadsStartsNoSecondLookUp) {
     EXPECT_EQ(g->Label34->text().toStdString(), "JA1QSL");
 }
 
+// Stop and the menu's 強制終了 are pressed by calling their handlers, as the button's click
+// and the menu's trigger do: the program's end, which never returns, must not unwind
+// through Qt's own frames.
 TEST_F(GetMngWindow, StopDuringARunEndsTheProgram) {
     for (int which = 0; which < 2; ++which) {
         frmGet_MNG* g = open();
@@ -354,9 +357,9 @@ TEST_F(GetMngWindow, StopDuringARunEndsTheProgram) {
             if (!pressed && server.requests().size() == before + 1) {
                 pressed = true;
                 if (which == 0)
-                    g->cmdStop->click();
+                    g->cmdStop_Click();
                 else
-                    g->mnuStop->trigger();
+                    g->mnuStop_Click();
             }
         };
         ui.ended = false;

@@ -1,6 +1,7 @@
 // The grid editors of the two logbook import files: loading, the No-QSL summary, column
 // widths, keyboard editing, saving, and files that must never be written back.
 #include "ui/dialogs/grid_editor.h"
+#include "tests/support/refused_writes.h"
 #include "tests/ui/options/options_fixture.h"
 
 #include <QAbstractButton>
@@ -10,8 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+
+#include <cerrno>
 
 namespace wavecart::test {
 namespace {
@@ -159,30 +163,36 @@ TEST_F(GridEditorTest, NoQslSummaryFollowsTheMainWindow) {
 
 TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
     const std::string defaults = "600,1300,850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,400";
+    const auto design = *parse_grid_widths(defaults);
     st.settings.get_ColWidth_Grid4.clear();
     Grid4frm* g = open4();
     // The first opening stores the default widths at once.
     EXPECT_NE(work_ini().find("get_ColWidth_Grid4=" + defaults), std::string::npos);
     EXPECT_FALSE(g->Check1->isChecked());
-    EXPECT_EQ(join_grid_widths(g->shown_widths()), defaults);
+    // The grid shows the default widths, none narrower than designed.
+    const auto first = g->shown_widths();
+    for (int c = 0; c < kGridColumns; ++c) EXPECT_GE(first[c], design[c]) << c;
 
-    // A dragged column is stored in twips and comes back at the next opening.
+    // A dragged column is stored in twips with the others as shown, and comes back at the
+    // next opening.
     const int dpi = g->logicalDpiX() > 0 ? g->logicalDpiX() : 96;
     g->Grid->setColumnWidth(1, 200);
     g->cmdGet_ColWidth->click();
-    const std::string dragged = "600," + std::to_string(200 * 1440 / dpi) + ",850,700,400,400,800,450,900,900,550,1800,3700,7100,7100,400";
-    EXPECT_NE(work_ini().find("get_ColWidth_Grid4=" + dragged), std::string::npos);
+    auto dragged = first;
+    dragged[1] = 200 * 1440 / dpi;
+    EXPECT_NE(work_ini().find("get_ColWidth_Grid4=" + join_grid_widths(dragged)), std::string::npos);
     EXPECT_NE(work_ini().find("Grid4_Check1=0"), std::string::npos);
     g->unload();
     Forms::destroy_unloaded();
     g = open4();
     EXPECT_EQ(g->Grid->columnWidth(1), 200);
+    EXPECT_EQ(g->shown_widths(), dragged);
 
     // Ticking the default-widths box reloads the file with the default widths: an edit is gone.
     g->model->set_cell(0, 1, "GONE");
     g->Check1->click();
     EXPECT_TRUE(g->Check1->isChecked());
-    EXPECT_EQ(join_grid_widths(g->shown_widths()), defaults);
+    EXPECT_EQ(g->shown_widths(), first);
     EXPECT_EQ(cell(g, 1, 1), "JA1ABC");
     // Storing with the box ticked keeps "1": the next opening shows the defaults again.
     g->cmdGet_ColWidth->click();
@@ -191,7 +201,37 @@ TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
     Forms::destroy_unloaded();
     g = open4();
     EXPECT_TRUE(g->Check1->isChecked());
-    EXPECT_EQ(join_grid_widths(g->shown_widths()), defaults);
+    EXPECT_EQ(g->shown_widths(), first);
+}
+
+TEST_F(GridEditorTest, DefaultWidthsShowTypicalValuesWholeAndStoredWidthsWin) {
+    write_file(st.input.out_name_ham_n, "\"JA1ABC\",\"24/03/09\",\"09:15U\",\"599\",\"599\",\"7\",\"RTTY\",\"100105\",\"\","
+                                        "\"J\",\"\",\"\",\"\",\"\",\"8\"\r\n");
+    st.settings.get_ColWidth_Grid4.clear();
+    Grid4frm* g = open4();
+    QTableView* grid = g->Grid;
+    // The item's text stands between margins of the style's focus frame and one pixel.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int heading = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+    for (int c = 0; c < kGridColumns; ++c) {
+        const QModelIndex i = g->model->index(0, c);
+        const QString value = i.data().toString();
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(value), grid->visualRect(i).width() - 2 * margin)
+            << value.toStdString() << " cut in column " << c;
+        const QString title = g->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_LE(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(c) - 2 * heading)
+            << title.toStdString();
+    }
+    g->unload();
+    Forms::destroy_unloaded();
+
+    // Widths the user stored are shown as stored, though they cut the values.
+    st.settings.get_ColWidth_Grid4 = "600,1300,600,500,450,450,800,450,900,900,550,1800,3700,7100,7100,400";
+    g = open4();
+    EXPECT_EQ(join_grid_widths(g->shown_widths()), st.settings.get_ColWidth_Grid4);
+    const int dpi = g->logicalDpiX() > 0 ? g->logicalDpiX() : 96;
+    EXPECT_EQ(g->Grid->columnWidth(2), 600 * dpi / 1440);
+    EXPECT_EQ(g->Grid->columnWidth(3), 500 * dpi / 1440);
 }
 
 TEST_F(GridEditorTest, OpeningKeepsTheSettingsInMemory) {
@@ -415,6 +455,28 @@ TEST_F(GridEditorTest, FilesThatCannotBeUsedAreNeverWritten) {
     ui.answer(vbOK);
     g->cmdSave->click();
     EXPECT_FALSE(fs::exists(st.input.out_name_ham_n));
+}
+
+// A save the disk refuses is told by the file's name and the reason; the file keeps what it
+// held, the edit stays unsaved and the editor stays open.
+TEST_F(GridEditorTest, ASaveThatCannotBeWrittenIsToldAndTheFileStaysAsItWas) {
+    Grid4frm* g = open4();
+    g->set_current(1, 1);
+    g->CellEditOpen(U'X');
+    g->CellEditCommit();
+    {
+        const RefusedWrites refused("contest_hn.csv", WriteStep::Write, ENOSPC);
+        ui.answer(vbOK);
+        g->cmdSave->click();
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + st.input.out_name_ham_n.string() +
+                                    "\r\n\r\nディスクの空き容量が足りません");
+    EXPECT_FALSE(ui.ended);
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), hn_file());
+    EXPECT_TRUE(g->has_unsaved_edits());
+    EXPECT_EQ(text(g->Label1->text()), "");
+    EXPECT_TRUE(forms.is_loaded<Grid4frm>());
 }
 
 TEST_F(GridEditorTest, ClosingForANewInputAsksAboutUnsavedEdits) {

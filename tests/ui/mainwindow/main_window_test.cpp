@@ -12,10 +12,12 @@
 #include "ui/qt_ui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -271,6 +273,48 @@ TEST_F(MainWindow, Check16FollowsItsOwnStoredValue) {
     }
 }
 
+// The input time zone: "0" is UTC; every other stored text, the empty value of a missing
+// key too, restores "J ST" and is stored as "1" (the load's settings writes carry it).
+TEST_F(MainWindow, StoredInputTimeZoneOtherThanZeroRestoresJst) {
+    struct Case {
+        const char* stored;  // nullptr: the key is missing
+        int member;
+    };
+    const Case cases[] = {{"0", 0}, {"1", 1}, {"", 1}, {nullptr, 1}, {"2", 1}, {"00", 1}, {"J", 1}, {"-1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        edit_saved_set([&](Settings& s) { s.Option2 = c.stored ? c.stored : ""; });
+        if (!c.stored) {
+            const fs::path file = dir.path() / "Wavecart_new.ini";
+            std::string text = test::read_file(file);
+            const size_t at = text.find("\r\nOption2=");
+            ASSERT_NE(at, std::string::npos);
+            text.erase(at, text.find("\r\n", at + 2) - at);
+            write_file(file, text);
+        }
+        AppState s(ui);
+        start(s);
+        Forms f(s);
+        auto* w = f.get<Wavecart>();
+        const std::string expected = c.member == 0 ? "0" : "1";
+        EXPECT_TRUE(w->Option2(c.member)->isChecked());
+        EXPECT_EQ(fore(w->Option2(c.member)), QColor(0, 0, 255));
+        EXPECT_EQ(fore(w->Option2(1 - c.member)), QColor(0, 0, 0));
+        EXPECT_EQ(w->Option05(2)->isEnabled(), c.member == 1);
+        EXPECT_EQ(w->Option05(1)->isEnabled(), c.member == 0);
+        EXPECT_EQ(s.settings.Option2, expected);
+        for (const char* file : {"Wavecart.ini", "Wavecart_new.ini"}) {
+            AppState back(ui);
+            prepare(back);
+            if (std::string(file) == "Wavecart.ini")
+                ini::ini_read(back);
+            else
+                ini::ini_read_new(back);
+            EXPECT_EQ(back.settings.Option2, expected) << file;
+        }
+    }
+}
+
 TEST_F(MainWindow, NameMasterFrameCountsTheMasters) {
     struct Case {
         std::vector<std::string> files;
@@ -483,5 +527,57 @@ TEST_F(MainWindow, TheStatusSeamWritesIntoTheWindowsStatusLine) {
     qt.status("after", 0);  // the window is gone: nothing to write into, and no crash
 }
 
+// --- texts set while the program runs ---
+
+// A failed look-up's long status, and any long text in a label the program writes while it
+// runs, leave the window's width and least size as they were; the label keeps the whole
+// text and stays inside the window.
+TEST_F(MainWindow, ALongStatusNeverWidensTheWindow) {
+    // A changed text reaches the window's layout one level of widgets per round of events.
+    auto settle = [] {
+        for (int round = 0; round < 10; ++round) QApplication::processEvents();
+    };
+    auto* w = forms.get<Wavecart>();
+    w->show();
+    settle();
+    const int width = w->width();
+    const QSize least = w->minimumSize();
+    auto unchanged = [&](QLabel* l) {
+        settle();
+        EXPECT_EQ(w->width(), width) << u8(l->objectName());
+        EXPECT_EQ(w->minimumWidth(), least.width()) << u8(l->objectName());
+        EXPECT_EQ(w->minimumHeight(), least.height()) << u8(l->objectName());
+        EXPECT_LE(l->mapTo(w, QPoint(l->width(), 0)).x(), w->width()) << u8(l->objectName());
+    };
+
+    w->SSTab1->setCurrentIndex(1);
+    ASSERT_TRUE(st.settings.qsl_route_url.empty());
+    w->Text2->setText("JA1ABC");
+    w->cmdSubmit->click();
+    EXPECT_EQ(w->Label45->text(), u("取 得 失 敗 : 検索先のアドレスが設定されていません"));
+    unchanged(w->Label45);
+
+    const QString long_text = u("取 得 失 敗 : 検索先のアドレスが設定されていません") + QString(u("　長い説明")).repeated(12);
+    for (const char* name : {"lblShori", "lblCon_No", "Label37", "Label39", "lblH_r", "Label3", "Label29", "Label28",
+                             "Label30", "Label31", "Label32", "Label33", "Label34", "Label35", "Label45", "Label10",
+                             "lblLen", "lblDX1", "lblDX2", "lblMsg1", "lblMsg2"}) {
+        auto* l = find<QLabel>(w, name);
+        ASSERT_NE(l, nullptr);
+        // The label's tab pages come forward, so its place is laid out.
+        for (QWidget* c = l; c->parentWidget(); c = c->parentWidget())
+            if (auto* pages = qobject_cast<QStackedWidget*>(c->parentWidget())) pages->setCurrentWidget(c);
+        l->setText(long_text);
+        EXPECT_EQ(l->text(), long_text);
+        unchanged(l);
+        l->clear();
+    }
+    // The least size has not risen either: the window still takes its first width.
+    w->resize(width, w->height());
+    settle();
+    EXPECT_EQ(w->width(), width);
+    EXPECT_EQ(w->minimumWidth(), least.width());
+}
+
 }  // namespace
 }  // namespace wavecart
+

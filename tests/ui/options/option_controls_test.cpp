@@ -375,14 +375,12 @@ TEST_F(OptionControls, TextBoxesAndTheIntervalBox) {
 
 // Values of an edited settings file that no member takes fall back to the group's default.
 TEST_F(OptionsWindow, StoredGroupValuesThatNameNoMemberFallBackToTheDefault) {
+    // (A stored Option2 other than "0" is "J ST", not a fall-back: the main window's tests.)
     edit_saved_set([](Settings& s) {
-        s.Option2 = "";
         s.Option05 = "9";
         s.Option4 = "9";
     });
     Wavecart* w = load();
-    EXPECT_TRUE(w->Option2(0)->isChecked());
-    EXPECT_EQ(st.settings.Option2, "0");
     EXPECT_TRUE(w->Option05(0)->isChecked());
     EXPECT_EQ(fore(w->Option05(0)), kBlue);
     EXPECT_EQ(st.settings.Option05, "0");

@@ -48,9 +48,10 @@ TEST_F(PeriodWindow, ListsAndTheStoredPeriodOnOpening) {
     EXPECT_EQ(st.settings.End_date, "20231231");
     EXPECT_TRUE(d->cmdGet_date->isEnabled());
     EXPECT_EQ(value(d->Check1), 0);
-    // The window cannot be enlarged beyond 4800 x 3090 twips.
-    EXPECT_EQ(d->maximumWidth(), 4800 * d->logicalDpiX() / 1440);
-    EXPECT_EQ(d->maximumHeight(), 3090 * d->logicalDpiY() / 1440);
+    // The window cannot be enlarged beyond 4800 x 3090 twips, or what its controls need
+    // where the font is wider.
+    const QSize design(4800 * d->logicalDpiX() / 1440, 3090 * d->logicalDpiY() / 1440);
+    EXPECT_EQ(d->maximumSize(), design.expandedTo(d->needed_size()));
 
     d->cmdOK->click();
     EXPECT_EQ(st.settings.Start_date, "20230103");
