@@ -9,13 +9,18 @@ using namespace wavecart::test;
 
 namespace {
 
+// The tables built from Debian's real country file.
+struct RealCountryFile : ::testing::Test {
+    RealCountryFile() {
+        fs::copy_file(fixture("country/real/cty.dat"), f.program("cty.dat"), fs::copy_options::overwrite_existing);
+        build_country_tables(f.st, f.t);
+    }
+    CountryFolder f;
+};
+
 // Debian's real country file: the tables build, and real calls look up to the entities
 // that the file's own lines give them.
-TEST(RealCountryFile, BuildsAndLooksUpRealCalls) {
-    CountryFolder f;
-    fs::copy_file(fixture("country/real/cty.dat"), f.program("cty.dat"), fs::copy_options::overwrite_existing);
-    build_country_tables(f.st, f.t);
-
+TEST_F(RealCountryFile, BuildsAndLooksUpRealCalls) {
     // Every alias of the entity with the most aliases (6718 in this file) is read.
     const std::string dat1 = read_file(f.work("cty_dat1.txt"));
     RecordReader r(dat1);
@@ -51,11 +56,7 @@ TEST(RealCountryFile, BuildsAndLooksUpRealCalls) {
 // held ("=" counted): each gives the entity it is listed under, the expected prefix read off
 // the entity's header line in cty.dat. Read by their prefix and portable parts, most of them
 // would give another entity (3V8CB/YOTA the "YO" of Romania, GB90RSGB/82 the "G" of England).
-TEST(RealCountryFile, LongFullCallsGiveTheirListedEntity) {
-    CountryFolder f;
-    fs::copy_file(fixture("country/real/cty.dat"), f.program("cty.dat"), fs::copy_options::overwrite_existing);
-    build_country_tables(f.st, f.t);
-
+TEST_F(RealCountryFile, LongFullCallsGiveTheirListedEntity) {
     struct Case {
         const char *call, *entity;
     } cases[] = {
@@ -87,11 +88,7 @@ TEST(RealCountryFile, LongFullCallsGiveTheirListedEntity) {
 // Full calls with two "/" match the call as logged, before the look-up call drops its last
 // piece: read as "UF/UA6GG" or "R0XAD/6", these give Russia's entities, not the listed ones.
 // Calls not listed whole still go by their look-up call.
-TEST(RealCountryFile, FullCallsWithTwoSlashesMatchTheCallAsLogged) {
-    CountryFolder f;
-    fs::copy_file(fixture("country/real/cty.dat"), f.program("cty.dat"), fs::copy_options::overwrite_existing);
-    build_country_tables(f.st, f.t);
-
+TEST_F(RealCountryFile, FullCallsWithTwoSlashesMatchTheCallAsLogged) {
     struct Case {
         const char *call, *entity;
     } cases[] = {
