@@ -20,14 +20,15 @@ double Val(std::string_view text) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
     size_t i = 0;
     if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h')) {
-        long long v = 0;
+        // Summed as a double: any number of digits gives a number, never an overflow.
+        double v = 0;
         for (i = 2; i < s.size(); ++i) {
             char c = s[i];
             int d = is_digit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
             if (d < 0) break;
             v = v * 16 + d;
         }
-        return static_cast<double>(v);
+        return v;
     }
     // Take the longest prefix that is a number: sign, digits, point, digits, exponent.
     std::string num;

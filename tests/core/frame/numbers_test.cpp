@@ -16,6 +16,8 @@ TEST(Val, ReadsTheLeadingNumber) {
     } cases[] = {
         {" 12ab", 12}, {"", 0}, {"abc", 0}, {"-7.5x", -7.5}, {"+3", 3}, {"1 2", 12}, {"14.025", 14.025},
         {".5", 0.5}, {"1e3", 1000}, {"1e", 1}, {"&H1F", 31}, {"599", 599}, {"0010", 10}, {"\t 42\r\n", 42},
+        {"&hff", 255}, {"&H7FFFFFFFFFFFFFFF", 9223372036854775807.0},
+        {"&HFFFFFFFFFFFFFFFFFFFF", 1208925819614629174706176.0},  // 20 digits: more than 64 bits
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << '"' << c.text << '"';
 }
