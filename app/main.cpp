@@ -1,5 +1,6 @@
 // Wavecart: turns a finished contest log into the logbook's import files.
 #include "core/run/app_state.h"
+#include "core/frame/end_signals.h"
 #include "core/frame/errors.h"
 #include "core/run/startup.h"
 #include "ui/form.h"
@@ -8,6 +9,7 @@
 #include "ui/qt_ui.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +23,13 @@ int main(int argc, char** argv) {
     wavecart::QtUi ui;
     wavecart::AppState state(ui);
     ui.attach_trace(&state.trace);
+    // SIGTERM, SIGINT and SIGHUP end the program the way its stop command does.
+    const int signal_fd = wavecart::install_end_signals();
+    if (signal_fd >= 0) {
+        auto* signal_watch = new QSocketNotifier(signal_fd, QSocketNotifier::Read, &app);
+        QObject::connect(signal_watch, &QSocketNotifier::activated, &app,
+                         [signal_fd, &ui] { wavecart::end_for_signal(signal_fd, ui); });
+    }
     wavecart::Forms forms(state);
     wavecart::connect_windows(forms);
     // The program ends when its last window is unloaded (the main window's close box).

@@ -4,11 +4,20 @@
 // flushed, so that a failed run or a power cut leaves the old file or the new one, never a
 // part of one. A failure is a WriteError naming the target, with the system's error number
 // of the step that failed.
+//
+// The temporary's name is the target's name, a dot, twelve letters or digits and ".part"
+// (the target's name cut short when the whole would not fit a file name), so that the
+// temporaries a killed run left can be told from anybody else's files and removed.
+//
+// A file that exists keeps its permission bits when it is replaced, and one that its owner
+// made read-only is refused (EACCES), never replaced.
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wavecart {
 
@@ -27,6 +36,8 @@ public:
     ~AtomicFile();  // removes the temporary file unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
+    AtomicFile(AtomicFile&& other) noexcept;
+    AtomicFile& operator=(AtomicFile&&) = delete;
 
     // Small pieces are gathered and written in blocks. Throws a WriteError when the system
     // refuses the bytes (the temporary file is then gone).
@@ -34,16 +45,25 @@ public:
     // Writes what is left, flushes it to the disk (a lasting file) and renames over the real
     // name; throws a WriteError when a step fails (the real name then keeps its old file).
     void commit();
+    // The first half of commit: writes what is left, flushes it to the disk (a lasting file)
+    // and closes the temporary, which then holds the whole new file under temporary().
+    void finish();
+    // The second half: renames the finished temporary over the real name.
+    void replace();
     const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& temporary() const { return tmp_; }
 
 private:
     void write_out(std::string_view bytes);
     [[noreturn]] void fail(int error_number);
+    void drop();  // closes and removes the temporary
 
     std::filesystem::path path_;
     std::filesystem::path tmp_;
     Flush flush_;
     int fd_ = -1;
+    bool finished_ = false;  // closed and complete, waiting for replace()
+    int slot_ = -1;          // its place among the open temporaries (see remove_open_temporaries)
     std::string gathered_;
 };
 
@@ -61,6 +81,8 @@ public:
     void flush();
     // Writes what is left and renames over the real name (as AtomicFile::commit).
     void commit();
+    // Writes what is left and hands over the file, not yet committed.
+    AtomicFile release();
     const std::filesystem::path& path() const { return file_.path(); }
 
     static constexpr size_t kBlock = 1u << 18;
@@ -70,11 +92,55 @@ private:
     std::string pending_;
 };
 
+// The files one command keeps, replaced together: each is written and finished (flushed to
+// the disk) first; commit() then renames them over their real names back to back, in the
+// order they were added. Before the first rename every earlier file still stands; when a
+// later rename fails, the files already replaced get their earlier files back (kept until
+// then as a second link under a temporary name) and the failure is a WriteError of the file
+// that failed. Files not committed are removed with the group.
+class CommitGroup {
+public:
+    CommitGroup() = default;
+    CommitGroup(const CommitGroup&) = delete;
+    CommitGroup& operator=(const CommitGroup&) = delete;
+    // Takes a written file; finishes it (a WriteError when that fails).
+    void add(AtomicFile file);
+    void add(BufferedAtomicFile& file) { add(file.release()); }
+    // A file the command no longer keeps: removed after the renames (a file already gone
+    // is no failure).
+    void remove(std::filesystem::path path) { removals_.push_back(std::move(path)); }
+    // The file added for `path`, or nullptr.
+    const AtomicFile* find(const std::filesystem::path& path) const;
+    void commit();
+
+private:
+    std::vector<std::unique_ptr<AtomicFile>> files_;
+    std::vector<std::filesystem::path> removals_;
+};
+
 // Writes a whole file that way.
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::Lasting);
 
 // Reads a whole file; throws a filesystem_error when it cannot be read.
 std::string read_whole_file(const std::filesystem::path& path);
+
+// The name of a temporary file for `target` with the given twelve-character tag.
+std::filesystem::path temporary_name(const std::filesystem::path& target, std::string_view tag);
+// True when `name` (a file name) is a temporary this writer makes for `target`.
+bool is_temporary_of(std::string_view name, const std::filesystem::path& target);
+// True when `name` has the form of any temporary this writer makes.
+bool is_temporary_name(std::string_view name);
+// Removes the temporaries a stopped or killed run left for `target`, in its folder.
+void remove_temporaries_of(const std::filesystem::path& target);
+// Removes every temporary left in `folder` (the program's own work folder only).
+void remove_temporaries_in(const std::filesystem::path& folder);
+// Removes the temporaries now open in this process, for an end that does not unwind (exit,
+// a signal); safe in a signal handler.
+void remove_open_temporaries() noexcept;
+
+// True when the user may write the existing file `st` describes: as root, when any write bit
+// is set; else as the system grants it. Otherwise a write is refused with EACCES.
+bool may_replace(const std::filesystem::path& path);
 
 // The steps of a write, as the test seam below names them.
 enum class WriteStep { Create, Write, Sync, Rename };

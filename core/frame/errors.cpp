@@ -30,7 +30,11 @@ WriteError::WriteError(const std::filesystem::path& file, int error_number)
       error_number_(error_number),
       line_(path_text(file) + " に書き込めません（" + reason() + "）") {}
 
-std::string write_failure_reason(int error_number) { return failure_reason(error_number, "書き込みが許可されていません"); }
+std::string write_failure_reason(int error_number) {
+    // A folder on the way that cannot be made because a file has its name.
+    if (error_number == EEXIST || error_number == ENOTDIR) return "同じ名前のファイルがあるためフォルダを作れません";
+    return failure_reason(error_number, "書き込みが許可されていません");
+}
 
 std::string file_failure_reason(int error_number) {
     if (error_number == ENOENT || error_number == ENOTDIR) return "ファイルが見つかりません";

@@ -39,8 +39,9 @@ OperatorFilter operator_filter(const AppState& st) {
 
 std::filesystem::path zlog1_path(const AppState& st) { return st.drive_path / "zlog_1.txt"; }
 
+// "zlog_1.txt" outlasts the Convert (the QSOBank export reads it afterwards): a lasting file.
 Zlog1Writer::Zlog1Writer(AppState& st, std::optional<OperatorFilter> filter)
-    : st_(st), filter_(std::move(filter)), file_(zlog1_path(st), Flush::RunWork) {}
+    : st_(st), filter_(std::move(filter)), file_(zlog1_path(st), Flush::Lasting) {}
 
 bool Zlog1Writer::write(const Contact& c) {
     if (filter_ && !filter_->passes(c)) return false;

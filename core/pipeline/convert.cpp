@@ -260,12 +260,30 @@ bool row_holds(const RemarksLayout& l, int row, std::string_view caption) {
     return false;
 }
 
-// Step B14: the duplicate-check list from the country-split log.
-bool write_dup_list(AppState& st) {
+// Step B14: the duplicate-check list from the country-split log, into the files the run keeps.
+bool write_dup_list(AppState& st, CommitGroup& keep) {
     std::vector<DupEntry> entries;
     for (const Zlog2Record& r : read_zlog2(zlog2_path(st)))
         entries.push_back({r.qso_call, r.qso_base_call, r.qso_band_freq});
-    return wpx_dupe_chk(st, entries, dup_list_path(st.input.in_name));
+    return wpx_dupe_chk(st, entries, dup_list_path(st.input.in_name), &keep);
+}
+
+// The temporaries a stopped or killed run left: those of every file a Convert writes beside
+// the log, and any in the program's own work and report folders.
+void remove_left_temporaries(const AppState& st, const ConvertOptions& opt) {
+    const InputDescription& in = st.input;
+    for (const fs::path* p : {&in.out_name_con, &in.out_name_ham, &in.out_name_ham0, &in.out_name_con0,
+                              &in.out_name_ham_n, &in.out_name_con_n, &in.out_name_z2a, &in.Get_Mng_result_name,
+                              &in.out_name_zt2a, &in.out_name_za2t, &in.out_name_l2z_txt, &in.out_name_l2z_all,
+                              &in.out_name_log2z_txt, &in.out_name_log2z_all})
+        if (p->has_filename()) remove_temporaries_of(*p);
+    if (!in.in_name.empty()) {
+        remove_temporaries_of(dup_list_path(in.in_name));
+        remove_temporaries_of(replace_extension_with(in.in_name, "_hn.csv"));
+        remove_temporaries_of(replace_extension_with(in.in_name, "_cn.csv"));
+    }
+    remove_temporaries_in(st.drive_path);
+    remove_temporaries_in(opt.Henkan_Result_path);
 }
 
 }  // namespace
@@ -316,6 +334,11 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     }
 
     try {
+        // The files the user keeps from the run (the duplicate list, output files 1 and 2,
+        // the report): each is complete and flushed before the first replaces its earlier
+        // file, then they replace them together.
+        CommitGroup keep;
+
         // A2: the tables, once per run.
         if (tables.entity.cty_tables_ready == 0) {
             build_entity_tables(st, tables.entity, "Private sub cmdStart_");
@@ -323,6 +346,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         }
 
         // A4, A5: leftovers of an earlier run.
+        remove_left_temporaries(st, opt);
         tmp_file_Del(st);
         delete_file(st.input.out_name_con);
         delete_file(st.input.out_name_ham);
@@ -418,7 +442,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             ztoh_sort(io, st.drive_path, st.input.out_name_con0, sort_merge_options(opt));
 
         // B14: the duplicate-check list.
-        if (opt.on(&Settings::Check06)) write_dup_list(st);
+        if (opt.on(&Settings::Check06)) write_dup_list(st, keep);
 
         // B15: the work files of the pipeline.
         for (const char* name : kWorkFiles) delete_named(st.drive_path, name);
@@ -444,7 +468,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         files.out_name_con_n = st.input.out_name_con_n;
         const ClosingOptions co = closing_options(opt, tables.entity.country);
         st.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
-        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations);
+        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations, &keep);
         out.counters = {rc.shori_kazu, rc.fuku_kazu, rc.tan_kazu, rc.tan_fuku_kazu,
                         rc.no_qsl_kazu, rc.mng_kazu,  rc.name_kazu};
         out.out_name_ham_n = files.out_name_ham_n;
@@ -470,8 +494,9 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             f.mng_kazu = rc.mng_kazu;
             f.name_kazu = rc.name_kazu;
             f.out_name_ham_n = files.out_name_ham_n;
-            out.report = Out_Henkan_Result(st, opt, f);
+            out.report = Out_Henkan_Result(st, opt, f, &keep);
         }
+        keep.commit();
 
         // A28.
         st.ui.status(kDoneCaption, kLightBlue);

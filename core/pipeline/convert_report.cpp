@@ -4,6 +4,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
+#include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
@@ -96,7 +97,8 @@ std::string report_table_line(std::string_view logbook_line) {
     return out;
 }
 
-std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFacts& facts) {
+std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
+                        const std::filesystem::path& out2_file) {
     std::string out;
     auto put = [&](std::string_view cp932) {
         out.append(cp932);
@@ -149,7 +151,7 @@ std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFac
     put(SJ("Name 取得の数　 ：　") + std::to_string(facts.name_kazu));
     put("");
     put("");
-    const std::string out2 = read_whole_file(facts.out_name_ham_n);
+    const std::string out2 = read_whole_file(out2_file);
     put(SJ("-------　") + path_cp932(facts.out_name_ham_n) + SJ("　------------"));
     {
         TextLines lines(out2);
@@ -168,12 +170,25 @@ std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFac
     return out;
 }
 
-std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts) {
+std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
+                                        CommitGroup* keep) {
     st.trace.line("Private sub Out_Henkan_Result()");
     const std::filesystem::path path = opt.Henkan_Result_path / report_file_name();
-    const std::string text = report_text(st, opt, facts);
-    std::filesystem::create_directories(opt.Henkan_Result_path);
-    write_file_atomic(path, text);
+    const AtomicFile* waiting = keep ? keep->find(facts.out_name_ham_n) : nullptr;
+    const std::string text = report_text(st, opt, facts, waiting ? waiting->temporary() : facts.out_name_ham_n);
+    // A folder that cannot be made (a file of that name in the way) is a write failure.
+    std::error_code ec;
+    std::filesystem::create_directories(opt.Henkan_Result_path, ec);
+    if (ec) {
+        const std::filesystem::path folder = opt.Henkan_Result_path.has_filename()
+                                                 ? opt.Henkan_Result_path
+                                                 : opt.Henkan_Result_path.parent_path();
+        throw WriteError(folder, ec.value());
+    }
+    AtomicFile file(path);
+    file.write(text);
+    if (keep) keep->add(std::move(file));
+    else file.commit();
     return path;
 }
 

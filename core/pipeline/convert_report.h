@@ -2,6 +2,7 @@
 // settings files as used, the input, the No-QSL and manager options, the result counters,
 // a fixed-width table of output file 2 and a verbatim copy of it).
 #pragma once
+#include "core/frame/atomic_file.h"
 #include "core/run/app_state.h"
 #include "core/pipeline/convert_options.h"
 
@@ -26,11 +27,15 @@ std::string report_file_name();
 std::string report_table_line(std::string_view logbook_line);
 
 // The whole report text (CP932, CR LF line ends), reading the two settings files of the
-// program folder and output file 2.
-std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFacts& facts);
+// program folder and output file 2's bytes from `out2_file`.
+std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
+                        const std::filesystem::path& out2_file);
 
-// Out_Henkan_Result: writes the report into opt.Henkan_Result_path (a report of the same
-// second replaces the earlier one) and returns its path.
-std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts);
+// Out_Henkan_Result: writes the report into opt.Henkan_Result_path (made when it is missing;
+// a report of the same second replaces the earlier one) and returns its path. With `keep`,
+// output file 2 is read from the group when it waits there, and the report joins the group
+// (finished, replaced with the others); without it the report is put in place at once.
+std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
+                                        CommitGroup* keep = nullptr);
 
 }  // namespace wavecart

@@ -132,14 +132,21 @@ std::filesystem::path dup_list_path(const std::filesystem::path& in_name) {
     return replace_extension_with(in_name, ".dup");
 }
 
-bool wpx_dupe_chk(AppState& st, const std::vector<DupEntry>& entries, const std::filesystem::path& list) {
+bool wpx_dupe_chk(AppState& st, const std::vector<DupEntry>& entries, const std::filesystem::path& list,
+                  CommitGroup* keep) {
     st.trace.line("Private sub wpx_dupe_chk()");
     const std::string text = dup_list_text(entries);
-    std::error_code ec;
-    std::filesystem::remove(list, ec);
-    if (text.empty()) return false;
-    write_file_atomic(list, text);
-    return true;
+    CommitGroup alone;
+    CommitGroup& group = keep ? *keep : alone;
+    if (text.empty()) {
+        group.remove(list);
+    } else {
+        AtomicFile file(list);
+        file.write(text);
+        group.add(std::move(file));
+    }
+    if (!keep) alone.commit();
+    return !text.empty();
 }
 
 }  // namespace wavecart

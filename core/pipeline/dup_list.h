@@ -2,6 +2,7 @@
 // band (1.9, 3.5, 7, 14, 21, 28 MHz), grouped by the last character of the base call and
 // sorted, six calls to a line, so that repeated calls stand side by side.
 #pragma once
+#include "core/frame/atomic_file.h"
 #include "core/run/app_state.h"
 
 #include <filesystem>
@@ -23,8 +24,10 @@ std::string dup_list_text(const std::vector<DupEntry>& entries);
 // The list's file name: the input path with its extension replaced by "dup".
 std::filesystem::path dup_list_path(const std::filesystem::path& in_name);
 
-// Writes the list for `entries` to `list` (whole or not at all). An earlier list is deleted
-// first; no list is written when no band has a contact. True when a list was written.
-bool wpx_dupe_chk(AppState& st, const std::vector<DupEntry>& entries, const std::filesystem::path& list);
+// Writes the list for `entries` to `list` (whole or not at all); when no band has a contact
+// no list is written and an earlier list is removed. True when a list was written. With
+// `keep`, the new list (or the removal) joins the group and happens when the group commits.
+bool wpx_dupe_chk(AppState& st, const std::vector<DupEntry>& entries, const std::filesystem::path& list,
+                  CommitGroup* keep = nullptr);
 
 }  // namespace wavecart

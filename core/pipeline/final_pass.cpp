@@ -82,43 +82,6 @@ struct Pass {
 
 }  // namespace
 
-int64_t final_logbook_pass(ProgramContext& io, const FinalPassFiles& f, const FinalPassOptions& opt) {
-    const Pass pass(opt);
-
-    io.trace.line("    Open out_name_ham0 For Input As #f_i : " + path_text(f.out_name_ham0));
-    std::string ham_inter, ham_out;
-    std::error_code ec;
-    const auto ham_size = fs::file_size(f.out_name_ham0, ec);
-    if (!ec) {
-        ham_inter.reserve(static_cast<size_t>(ham_size));
-        ham_out.reserve(static_cast<size_t>(ham_size));
-    }
-    each_work_record(f.out_name_ham0, WorkLayout::Chosen, [&](WorkRecord& r) { pass.record(r, ham_inter, ham_out); });
-
-    io.trace.line("    Open out_name_con0 For Input As #f_i : " + path_text(f.out_name_con0));
-    int64_t named = 0;
-    std::string con_inter, con_out;
-    const auto con_size = fs::file_size(f.out_name_con0, ec);
-    if (!ec) {
-        con_inter.reserve(static_cast<size_t>(con_size));
-        con_out.reserve(static_cast<size_t>(con_size));
-    }
-    each_work_record(f.out_name_con0, WorkLayout::Chosen, [&](WorkRecord& r) {
-        if (!Trim(r.name).empty()) ++named;
-        pass.record(r, con_inter, con_out);
-    });
-
-    // Both outputs are complete before either replaces the earlier file.
-    AtomicFile ham_n(f.out_name_ham_n), con_n(f.out_name_con_n);
-    ham_n.write(ham_out);
-    con_n.write(con_out);
-    write_file_atomic(f.out_name_ham, ham_inter, Flush::RunWork);
-    write_file_atomic(f.out_name_con, con_inter, Flush::RunWork);
-    ham_n.commit();
-    con_n.commit();
-    return named;
-}
-
 ResultCounts result_counts(const StationCounts& s, const NoQslCounts& m, int64_t name_rec_kazu) {
     ResultCounts c;
     c.shori_kazu = s.sort_rec_kazu;
@@ -147,7 +110,7 @@ public:
         else if (opt.Check4) swap_.emplace(true, "", "");
     }
 
-    ResultCounts run(const StationCounts& stations) {
+    ResultCounts run(const StationCounts& stations, CommitGroup* keep) {
         if (opt_.Check3) {
             io_.trace.line("Private sub all_NJ_Chikan_full()_b_1  'No QSL はフルコールで行うに　レ点有りの時");
             io_.trace.line("     Private sub all_NJ_Chikan_full()_b_2");
@@ -195,8 +158,11 @@ public:
         }
         ham_.sinks->inter.commit();
         con_.sinks->inter.commit();
-        ham_.sinks->out.commit();
-        con_.sinks->out.commit();
+        CommitGroup outputs;
+        CommitGroup& group = keep ? *keep : outputs;
+        group.add(ham_.sinks->out);
+        group.add(con_.sinks->out);
+        if (!keep) outputs.commit();
         return result_counts(stations, marks_, named_);
     }
 
@@ -316,8 +282,8 @@ private:
 }  // namespace
 
 ResultCounts closing_passes(ProgramContext& io, const FinalPassFiles& files, const fs::path& drive_path,
-                            const ClosingOptions& opt, const StationCounts& stations) {
-    return ClosingRun(io, files, drive_path, opt).run(stations);
+                            const ClosingOptions& opt, const StationCounts& stations, CommitGroup* keep) {
+    return ClosingRun(io, files, drive_path, opt).run(stations, keep);
 }
 
 }  // namespace wavecart

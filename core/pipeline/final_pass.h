@@ -1,9 +1,10 @@
-// The final logbook-record pass: output file 2 ("_hn.csv", log order) from the reduced
-// "_h0.csv" and output file 1 ("_cn.csv", the chosen order) from the reduced "_c0.csv",
-// with the intermediate files "_h.csv" and "_c.csv" and the count of named contacts.
-// Output files 1 and 2 are written whole or not at all: both are complete before either
-// replaces the earlier one.
+// The passes after the sort and the final logbook-record pass: output file 2 ("_hn.csv",
+// log order) from "_h0.csv" and output file 1 ("_cn.csv", the chosen order) from
+// "_c0.csv", with the intermediate files "_h.csv" and "_c.csv" and the count of named
+// contacts. Output files 1 and 2 are written whole or not at all: both are complete before
+// either replaces the earlier one.
 #pragma once
+#include "core/frame/atomic_file.h"
 #include "core/pipeline/pass_io.h"
 #include "core/pipeline/post_pass.h"
 #include "core/pipeline/sort_merge.h"
@@ -33,9 +34,6 @@ struct FinalPassOptions {
     std::function<std::string(const std::string& code)> get_dxcc_buro;
 };
 
-// Writes both output files; returns the number of contacts of "_c0.csv" with a name.
-int64_t final_logbook_pass(ProgramContext& io, const FinalPassFiles& files, const FinalPassOptions& opt);
-
 // The seven counters of the result grid, in the order of its rows.
 struct ResultCounts {
     int64_t shori_kazu = 0;     // contacts sorted
@@ -59,10 +57,14 @@ struct ClosingOptions {
     FinalPassOptions final_pass;  // its No_QSL_moji and QSL_S serve the earlier passes too
 };
 
-// The passes after the sort, in order: the full-call swap the boxes ask for, the No-QSL and
-// manager post-pass, the No-QSL character (when it is not "N") and the final pass; returns
-// the seven counters of the result grid.
+// The passes after the sort, in order: the full-call swap the boxes ask for
+// (`all_NJ_Chikan_full`, `all_JN_Chikan_full`), the No-QSL and manager post-pass
+// (`count_No_QSL_MNG`, `count_No_QSL_MNG_2`), the No-QSL character when it is not "N"
+// (`No_QSL_moji_ReWrite`) and the final pass; returns the seven counters of the result grid.
+// The output files go into `keep` finished but not yet in place, when it is given, so that
+// they replace the earlier files together with the command's other files; without it they
+// replace them at once.
 ResultCounts closing_passes(ProgramContext& io, const FinalPassFiles& files, const std::filesystem::path& drive_path,
-                            const ClosingOptions& opt, const StationCounts& stations);
+                            const ClosingOptions& opt, const StationCounts& stations, CommitGroup* keep = nullptr);
 
 }  // namespace wavecart

@@ -1,12 +1,9 @@
 #include "core/pipeline/post_pass.h"
 
 #include "core/frame/bytes.h"
-#include "core/frame/paths.h"
 #include "core/pipeline/work_stream.h"
 
 namespace wavecart {
-
-namespace fs = std::filesystem;
 
 std::string full_call(const WorkRecord& r) {
     if (r.portable.empty()) return r.base_call;
@@ -43,21 +40,6 @@ bool begins_with(const std::string& s, char c) { return !s.empty() && s[0] == c;
 
 bool has_manager(const WorkRecord& r) {
     return contains_cp932(r.variant1, "@") || contains_cp932(r.variant2, "@");
-}
-
-// The apply step of a swap: the work copy goes to its work file in the work folder
-// (through `first`), is read back from there record by record, changed, and written whole
-// over the work copy.
-template <class First, class Change>
-void swap_through(const fs::path& copy, const fs::path& work_file, First first, Change change) {
-    rewrite_work_file(copy, WorkLayout::WithVariants, work_file, WorkLayout::WithVariants, first);
-    rewrite_work_file(work_file, WorkLayout::WithVariants, copy, WorkLayout::WithVariants, change);
-    gfDeleteFile(work_file);
-}
-
-// The pass that leaves a record as it is (the other output file's pass changes it).
-void unchanged(WorkRecord&) {
-    // nothing to change
 }
 
 void manager_route(WorkRecord& r) {
@@ -105,43 +87,12 @@ void FullCallSwap::apply(WorkRecord& r, bool is_con) const {
     drop_leading_blanks(r);
 }
 
-void all_JN_Chikan_full(ProgramContext& io, const WorkCopies& f) {
-    io.trace.line("Private sub all_JN_Chikan_full()_a_1  'No QSL はフルコールで行うに　レ点有りの時");
-    FullCallSwap swap(true, "", "");
-    // The list is complete once "_c0.csv" has gone to its work file, before any record is changed.
-    io.trace.line("Private sub all_JN_Chikan_full()_a_2");
-    swap_through(
-        f.out_name_con0, f.drive_path / kSwapContestName, [&](WorkRecord& r) { swap.collect(r); },
-        [&](WorkRecord& r) { swap.apply(r, true); });
-    io.trace.line("Private sub all_JN_Chikan_full()_a_3");
-    io.trace.line("Private sub all_JN_Chikan_full()_a_4");
-    io.trace.line("Private sub all_JN_Chikan_full()_2");
-    swap_through(f.out_name_ham0, f.drive_path / kSwapHamlogName, unchanged, [&](WorkRecord& r) { swap.apply(r, false); });
-}
-
-void all_NJ_Chikan_full(ProgramContext& io, const WorkCopies& f, const std::string& QSL_Q, const std::string& QSL_S) {
-    io.trace.line("Private sub all_NJ_Chikan_full()_b_1  'No QSL はフルコールで行うに　レ点有りの時");
-    FullCallSwap swap(false, QSL_Q, QSL_S);
-    io.trace.line("     Private sub all_NJ_Chikan_full()_b_2");
-    swap_through(
-        f.out_name_ham0, f.drive_path / kSwapHamlogName, [&](WorkRecord& r) { swap.collect(r); },
-        [&](WorkRecord& r) { swap.apply(r, false); });
-    io.trace.line("     Private sub all_NJ_Chikan_full()_b_3");
-    io.trace.line("Private sub all_NJ_Chikan_full()_b_4");
-    swap_through(f.out_name_con0, f.drive_path / kSwapContestName, unchanged, [&](WorkRecord& r) { swap.apply(r, true); });
-}
-
 namespace {
 
 // Rmks1 or Rmks2 after the choice: a manager mark with nothing after it goes.
 void drop_empty_marks(std::string& rmks) {
     if (!contains_cp932(rmks, "@")) return;
     rmks = replace_cp932(rmks + " ", "@ ", "");
-}
-
-void reduce(const fs::path& path, bool is_con, const PostPassOptions& opt) {
-    rewrite_work_file(path, WorkLayout::WithVariants, path, WorkLayout::Chosen,
-                      [&](WorkRecord& r) { reduce_record(r, is_con, opt); });
 }
 
 }  // namespace
@@ -175,36 +126,6 @@ void no_qsl_moji_record(WorkRecord& r, const std::string& No_QSL_moji) {
     const std::string_view rest = std::string_view(r.qsl).substr(second);
     const std::string_view mark = rest.empty() ? rest : rest.substr(0, char_len_at(rest, 0));
     r.qsl = No_QSL_moji + std::string(mark) + " ";
-}
-
-NoQslCounts count_No_QSL_MNG(ProgramContext& io, const WorkCopies& f, const PostPassOptions& opt) {
-    io.trace.line("Private sub count_No_QSL_MNG()");
-    reduce(f.out_name_con0, true, opt);
-    reduce(f.out_name_ham0, false, opt);
-    return count_No_QSL_MNG_2(io, f.out_name_ham0);
-}
-
-NoQslCounts count_No_QSL_MNG_2(ProgramContext& io, const fs::path& out_name_ham0) {
-    io.trace.line("Private sub count_No_QSL_MNG_2()");
-    io.ui.status("  No QSL and MNG 件数カウント中", kStatusGreen);
-    NoQslCounts c;
-    each_work_record(out_name_ham0, WorkLayout::Chosen, [&](const WorkRecord& r) { count_marks(c, r); });
-    io.ui.do_events();
-    return c;
-}
-
-void No_QSL_moji_ReWrite(ProgramContext& io, const WorkCopies& f, const std::string& No_QSL_moji) {
-    io.trace.line("Private sub No_QSL_moji_ReWrite()");
-    for (const auto& [path, label] : {std::pair{f.out_name_ham0, "out_name_ham0"}, std::pair{f.out_name_con0, "out_name_con0"}}) {
-        io.ui.progress_range(CountLines(path) + 1);
-        io.trace.line(std::string("    Open ") + label + " For Input As #f_i :" + path_text(path));
-        long n = 0;
-        rewrite_work_file(path, WorkLayout::Chosen, path, WorkLayout::Chosen, [&](WorkRecord& r) {
-            no_qsl_moji_record(r, No_QSL_moji);
-            io.ui.progress(n++);
-        });
-        io.ui.progress(0);
-    }
 }
 
 }  // namespace wavecart

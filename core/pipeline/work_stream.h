@@ -29,20 +29,6 @@ void each_work_record(const std::filesystem::path& path, WorkLayout layout, Fn f
     each_work_record(text.text(), path_text(path), layout, fn);
 }
 
-// Writes each record of `from`, after `change(WorkRecord&)`, to `to` (which may be `from`
-// itself): `to` is replaced only when every record is written.
-template <class Change>
-void rewrite_work_file(const std::filesystem::path& from, WorkLayout in, const std::filesystem::path& to,
-                       WorkLayout out, Change change) {
-    // The new file goes under its temporary name while `from` is read, so `to` may be `from`.
-    WorkRecordWriter writer(to, out);
-    each_work_record(from, in, [&](WorkRecord& r) {
-        change(r);
-        writer.write(r);
-    });
-    writer.commit();
-}
-
 // Hands each record of a "Sort-in.csv" file to `fn(SortRecord&, std::string_view line)`
 // with the line it stands on (the work files hold one record per line), in file order.
 template <class Fn>

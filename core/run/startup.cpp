@@ -213,6 +213,8 @@ void Main(AppState& st, const fs::path& program_folder) {
     st.windir = windir ? windir : "";
     const std::string stamp = start_stamp(now());
     make_work_folders(st);
+    // The temporaries a killed run left in the work folder.
+    remove_temporaries_in(st.drive_path);
     st.trace_log_path = st.error_log_path / (stamp + ".txt");
 
     // The trace log, with copies of the settings files as they were at start.

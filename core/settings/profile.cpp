@@ -231,9 +231,9 @@ std::string Profile::text() const {
 
 void Profile::save(const fs::path& path) const {
     std::error_code ec;
-    // A file that may not be written is not replaced behind its owner's back.
+    // A file that may not be written is not replaced behind its owner's back (the writer
+    // refuses it).
     if (fs::is_directory(path, ec)) throw WriteError(path, EISDIR);
-    if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) throw WriteError(path, errno);
     write_file_atomic(path, text());
 }
 

@@ -8,6 +8,7 @@
 #include "core/frame/paths.h"
 #include "core/input/input_open.h"
 #include "core/pipeline/convert.h"
+#include "core/pipeline/dup_list.h"
 #include "core/pipeline/entity_tables.h"
 #include "core/pipeline/masters.h"
 #include "core/pipeline/mng_web.h"
@@ -60,20 +61,32 @@ struct Bench {
         auto clock = [this] { return t0 += std::chrono::seconds(20); };
         return cmdStart_Click(st, opt, st.input, RunTables{entity, masters}, web, clock);
     }
-    // Opens "cq6.all" with outputs of an earlier Convert beside it; the input as opened.
+    // Opens "cq6.all" with the files of an earlier Convert beside it (outputs 1 and 2, the
+    // duplicate list and, in the report folder, a report of the same second), both asked
+    // for again; the input as opened.
     InputDescription open_over_earlier_outputs() {
         open("cq6.all", "all");
+        st.settings.Check06 = "1";
+        st.settings.Check21 = "1";
         test::write_file(st.input.out_name_ham_n, "earlier output 2\r\n");
         test::write_file(st.input.out_name_con_n, "earlier output 1\r\n");
+        test::write_file(folder.logs() / "cq6.dup", "earlier list\r\n");
+        test::write_file(report_path(), "earlier report\r\n");
         return st.input;
     }
+    fs::path report_path() const { return folder.prog() / "Henkan_Result" / "Henkan_240310_083015.txt"; }
     std::string hn() const { return test::read_file(st.input.out_name_ham_n); }
     std::string cn() const { return test::read_file(st.input.out_name_con_n); }
 };
 
+// Every file the earlier Convert left is as it was.
 void expect_earlier_outputs(const InputDescription& input) {
     EXPECT_EQ(test::read_file(input.out_name_ham_n), "earlier output 2\r\n");
     EXPECT_EQ(test::read_file(input.out_name_con_n), "earlier output 1\r\n");
+    EXPECT_EQ(test::read_file(dup_list_path(input.in_name)), "earlier list\r\n");
+    EXPECT_EQ(test::read_file(input.in_name.parent_path().parent_path() / "prog" / "Henkan_Result" /
+                              "Henkan_240310_083015.txt"),
+              "earlier report\r\n");
 }
 
 std::set<std::string> names_in(const fs::path& dir) {
@@ -323,6 +336,7 @@ TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
     const Dir prog = [](const Bench& b) { return b.folder.prog(); };
     const Dir work = [](const Bench& b) { return b.folder.prog() / "Work"; };
     const Dir temp_files = [](const Bench& b) { return b.folder.prog() / "Temp_Files"; };
+    const Dir henkan = [](const Bench& b) { return b.folder.prog() / "Henkan_Result"; };
     const struct {
         Dir dir;
         const char* file;
@@ -337,6 +351,21 @@ TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
         {temp_files, "bak_qso.mas1_p", WriteStep::Sync, EPERM, "書き込みが許可されていません"},
         {work, "ardx_dat.002", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
         {work, "zlog_2.txt", WriteStep::Create, EIO, "エラー番号 5"},
+        // The files the user keeps change together: any step of any of them refused leaves
+        // every earlier one.
+        {logs, "cq6_hn.csv", WriteStep::Create, EACCES, "書き込みが許可されていません"},
+        {logs, "cq6_cn.csv", WriteStep::Create, EACCES, "書き込みが許可されていません"},
+        {logs, "cq6_cn.csv", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
+        {logs, "cq6_cn.csv", WriteStep::Sync, EIO, "エラー番号 5"},
+        {logs, "cq6_cn.csv", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        {logs, "cq6.dup", WriteStep::Create, EACCES, "書き込みが許可されていません"},
+        {logs, "cq6.dup", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
+        {logs, "cq6.dup", WriteStep::Sync, EIO, "エラー番号 5"},
+        {logs, "cq6.dup", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        {henkan, "Henkan_240310_083015.txt", WriteStep::Create, EACCES, "書き込みが許可されていません"},
+        {henkan, "Henkan_240310_083015.txt", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
+        {henkan, "Henkan_240310_083015.txt", WriteStep::Sync, EIO, "エラー番号 5"},
+        {henkan, "Henkan_240310_083015.txt", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -353,11 +382,71 @@ TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
         EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
         EXPECT_EQ(b.ui.boxes[0].title, kProgramTitle);
         expect_earlier_outputs(good);
-        for (const fs::path& dir : {logs(b), prog(b), work(b), temp_files(b)})
+        for (const fs::path& dir : {logs(b), prog(b), work(b), temp_files(b), henkan(b)})
             EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
         ASSERT_EQ(b.convert().end, End::Done);
         EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
+        EXPECT_NE(b.cn().find("\"DL1ABC\""), std::string::npos);
+        EXPECT_NE(test::read_file(b.folder.logs() / "cq6.dup").find("DL1ABC"), std::string::npos);
+        EXPECT_NE(test::read_file(b.report_path()).find("DL1ABC"), std::string::npos);
     }
+}
+
+// The temporaries a killed Convert left (beside the log, in the work folder and in the
+// report folder) are gone after the next Convert; files of other programs with names like
+// them stay.
+TEST(ConvertRun, TemporariesOfAKilledRunGoAndOtherFilesStay) {
+    Bench b;
+    b.open_over_earlier_outputs();
+    const fs::path logs = b.folder.logs(), work = b.folder.prog() / "Work", henkan = b.folder.prog() / "Henkan_Result";
+    const fs::path left[] = {
+        logs / "cq6_hn.csv.Ab3dE5gH7jK9.part", logs / "cq6_cn.csv.000000000000.part",
+        logs / "cq6.dup.zzzzzzzzzzzz.part",    logs / "cq6_h0.csv.aaaaBBBB1234.part",
+        work / "zlog_1.txt.Q1w2E3r4T5y6.part", henkan / "Henkan_240101_000000.txt.abcdefABCDEF.part",
+    };
+    const fs::path others[] = {
+        logs / "CQ_hn.csv.abc.part",           logs / "cq6_hn.csv.part",
+        logs / "cq6_hn.csv.abcdefghijk.part",  logs / "cq6_hn.csv.abcdefghijklm.part",
+        logs / "other.csv.Ab3dE5gH7jK9.part",  logs / "cq6_hn.csv.Ab3dE5gH7jK9.part.bak",
+    };
+    for (const auto& p : left) test::write_file(p, "half");
+    for (const auto& p : others) test::write_file(p, "theirs");
+    ASSERT_EQ(b.convert().end, End::Done);
+    for (const auto& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const auto& p : others) EXPECT_EQ(test::read_file(p), "theirs") << p;
+}
+
+// A file in the place of the report folder is a failure to write, told in Japanese; the
+// files of the earlier Convert all stay.
+TEST(ConvertRun, AReportFolderThatCannotBeMadeIsAWriteFailure) {
+    Bench b;
+    const InputDescription good = b.open_over_earlier_outputs();
+    b.st.Henkan_Result_path = b.folder.prog() / "Reports" / "";
+    test::write_file(b.folder.prog() / "Reports", "a file in the way");
+    b.ui.answer(vbOK);
+    EXPECT_EQ(b.convert().end, End::Stopped);
+    ASSERT_EQ(b.ui.boxes.size(), 1u);
+    EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(b.folder.prog() / "Reports") +
+                                      "\r\n\r\n同じ名前のファイルがあるためフォルダを作れません");
+    expect_earlier_outputs(good);
+    EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
+}
+
+// A log whose name is long enough that the whole temporary name would not fit converts,
+// as long as its output names fit.
+TEST(ConvertRun, ALogWithALongNameConverts) {
+    Bench b;
+    const std::string stem(240, 'L');
+    b.st.input.in_name = b.folder.logs() / (stem + ".all");
+    fs::copy_file(test::fixture("convert/cq6.all"), b.st.input.in_name);
+    b.st.input.f_type = "all";
+    Disp_in_name(b.st);
+    b.st.settings.Check06 = "1";
+    ASSERT_EQ(b.convert().end, End::Done);
+    EXPECT_TRUE(b.ui.boxes.empty());
+    EXPECT_EQ(b.hn(), test::read_file(test::fixture("convert/cq6_hn.csv")));
+    EXPECT_TRUE(fs::exists(b.folder.logs() / (stem + ".dup")));
+    EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
 }
 
 TEST(ConvertOptions, PrefixesByTheSelectedMember) {
