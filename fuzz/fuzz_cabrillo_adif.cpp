@@ -9,6 +9,7 @@
 #include "core/input/cabrillo_line.h"
 #include "core/frame/text_lines.h"
 #include "core/input/zlog1.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,12 +25,8 @@ using namespace wavecart;
 namespace {
 
 const fs::path& work_dir() {
-    static const fs::path dir = [] {
-        char tmpl[] = "/tmp/fuzz-cabadif-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        return fs::path(tmpl);
-    }();
-    return dir;
+    static const fuzz::OwnFolder dir("fuzz-cabadif");
+    return dir.path();
 }
 
 void write_input(const fs::path& p, const std::string& bytes) {

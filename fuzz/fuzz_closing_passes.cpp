@@ -10,6 +10,7 @@
 #include "core/pipeline/final_pass.h"
 #include "core/pipeline/logbook_record.h"
 #include "core/pipeline/sort_merge.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,13 +24,8 @@ using namespace wavecart;
 namespace {
 
 const fs::path& folder() {
-    static const fs::path dir = [] {
-        char tmpl[] = "/tmp/fuzz_closing_XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (!d) std::abort();
-        return fs::path(d);
-    }();
-    return dir;
+    static const fuzz::OwnFolder dir("fuzz-closing");
+    return dir.path();
 }
 
 std::vector<std::vector<std::string>> contacts(std::string_view text) {

@@ -22,6 +22,23 @@ inline fs::path make_folder(const char* name) {
     return fs::path(tmpl);
 }
 
+// A fresh folder under the temporary folder, removed with all it holds when the process
+// ends: a target keeps one in a static of its own.
+class OwnFolder {
+public:
+    explicit OwnFolder(const char* name) : path_(make_folder(name)) {}
+    ~OwnFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 // Empties a folder the target made (its files and subfolders).
 inline void empty_folder(const fs::path& dir) {
     std::error_code ec;

@@ -99,6 +99,10 @@ CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::s
         const size_t start = i;
         while (i < line.size() && separator_at(line, i) == 0) i += char_at(line, i);
         const std::string_view field = line.substr(start, i - start);
+        if (n == kCabrilloMaxFields) {
+            reason = "QSO: 行の項目が多すぎます（" + std::to_string(kCabrilloMaxFields) + " 項目までです）";
+            return CabrilloLine::Broken;
+        }
         if (n < f.size())
             f[n] = field;
         else

@@ -1,6 +1,7 @@
 // The one reader of a Cabrillo contact line ("QSO:" or "X-QSO:"), shared by the Cabrillo
 // reader of the intermediate log and the Cabrillo-to-zLog-TXT converter.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +36,15 @@ enum class CabrilloLine {
     Broken,      // a contact line that cannot be read; `reason` says why (UTF-8)
 };
 
+// The most fields a contact line may hold after its tag: far more than any contest's
+// exchange needs, and a line with more is refused as soon as it is counted, so an absurd
+// line costs no memory and no time beyond its reading.
+inline constexpr size_t kCabrilloMaxFields = 64;
+
 // Reads one line (without its line end). Fields are split at runs of blanks, tabs and
 // ideographic spaces; a contact needs its ten fields up to the received exchange and a
-// date of three parts joined by "-", and holds no NUL byte.
+// date of three parts joined by "-", holds no NUL byte and no more than kCabrilloMaxFields
+// fields.
 CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::string& reason);
 
 // The band in MHz of a frequency field: kHz in the amateur bands ("14025" gives "14",

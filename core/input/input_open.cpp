@@ -41,8 +41,6 @@ bool non_empty_file(const fs::path& p) {
 
 }  // namespace
 
-long count_contact_lines(const fs::path& path) { return count_all_lines(path, true); }
-
 std::string count_label_text(long count) {
     std::string n = std::to_string(count);
     if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');

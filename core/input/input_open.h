@@ -20,11 +20,6 @@ struct InputShown {
     bool ref_contest = false;        // the path holds "REF" in any letter case
 };
 
-// The number of contact lines of a text log: the lines after its first (banner or header)
-// line that are not blank, a last line without a line end included. An unreadable file
-// throws.
-long count_contact_lines(const fs::path& path);
-
 // The count as the count label shows it: right-aligned in four places (a longer number
 // whole), then a full-width blank and "件".
 std::string count_label_text(long count);

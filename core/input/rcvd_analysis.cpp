@@ -10,6 +10,7 @@
 #include "core/frame/text_lines.h"
 #include "core/input/zlo.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -119,13 +120,17 @@ ExchangeLabels check_rcvd_rtcl(AppState& st, size_t call_field, size_t rcvd_fiel
     start_text_scan(st, labels);
     const auto file = open_log(st);
     RecordReader reader(file->text());
-    std::vector<std::string> values;
+    // Only the items up to the two read are kept: a line of any length costs no more.
+    std::vector<std::string> values(std::max(call_field, rcvd_field) + 1);
+    std::vector<std::string*> targets;
+    for (std::string& v : values) targets.push_back(&v);
+    size_t count = 0;
     ExchangeTable table;
     static const std::string empty;
-    while (reader.next(values)) {
-        if (values.size() == 1 && values[0].empty()) continue;  // a blank line
-        const std::string& call = call_field < values.size() ? values[call_field] : empty;
-        const std::string& rcvd = rcvd_field < values.size() ? values[rcvd_field] : empty;
+    while (reader.next(targets.data(), targets.size(), count)) {
+        if (count == 1 && values[0].empty()) continue;  // a blank line
+        const std::string& call = call_field < count ? values[call_field] : empty;
+        const std::string& rcvd = rcvd_field < count ? values[rcvd_field] : empty;
         count_call(st, Trim(call));
         table.add(rtcl_exchange(rcvd));
     }

@@ -20,31 +20,55 @@ void map_log_file(std::optional<MappedFile>& file, const std::filesystem::path& 
     }
 }
 
+namespace {
+
+// Reads a log's records into `want` strings, so a line of any number of items costs no
+// more memory than a contact: items past them are counted, not kept.
+class RtclRecords {
+public:
+    RtclRecords(std::string_view text, size_t want) : reader_(text), items_(want) {
+        for (std::string& item : items_) targets_.push_back(&item);
+    }
+    // The next record; false at the end of the text. `count` is its number of items.
+    bool next(size_t& count) { return reader_.next(targets_.data(), targets_.size(), count); }
+    const std::vector<std::string>& items() const { return items_; }
+    long line_number() const { return reader_.line_number(); }
+
+private:
+    RecordReader reader_;
+    std::vector<std::string> items_;
+    std::vector<std::string*> targets_;
+};
+
+}  // namespace
+
 void read_rtcl_items(std::string_view text, RtclGeneration g, const std::string& file,
                      const std::function<void(const std::vector<std::string>& items, long line)>& each) {
     const size_t want = static_cast<size_t>(rtcl_item_count(g));
-    RecordReader reader(text);
-    std::vector<std::string> items;
-    while (reader.next(items)) {
-        if (items.size() == 1 && items[0].empty()) continue;  // an empty line
-        if (items.size() != want)
-            throw InputError(file, reader.line_number(),
-                             "項目の数が " + std::to_string(items.size()) + " です。RTCL " +
+    RtclRecords records(text, want);
+    const std::vector<std::string>& items = records.items();
+    size_t count = 0;
+    while (records.next(count)) {
+        if (count == 1 && items[0].empty()) continue;  // an empty line
+        if (count != want)
+            throw InputError(file, records.line_number(),
+                             "項目の数が " + std::to_string(count) + " です。RTCL " +
                                  (g == RtclGeneration::Old ? "旧" : "新") + " の ＬＯＧ は 1 件 " +
                                  std::to_string(want) + " 項目です。");
         for (const std::string& item : items)
             if (item.find('\0') != std::string::npos)
-                throw InputError(file, reader.line_number(), "NUL 文字を含む項目があります。");
-        each(items, reader.line_number());
+                throw InputError(file, records.line_number(), "NUL 文字を含む項目があります。");
+        each(items, records.line_number());
     }
 }
 
 bool rtcl_has_contact_record(std::string_view text, RtclGeneration g) {
     const size_t want = static_cast<size_t>(rtcl_item_count(g));
-    RecordReader reader(text);
-    std::vector<std::string> items;
-    while (reader.next(items)) {
-        if (items.size() != want || items[1].size() < 4) continue;
+    RtclRecords records(text, want);
+    const std::vector<std::string>& items = records.items();
+    size_t count = 0;
+    while (records.next(count)) {
+        if (count != want || items[1].size() < 4) continue;
         bool year = true;
         for (size_t i = 0; i < 4; ++i) year = year && items[1][i] >= '0' && items[1][i] <= '9';
         if (year) return true;

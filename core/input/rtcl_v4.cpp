@@ -271,6 +271,22 @@ long write_rtcl_work_file(const std::filesystem::path& log, RtclV4Form form, con
     return lines;
 }
 
+RtclV4Form rtcl_v4_form_of(std::string_view f_type) {
+    return f_type == "log_v4" || f_type == "log_430mae" ? RtclV4Form::Before430 : RtclV4Form::From430;
+}
+
+long rtcl_v4_record_of_line(const std::filesystem::path& log, RtclV4Form form, long line) {
+    std::ifstream in(log, std::ios::binary);
+    const size_t size = rtcl_v4_record_size(form);
+    std::string record(size, '\0');
+    long lines = 0;
+    for (long n = 1; in.read(record.data(), static_cast<std::streamsize>(size)); ++n) {
+        if (record.compare(0, 3, "QTC") != 0) ++lines;
+        if (lines == line) return n;
+    }
+    return 0;
+}
+
 namespace {
 
 long rtcl_to_tmp(AppState& st, RtclV4Form form) {

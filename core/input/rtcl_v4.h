@@ -79,6 +79,14 @@ std::optional<std::vector<std::string>> decode_rtcl_v4_record(std::string_view r
 // with the refusal text and nothing is written. Returns the number of lines.
 long write_rtcl_work_file(const std::filesystem::path& log, RtclV4Form form, const std::filesystem::path& work);
 
+// The form of an RTCL version 4 input by its f_type: "log_v4" and "log_430mae" are logs
+// from before version 4.30, every other type one from 4.30 on.
+RtclV4Form rtcl_v4_form_of(std::string_view f_type);
+
+// The number (1-based) of the record of `log` that gave line `line` (1-based) of its work
+// file: QTC records give no line.
+long rtcl_v4_record_of_line(const std::filesystem::path& log, RtclV4Form form, long line);
+
 // Convert's readers: st.input.in_name to "rtcl_tmp.txt" in the program folder, whose path
 // they leave in st.input.rtcl_tmp_name.
 long rtcl_to_tmp_430mae(AppState& st);

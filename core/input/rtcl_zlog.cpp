@@ -8,6 +8,8 @@
 #include "core/frame/records.h"
 #include "core/input/output_names.h"
 #include "core/input/rcvd_analysis.h"
+#include "core/input/rtcl_v4.h"
+#include "core/input/zlog_text.h"
 
 #include <functional>
 #include <tuple>
@@ -285,8 +287,15 @@ long make_rtcl_log_to_zlog_all(AppState& st) {
     both(kAllBannerRtcl);
     long lines = 0;
     read_work_file(st.input.rtcl_tmp_name, [&](const std::vector<std::string>& it) {
-        both(format_all_line(rtcl_v4_convert_all_record(it)));
+        const std::string line = format_all_line(rtcl_v4_convert_all_record(it));
         ++lines;
+        // A line the ALL reader would refuse is refused here, where the record of the
+        // user's log it came from is known, not later as a line of the work file.
+        if (const std::string fault = zlog_line_fault(line, true); !fault.empty()) {
+            const long record = rtcl_v4_record_of_line(st.input.in_name, rtcl_v4_form_of(st.input.f_type), lines);
+            throw InputError(path_text(st.input.in_name), 0, std::to_string(record) + " 件目のレコード: " + fault);
+        }
+        both(line);
     });
     work.commit();
     all.commit();

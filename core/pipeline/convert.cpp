@@ -88,8 +88,8 @@ std::string zlog_text_kind(const InputDescription& in) {
 }
 
 // The ALL route of an RTCL version 4 log: its zLog ALL work file is read by the ALL reader.
-void read_rtcl_v4(AppState& st, bool from430, ConvertOutcome& out) {
-    if (from430)
+void read_rtcl_v4(AppState& st, ConvertOutcome& out) {
+    if (rtcl_v4_form_of(st.input.f_type) == RtclV4Form::From430)
         rtcl_to_tmp_430ato(st);
     else
         rtcl_to_tmp_430mae(st);
@@ -113,10 +113,8 @@ void read_input(AppState& st, ConvertOutcome& out) {
         henkan_adi_2_t(st);
     } else if (t == "mdb") {
         henkan_mdb_2_t(st);
-    } else if (t == "log_v4" || t == "log_430mae") {
-        read_rtcl_v4(st, false, out);
-    } else if (t == "log_v430" || t == "log_430ato") {
-        read_rtcl_v4(st, true, out);
+    } else if (t == "log_v4" || t == "log_430mae" || t == "log_v430" || t == "log_430ato") {
+        read_rtcl_v4(st, out);
     } else if (t == "lg8") {
         use_ctestwin_output(st);
         st.input.kind = "A";

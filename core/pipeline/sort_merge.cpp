@@ -315,14 +315,12 @@ SortedIn sort_in_by_base_call(const fs::path& W) {
     return sorted;
 }
 
-void temp_sep_caption(ProgramContext& io) {
+// Splits the lines of "Sort-out.csv" into stations worked once and several times, keys,
+// sorts and merges them into `out_name_con0` by the options.
+StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0,
+                       const SortMergeOptions& opt, const std::vector<Line>& lines) {
     io.trace.line("Private sub temp_sep()");
     status(io, "　単／複　ＱＳＯに分割中");
-}
-
-// The split and merge of the lines of "Sort-out.csv".
-StationCounts temp_sep_lines(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0,
-                             const SortMergeOptions& opt, const std::vector<Line>& lines) {
     const std::string file = path_text(W / kSortOutName);
     std::vector<const Line*> once, several;
     const StationCounts counts = split_stations(
@@ -373,13 +371,6 @@ void sort_by_base_call(ProgramContext& io, const fs::path& W) {
     sort_in_by_base_call(W);
 }
 
-StationCounts temp_sep(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
-    temp_sep_caption(io);
-    const fs::path in = W / kSortOutName;
-    const MappedFile mapped(in);
-    return temp_sep_lines(io, W, out_name_con0, opt, sort_lines(mapped.text(), path_text(in)));
-}
-
 void Henkan_out_name_con(ProgramContext& io, const fs::path& W, const fs::path& out_name_con0, const SortMergeOptions& opt) {
     io.trace.line("Private sub Henkan_out_name_con()");
     const fs::path in = W / kSortInName;
@@ -416,8 +407,7 @@ StationCounts ztoh_sort(ProgramContext& io, const fs::path& W, const fs::path& o
     }
     // The sorted lines go on in memory as well as to "Sort-out.csv".
     const SortedIn sorted = sort_in_by_base_call(W);
-    temp_sep_caption(io);
-    return temp_sep_lines(io, W, out_name_con0, opt, sorted.lines);
+    return temp_sep(io, W, out_name_con0, opt, sorted.lines);
 }
 
 }  // namespace wavecart

@@ -64,11 +64,6 @@ std::string c0_route(const std::string& route, const std::string& QSL_Q);
 // keep their log order).
 void sort_by_base_call(ProgramContext& io, const std::filesystem::path& drive_path);
 
-// Splits W "Sort-out.csv" into stations worked once and several times, keys, sorts and
-// merges them into `out_name_con0` by the options.
-StationCounts temp_sep(ProgramContext& io, const std::filesystem::path& drive_path,
-                       const std::filesystem::path& out_name_con0, const SortMergeOptions& opt);
-
 // Writes `out_name_con0` from W "Sort-in.csv" in input order.
 void Henkan_out_name_con(ProgramContext& io, const std::filesystem::path& drive_path,
                          const std::filesystem::path& out_name_con0, const SortMergeOptions& opt);

@@ -305,7 +305,11 @@ WorkedBeforeRebuild rebuild_worked_before(AppState& st, const WorkedBeforeChoice
                      basis_of(st) != st.settings.*kind.basis;
     if (!due) return result;
 
-    read_hl_hdb(st, choice.Option04);
+    switch (choice.Option04) {
+    case 1: read_hl_hdb_1(st); break;
+    case 2: read_hl_hdb_2(st); break;
+    default: read_hl_hdb_3(st); break;
+    }
     sum_bak_2(st);
     sum_bak_3(st, result.master);
     // Only a master written whole gets its stamp.

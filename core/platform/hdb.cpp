@@ -120,9 +120,16 @@ void HdbFile::parse(const std::string& name) {
     for (int c = 0; c < kCols; ++c) {
         if (!cols_[c].present && c != FLAG) throw bad(std::string("フィールド ") + kColumnNames[c] + " がありません");
     }
-    if (count > (d.size() - header_len) / record_len) {
+    const std::uint64_t held = (d.size() - header_len) / record_len;
+    if (count > held) {
         throw bad("レコード数 " + std::to_string(count) + " がファイルの大きさ (" + std::to_string(d.size()) +
                   " バイト) を超えています");
+    }
+    // Records past the count would be left unread: a count that is too low leaves out part
+    // of the logbook. The 0x1A that ends a dBASE file is shorter than any record.
+    if (count < held) {
+        throw bad("レコード数 " + std::to_string(count) + " がファイルの大きさ (" + std::to_string(d.size()) +
+                  " バイト、" + std::to_string(held) + " 件分) より少なくなっています");
     }
 
     live_.reserve(static_cast<std::size_t>(count));

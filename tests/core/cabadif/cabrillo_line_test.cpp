@@ -55,6 +55,19 @@ TEST(CabrilloLine, AnyRunOfBlanksTabsAndIdeographicSpacesSeparatesFields) {
     EXPECT_TRUE(q.rest.empty());
 }
 
+TEST(CabrilloLine, ALineHoldsAtMostTheMostFieldsAllowed) {
+    std::string line = "QSO: 14025 CW 2020-11-28 0000 JA1ZZZ 599 25 W1AW 599 05";
+    for (size_t n = 10; n < kCabrilloMaxFields; ++n) line += " 0";
+    const auto q = parse_ok(line);
+    EXPECT_EQ(q.rest.size(), kCabrilloMaxFields - 10);
+
+    line += " 0";  // one field more
+    CabrilloQso tail;
+    std::string reason;
+    EXPECT_EQ(parse_cabrillo_line(line, tail, reason), CabrilloLine::Broken);
+    EXPECT_EQ(reason, "QSO: 行の項目が多すぎます（64 項目までです）");
+}
+
 TEST(CabrilloLine, AStrayLeadByteDoesNotSwallowTheBlankAfterIt) {
     const auto q = parse_ok("QSO: 14025 CW 2020-11-28 0000 JA1ZZZ\x96 599 25 W1AW\x81 599 05");
     EXPECT_EQ(q.sent_call, "JA1ZZZ\x96");

@@ -121,20 +121,34 @@ TEST_F(Cbr, AContactOutsideEveryBandHasNoBandNotThePreviousOne) {
 }
 
 TEST_F(Cbr, ALineItCannotReadStopsTheReaderAndCommitsNothing) {
-    write_file(tmp / "zlog_1.txt", "earlier\r\n");
-    st.settings.YYYY = "1999";
-    const fs::path p = input(kHead + "QSO: 14025 CW 2020-11-28 0000 A 599 1 B 599 2\r\n" +
-                             "QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599\r\n");
-    try {
-        henkan_cbr_2_t(st);
-        FAIL() << "no InputError";
-    } catch (const InputError& e) {
-        EXPECT_EQ(e.file(), p.generic_string());
-        EXPECT_EQ(e.line(), 4);
+    // A contact line of millions of fields is refused once its fields pass the most a line
+    // may hold, without the reader keeping them.
+    std::string absurd = "QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599 2";
+    while (absurd.size() < 5'000'000) absurd += " 0";
+    const struct {
+        std::string line;
+        const char* reason;
+    } cases[] = {
+        {"QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599",
+         "QSO: 行の項目が足りません（周波数から受信ナンバーまでの 10 項目が要ります）"},
+        {absurd, "QSO: 行の項目が多すぎます（64 項目までです）"},
+    };
+    for (const auto& c : cases) {
+        write_file(tmp / "zlog_1.txt", "earlier\r\n");
+        st.settings.YYYY = "1999";
+        const fs::path p = input(kHead + "QSO: 14025 CW 2020-11-28 0000 A 599 1 B 599 2\r\n" + c.line + "\r\n");
+        try {
+            henkan_cbr_2_t(st);
+            ADD_FAILURE() << c.reason << ": no InputError";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.file(), p.generic_string());
+            EXPECT_EQ(e.line(), 4);
+            EXPECT_EQ(e.reason(), c.reason);
+        }
+        EXPECT_EQ(zlog1(), "earlier\r\n");
+        EXPECT_EQ(st.settings.YYYY, "1999");
+        EXPECT_TRUE(test::temporary_files_in(tmp.path()).empty());
     }
-    EXPECT_EQ(zlog1(), "earlier\r\n");
-    EXPECT_EQ(st.settings.YYYY, "1999");
-    EXPECT_TRUE(test::temporary_files_in(tmp.path()).empty());
 
     st.input.in_name = tmp / "gone.cbr";
     EXPECT_THROW(henkan_cbr_2_t(st), InputError);

@@ -156,6 +156,20 @@ TEST(HdbLayout, DefaultLayoutHasTheLogbooksLengths) {
     EXPECT_EQ(w.header_length(), 545u);
 }
 
+// The 0x1A that ends a dBASE file is no record, and a file without it reads the same.
+TEST(HdbEndOfFile, TheEndByteIsOptionalAndNoRecord) {
+    HdbWriter w;
+    w.add(full_contact());
+    w.add(full_contact());
+    const std::string with_end = w.bytes();
+    ASSERT_EQ(with_end.back(), '\x1A');
+    for (const std::string& bytes : {with_end, with_end.substr(0, with_end.size() - 1)}) {
+        HdbFile db;
+        db.open_bytes(bytes, "Hamlog.hdb");
+        EXPECT_EQ(db.rcount(), 2) << bytes.size();
+    }
+}
+
 // ---- malformed files ----
 
 struct BadCase {
@@ -166,6 +180,13 @@ struct BadCase {
 
 std::string one_record_db() {
     HdbWriter w;
+    w.add(full_contact());
+    return w.bytes();
+}
+
+std::string two_record_db() {
+    HdbWriter w;
+    w.add(full_contact());
     w.add(full_contact());
     return w.bytes();
 }
@@ -188,6 +209,10 @@ std::vector<BadCase> bad_cases() {
     v.push_back({"count_beyond_size", patched(good, 4, std::string("\x02\x00\x00\x00", 4)),
                  "レコード数 2 がファイルの大きさ"});
     v.push_back({"count_huge", patched(good, 4, "\xFF\xFF\xFF\xFF"), "レコード数 4294967295"});
+    // Records beyond the count: the logbook would be read as smaller than it is.
+    v.push_back({"count_below_size", patched(two_record_db(), 4, std::string("\x01\x00\x00\x00", 4)),
+                 "レコード数 1 がファイルの大きさ (964 バイト、2 件分) より少なくなっています"});
+    v.push_back({"count_zero", patched(good, 4, std::string(4, '\0')), "レコード数 0 がファイルの大きさ"});
     // The descriptor end mark replaced.
     v.push_back({"no_descriptor_end", patched(good, 544, " "), "フィールド定義の終わり (0x0D) がありません"});
     // A record whose flag is neither live nor deleted.

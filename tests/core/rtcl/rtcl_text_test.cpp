@@ -148,6 +148,26 @@ TEST(RtclTextReader, ModesOfTheNewGeneration) {
 
 }  // namespace
 
+// A line of millions of items is refused by its count of items, which is counted without
+// keeping the items.
+TEST(RtclTextReader, ALineOfMillionsOfItemsIsRefusedByItsCount) {
+    for (const RtclGeneration g : {RtclGeneration::Old, RtclGeneration::New}) {
+        const std::string good = g == RtclGeneration::Old
+                                     ? "\"\",2020/11/28,09:05,JA1ABC,599-001,599-14,14,1,,,,\"\"\r\n"
+                                     : "\"\",\"2021/03/20 12:34\",JA1ABC,599-001,599-14,14,1,,,,,RTTY,14080\r\n";
+        Fixture f("cq.log", good + std::string(5'000'000, ',') + "\r\n" + good);
+        try {
+            g == RtclGeneration::Old ? henkan_log_2_t_old(f.st) : henkan_log_2_t_new(f.st);
+            ADD_FAILURE() << rtcl_generation_text(g) << ": no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.line(), 2);
+            EXPECT_EQ(e.reason(), std::string("項目の数が 5000001 です。RTCL ") + (g == RtclGeneration::Old ? "旧" : "新") +
+                                      " の ＬＯＧ は 1 件 " + std::to_string(rtcl_item_count(g)) + " 項目です。");
+        }
+        EXPECT_FALSE(fs::exists(f.tmp / "zlog_1.txt"));
+    }
+}
+
 TEST(RtclTextOpener, AFileWithoutOneContactRecordOfTheGenerationIsRefused) {
     const std::string random_bytes = "\x8f\x02\xffPK\x03\x04\n\n\x01,\x02\r\nabc\n\x00\x00\xe3\n\n\n"s;
     // A line with the other generation's number of items gets the other generation's box.
@@ -161,6 +181,7 @@ TEST(RtclTextOpener, AFileWithoutOneContactRecordOfTheGenerationIsRefused) {
         {"blank lines", "\r\n\r\n  \r\n", 0},
         {"twelve items without a date", "a,b,c,d,e,f,g,h,i,j,k,l\r\n", 12},
         {"thirteen items without a date", "a,b,c,d,e,f,g,h,i,j,k,l,m\r\n", 13},
+        {"millions of items", std::string(5'000'000, ',') + "\r\n", 0},
     };
     for (const RtclGeneration g : {RtclGeneration::Old, RtclGeneration::New}) {
         for (const auto& c : cases) {

@@ -132,6 +132,32 @@ TEST(RtclV4ToZlog, ConvertWritesTheWorkFileAndTheAllFileAlike) {
     }
 }
 
+// A record whose ALL line the ALL reader would refuse is named by its number in the user's
+// log (the QTC record before it counted), not as a line of the work file; nothing is written.
+TEST(RtclV4ToZlog, ARecordTheAllReaderRefusesIsNamedInTheUsersLog) {
+    for (const RtclV4Form form : {RtclV4Form::Before430, RtclV4Form::From430}) {
+        const bool wide = form == RtclV4Form::From430;
+        Fixture f;
+        auto records = wide ? golden_log_v430_records() : golden_log_v4_records();
+        ASSERT_EQ(records[1].lead.substr(0, 3), "QTC");
+        records[2].call = "W1\x01" "AW";
+        const fs::path log = f.tmp / "logs" / "cq.log";
+        write_rtcl_v4_log(log, records, wide);
+        f.st.input.in_name = log;
+        f.st.input.f_type = rtcl_v4_type(form);
+        wide ? rtcl_to_tmp_430ato(f.st) : rtcl_to_tmp_430mae(f.st);
+        try {
+            make_rtcl_log_to_zlog_all(f.st);
+            ADD_FAILURE() << rtcl_v4_type(form) << ": no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.file(), log.generic_string());
+            EXPECT_EQ(e.reason(), "3 件目のレコード: 制御文字 (0x01) があります");
+        }
+        EXPECT_FALSE(fs::exists(f.st.drive_path / "zlog_01.txt"));
+        EXPECT_FALSE(fs::exists(f.tmp / "logs" / "cq_log2a.all"));
+    }
+}
+
 TEST(RtclV4ToZlog, ConverterWindowWritersGiveTheGoldenFiles) {
     struct Case {
         RtclV4Form form;
