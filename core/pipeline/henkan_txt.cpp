@@ -170,7 +170,8 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
             c.mng_via.clear();
         } else {
             ui.do_events();
-            wait_with_events(ui, interval, io.clock);
+            // The pause spares the service; a look-up that sends no request waits for nothing.
+            if (io.web && io.web->fetches()) wait_with_events(ui, interval, io.clock);
             std::string mng_web;
             if (io.web) {
                 MngWebAnswer a = io.web->get_mng_web(c.qso_call, c.mng_file_text);

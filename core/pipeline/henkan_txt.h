@@ -47,7 +47,7 @@ struct HenkanIo {
     // The contacts whose web look-up failed (no page could be had), counted apart from
     // those the page named no manager for.
     long long mng_web_failed = 0;
-    // The clock of the pause before each web look-up (tests move it on).
+    // The clock of the pause before each web look-up that fetches (tests move it on).
     std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };
 

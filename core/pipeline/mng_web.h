@@ -20,6 +20,10 @@ public:
     // Looks `call` up; `mng_file_text` is the manager the manager master gave (shown with
     // the result). Never throws for a page that cannot be had: that is `failed`.
     virtual MngWebAnswer get_mng_web(const std::string& call, const std::string& mng_file_text) = 0;
+    // Whether a look-up sends a request to the service (its address is set). The conversion
+    // pauses before a look-up only when it does; one that fetches nothing still runs and
+    // tells its failure, at once.
+    virtual bool fetches() const { return true; }
 };
 
 }  // namespace wavecart

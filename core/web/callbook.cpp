@@ -29,7 +29,7 @@ std::string callbook_page_manager(std::string_view page) {
     return manager;
 }
 
-bool callbook_address_set(std::string_view callbook_url) { return !Trim(callbook_url).empty(); }
+bool callbook_address_set(std::string_view callbook_url) { return service_address_set(callbook_url); }
 
 std::string callbook_request(std::string_view callbook_url, std::string_view call) {
     if (!callbook_address_set(callbook_url)) return {};

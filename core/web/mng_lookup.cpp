@@ -90,6 +90,8 @@ std::string failed_manager_text(std::string_view reason_utf8) {
     return utf8_to_cp932("(取得失敗: " + std::string(reason_utf8) + ")");
 }
 
+bool route_lookup_fetches(std::string_view qsl_route_url) { return service_address_set(qsl_route_url); }
+
 RouteLookup lookup_route_manager(const std::string& qsl_route_url, const std::string& call,
                                  const std::filesystem::path& page_path, const std::function<void()>& pump,
                                  const FetchLimits& limits) {

@@ -55,6 +55,10 @@ struct RouteLookup {
     bool fetched = false;  // a request went out
 };
 
+// Whether a look-up with the address setting `qsl_route_url` sends a request: only when the
+// address is set (the rule of every service, service_address_set).
+bool route_lookup_fetches(std::string_view qsl_route_url);
+
 // Looks `call` (CP932, as shown) up: with `qsl_route_url` empty nothing is fetched and the
 // look-up failed. Otherwise the page file `page_path` is deleted, the search page
 // service_address(qsl_route_url, "qsl2_2.asp?call=" + call_query_text(call)) is fetched

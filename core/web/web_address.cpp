@@ -24,9 +24,11 @@ std::string call_query_text(std::string_view call) {
     return out;
 }
 
+bool service_address_set(std::string_view base) { return !Trim(base).empty(); }
+
 std::string service_address(std::string_view base, std::string_view path) {
+    if (!service_address_set(base)) return {};
     std::string b(Trim(base));
-    if (b.empty()) return {};
     while (!b.empty() && b.back() == '/') b.pop_back();
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     return b + "/" + std::string(path);

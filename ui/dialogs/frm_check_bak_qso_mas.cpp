@@ -30,8 +30,9 @@ int px_y(const QWidget& w, int twips) { return twips * (w.logicalDpiY() > 0 ? w.
 
 constexpr int kFirstMasterRow = 2;
 
-// Where the help text sends reports of masters that are not made.
-constexpr const char* kMaintainerContact = "README.md に書かれた連絡先";
+// Where the help text sends reports of masters that are not made: the read-me in the
+// program folder, which says what to keep for a report (this version names no address).
+constexpr const char* kMaintainerContact = "Readme.txt の「不具合の連絡」をご覧ください";
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "core/options/remarks_layout.h"
 #include "core/pipeline/convert.h"
 #include "core/settings/ini.h"
+#include "core/web/mng_lookup.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 
@@ -92,6 +93,7 @@ public:
     MngWebAnswer get_mng_web(const std::string& call, const std::string& mng_file_text) override {
         return w_.convert_mng_lookup(call, mng_file_text);
     }
+    bool fetches() const override { return route_lookup_fetches(w_.st().settings.qsl_route_url); }
 
 private:
     Wavecart& w_;

@@ -41,6 +41,8 @@ public:
                          mng_file_text + ")\r\n";
         return a;
     }
+    bool fetches() const override { return fetching; }
+    bool fetching = true;  // false: the service's address is not set
     std::map<std::string, std::string> managers;
     std::set<std::string> failing;
     std::vector<std::string> asked;
@@ -279,6 +281,35 @@ TEST_F(HenkanTxt, AFailedWebLookUpIsToldApartFromNoManagerInTheResultBlocks) {
     EXPECT_EQ(io.mng_web_failed, 1);
 }
 
+// With no address set for the service a look-up fetches nothing: every contact is still
+// looked up (its failure told in the result blocks), but no pause is made before it, so a
+// long log is not held up by the interval once per contact.
+TEST_F(HenkanTxt, OnlyALookUpThatFetchesIsPaused) {
+    opt.settings.Check18 = "1";
+    opt.settings.GetMng_Interval = "10";
+    web.failing = {"QA1AAA", "QB2BBB", "JQ1ZAB", "QC3CCC", "QD4DDD"};
+    for (const bool fetching : {true, false}) {
+        SCOPED_TRACE(fetching ? "fetches" : "fetches nothing");
+        web.fetching = fetching;
+        web.asked.clear();
+        mng_rslt.clear();
+        masters = MasterTables{};
+        ui.yields = 0;
+        fake_now = {};
+        run();
+        EXPECT_EQ(web.asked.size(), 5u);
+        EXPECT_EQ(io.mng_web_failed, 5);
+        EXPECT_EQ(mng_rslt.find("QD4DDD : failed\r\n") != std::string::npos, true);
+        io.mng_web_failed = 0;
+        const auto waited = fake_now - std::chrono::steady_clock::time_point{};
+        if (fetching) {
+            EXPECT_GE(waited, std::chrono::seconds(10 * 5));  // ten seconds before each of the five
+        } else {
+            EXPECT_EQ(waited, std::chrono::seconds(0));  // the pause's clock was never read
+            EXPECT_EQ(ui.yields, 1 + 5);                   // the caption's yield and one per look-up
+        }
+    }
+}
 
 TEST_F(HenkanTxt, ALineWithTooFewOrTooManyItemsStopsTheConvertAndLeavesNoWorkRecords) {
     for (const char* bad : {R"("JA","210307","0905","QA1BAD")", R"("A","B","C","D","E","F","G","H","I","J","K","L","M","N","O","P","Q","R","S","T")"}) {

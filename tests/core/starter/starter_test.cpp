@@ -282,6 +282,8 @@ TEST_F(StarterFolder, ReadMeIsTheUsersJapaneseText) {
                              "「重複チェックリスト ( ＊．dup )」", "Wavecart_cfg.ini", "Wavecart_posi.ini",
                              "Error_Log", "この版でできないこと"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
+    // The worked-before report's help sends a fault report to this section.
+    EXPECT_NE(text.find("\r\n■ 不具合の連絡\r\n"), std::string::npos);
 }
 
 // ./run starts the program with the program folder as its working folder. The run script is

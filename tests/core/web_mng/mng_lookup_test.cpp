@@ -186,5 +186,17 @@ TEST_F(RouteLookupServer, NoAddressSetFetchesNothing) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+// The Convert pauses before a look-up only when route_lookup_fetches says it fetches: it
+// must say so exactly when the look-up sends a request.
+TEST_F(RouteLookupServer, FetchesSaysWhetherTheLookUpSendsARequest) {
+    serve("VK9XY", page("none.htm"));
+    for (const std::string& base : {std::string(), std::string("  "), server.url("/qsl/")}) {
+        SCOPED_TRACE("[" + base + "]");
+        EXPECT_EQ(route_lookup_fetches(base), look("VK9XY", base).fetched);
+    }
+    EXPECT_TRUE(route_lookup_fetches(server.url("/qsl/")));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 }  // namespace
 }  // namespace wavecart

@@ -113,6 +113,10 @@ TEST_F(ReportWindow, HelpMessage) {
     EXPECT_EQ(b.icon, vbInformation);
     EXPECT_EQ(b.text.rfind("同一行の３種類の各ファイルのサイズ、件数は同じが正常です。\r\n\r\nbak_qso_mas_name1_p", 0), 0u);
     EXPECT_NE(b.text.find("表示されています。\r\n\r\n\r\n参照元ファイルが  ( 使用しない ) では無いにも"), std::string::npos);
+    // The report goes by the read-me that lies in the program folder.
+    const std::string tail = "宛先 ：\u3000Readme.txt の「不具合の連絡」をご覧ください\r\n\r\n";
+    ASSERT_GE(b.text.size(), tail.size());
+    EXPECT_EQ(b.text.substr(b.text.size() - tail.size()), tail);
 }
 
 }  // namespace

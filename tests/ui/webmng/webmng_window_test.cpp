@@ -245,5 +245,28 @@ TEST_F(WebMngWindow, ConvertLooksUpEachEligibleContactOnce) {
               header + test::read_file(test::fixture("web_mng/convert_mng_rslt.txt")));
 }
 
+// With no search page address a look-up fetches nothing, so the Convert makes no pause
+// before it: the clock of the pause is never read, and each eligible contact is told as a
+// failed look-up.
+TEST_F(WebMngWindow, ConvertWithoutAnAddressMakesNoPause) {
+    st.settings.qsl_route_url.clear();
+    ini::ini_write_cfg(st);
+    Wavecart& w = window();
+    int clock_reads = 0;
+    auto t = std::chrono::steady_clock::time_point{};
+    w.web_clock = [&] {
+        ++clock_reads;
+        return t += std::chrono::seconds(20);
+    };
+    ui.choose_files({path_text(folder.log("cq6.all"))});
+    w.mnuOpen->trigger();
+    set_value(w.Check18, 1);
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    EXPECT_EQ(clock_reads, 0);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了　(Web MNG 取得失敗 5 件)"));
+}
+
 }  // namespace
 }  // namespace wavecart
