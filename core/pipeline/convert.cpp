@@ -88,13 +88,12 @@ std::string zlog_text_kind(const InputDescription& in) {
 }
 
 // The ALL route of an RTCL version 4 log: its zLog ALL work file is read by the ALL reader.
-void read_rtcl_v4(AppState& st, ConvertOutcome& out) {
+void read_rtcl_v4(AppState& st) {
     if (rtcl_v4_form_of(st.input.f_type) == RtclV4Form::From430)
         rtcl_to_tmp_430ato(st);
     else
         rtcl_to_tmp_430mae(st);
     make_rtcl_log_to_zlog_all(st);
-    out.log2a_made = true;
     st.input.in_name_save = st.input.in_name;
     st.input.in_name = st.drive_path / "zlog_01.txt";
     st.input.kind = "A";
@@ -102,7 +101,7 @@ void read_rtcl_v4(AppState& st, ConvertOutcome& out) {
 }
 
 // Step B11: the reader of the input type writes "zlog_1.txt".
-void read_input(AppState& st, ConvertOutcome& out) {
+void read_input(AppState& st) {
     const std::string& t = st.input.f_type;
     st.trace.line("Private sub cmd_henkan()_read " + t);
     if (t == "zlo") {
@@ -114,7 +113,7 @@ void read_input(AppState& st, ConvertOutcome& out) {
     } else if (t == "mdb") {
         henkan_mdb_2_t(st);
     } else if (t == "log_v4" || t == "log_430mae" || t == "log_v430" || t == "log_430ato") {
-        read_rtcl_v4(st, out);
+        read_rtcl_v4(st);
     } else if (t == "lg8") {
         use_ctestwin_output(st);
         st.input.kind = "A";
@@ -133,17 +132,10 @@ void read_input(AppState& st, ConvertOutcome& out) {
     }
 }
 
-// The log-to-log conversions kept with the results (step A20); the outcome tells which
-// files were written.
-void log_to_log(AppState& st, const ConvertOptions& opt, ConvertOutcome& out) {
-    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) {
-        zlog_txt_2_zlog_all(st);
-        out.zt2a_made = true;
-    }
-    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) {
-        zlog_all_2_zlog_txt(st);
-        out.za2t_made = true;
-    }
+// The log-to-log conversions kept with the results (step A20).
+void log_to_log(AppState& st, const ConvertOptions& opt) {
+    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) zlog_txt_2_zlog_all(st);
+    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) zlog_all_2_zlog_txt(st);
 }
 
 }  // namespace
@@ -400,7 +392,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         rebuild_worked_before(st, wb);
 
         // B11: the reader.
-        read_input(st, out);
+        read_input(st);
         const std::int64_t zlog1_records = st.counters.zlog1_rec_count;
         const bool filter_on = opt.on(&Settings::Check02) && !Trim(opt.op_name_filter).empty();
         if (filter_on && zlog1_records == 0) {
@@ -454,7 +446,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         out.mng_result_ready = mng_result_is_for(st.input.Get_Mng_result_name, st.input.in_name);
 
         // A20.
-        log_to_log(st, opt, out);
+        log_to_log(st, opt);
 
         // A22 to A26: swaps, post-pass, No-QSL character, final pass.
         FinalPassFiles files;
@@ -509,10 +501,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             delete_file(p);
 
         // A32.
-        if (st.input.cbr_txt_flag) {
-            cabrillo_2_zlog_txt(st);
-            out.za2t_made = true;
-        }
+        if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st);
         st.trace.line("正常終了");
         out.end = ConvertOutcome::End::Done;
         return out;

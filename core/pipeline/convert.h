@@ -55,9 +55,6 @@ struct ConvertOutcome {
     ResultCounters counters;
     std::filesystem::path out_name_ham_n;   // output file 2
     std::filesystem::path out_name_con_n;   // output file 1
-    bool log2a_made = false;                // "_log2a.all" written (RTCL version 4 input)
-    bool zt2a_made = false;                 // "_zt2a.all" written (zLog TXT input)
-    bool za2t_made = false;                 // "_za2t.txt" or "_cbr2zlogt.txt" written
     bool mng_result_ready = false;          // the manager look-up file is this input's
     std::filesystem::path mng_result_path;
     std::int64_t mng_web_failed = 0;        // contacts whose web look-up failed

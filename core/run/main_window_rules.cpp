@@ -51,16 +51,6 @@ OutputFiles find_output_files(AppState& st) {
     return f;
 }
 
-bool folder_has_match(const fs::path& dir, std::string_view pattern) {
-    std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) return false;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        if (wildcard_match_nocase(pattern, e.path().filename().string())) return true;
-    }
-    return false;
-}
-
 std::string hdb_short_name_of(const std::string& hamlog_hdb_dir) {
     const std::string utf8 = cp932_to_utf8(hamlog_hdb_dir);
     const std::string name = utf8_to_cp932(GetPathPart(utf8, 2));

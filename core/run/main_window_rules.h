@@ -35,10 +35,6 @@ struct OutputFiles {
 // longer exists) and tells which output files exist.
 OutputFiles find_output_files(AppState& st);
 
-// True when `dir` holds a file whose name matches the DOS-style `pattern` ("*_l2z.txt"),
-// without regard to case.
-bool folder_has_match(const fs::path& dir, std::string_view pattern);
-
 // The short name of the logbook database: the first six bytes of its file name (extension
 // included, never splitting a double-byte character) followed by ".hdb". CP932 in and out.
 std::string hdb_short_name_of(const std::string& hamlog_hdb_dir);

@@ -243,6 +243,7 @@ void Wavecart::build_menus() {
 
     mnuDisp = named(bar->addMenu(QString::fromUtf8("表示")), "mnuDisp");
     mnuDisp->menuAction()->setObjectName("mnuDisp");
+    mnuDisp->setToolTipsVisible(true);  // an entry that names a file shows its folder in its tip
     mnuDisp_in = entry(mnuDisp, "mnuDisp_in", "入力ﾌｧｲﾙ");
     mnuDisp_con_n_new = entry(mnuDisp, "mnuDisp_con_n_new", "hamlog_c ．csv");
     mnuDisp_ham_n_new = entry(mnuDisp, "mnuDisp_ham_n_new", "hamlog_h ．csv");
@@ -598,6 +599,14 @@ QWidget* Wavecart::build_tab2() {
         l->addWidget(cmdDisp, 2, 1);
         l->addWidget(cmdDel, 2, 2);
         l->addWidget(cmdZone_moji_save, 2, 3);
+        // The free prefix box and its buttons keep their place while hidden, so choosing
+        // "任意" lays nothing wider than the window already is.
+        for (QWidget* c : {static_cast<QWidget*>(txtZone_moji), static_cast<QWidget*>(cmdDisp),
+                           static_cast<QWidget*>(cmdDel)}) {
+            QSizePolicy p = c->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            c->setSizePolicy(p);
+        }
         Label9 = label(Frame16, "Label9", "実際の前置文字列　： ");
         Label10 = live_label(Frame16, "Label10");
         l->addWidget(Label9, 3, 0);

@@ -412,6 +412,14 @@ public:
     void txtQSL_Q_Change();
     void txtQSL_S_Change();
     void txtYYYY_Change();
+    // The contest year the box shows and the one a log without years is read with are one:
+    // take_year_from_box puts the box's year into the setting; show_year puts the setting,
+    // which a log's reader may have set, into the box.
+    void take_year_from_box();
+    void show_year();
+    // The display entries of the zLog copies written beside the input: each is enabled when
+    // the file it shows, named after this input, is there.
+    void show_written_copies();
     void txtRmks1_Change();
     void txtRmks2_Change();
     void txtZone_moji_Change();

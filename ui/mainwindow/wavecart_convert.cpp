@@ -171,6 +171,8 @@ void Wavecart::cmdStart_Click() {
             out = wavecart::cmdStart_Click(s, opt, s.input, RunTables{forms().entity_tables, forms().master_tables},
                                            value(Check18) == 1 ? &web : nullptr, web_clock);
         }
+        // A log dated line by line leaves its year in the setting; the box shows it.
+        show_year();
         using End = ConvertOutcome::End;
         if (out.end == End::Declined) return;
         if (out.end == End::NoData) {
@@ -188,10 +190,8 @@ void Wavecart::cmdStart_Click() {
         }
         // The counters (the driver left them in the run's state) and the result page.
         show_counters();
-        mnuDisp_log2a->setEnabled(out.log2a_made);
         // The zLog text and ALL files the run wrote beside the input can be shown now.
-        if (out.zt2a_made) mnuDisp_zt2a->setEnabled(true);
-        if (out.za2t_made) mnuDisp_za2t->setEnabled(true);
+        show_written_copies();
         // B17: the display commands.
         disp_enable_t();
         // A19: the manager look-up file.

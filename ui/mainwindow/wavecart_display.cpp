@@ -13,6 +13,7 @@
 #include "ui/mainwindow/wavecart_display.h"
 #include "ui/qt_ui.h"
 
+#include <QAction>
 #include <QLabel>
 
 namespace wavecart {
@@ -77,6 +78,16 @@ WAVECART_VIEW(mnuDisp_Wavecart_rmk2_Click, st().data_path / "Wavecart.rmk2", Hid
 WAVECART_VIEW(mnuDisp_Get_Mng_result_Click, st().input.Get_Mng_result_name, Hide)
 
 #undef WAVECART_VIEW
+
+void Wavecart::show_written_copies() {
+    const InputDescription& in = st().input;
+    const std::pair<QAction*, const fs::path*> copies[] = {
+        {mnuDisp_l2t, &in.out_name_l2z_txt}, {mnuDisp_l2a, &in.out_name_l2z_all},
+        {mnuDisp_zt2a, &in.out_name_zt2a},   {mnuDisp_za2t, &in.out_name_za2t},
+        {mnuDisp_log2a, &in.out_name_log2z_all},
+    };
+    for (const auto& [entry, file] : copies) entry->setEnabled(!file->empty() && gfFileExists(resolve_nocase(*file)));
+}
 
 void Wavecart::cmdDisp_in_Click() {
     guarded(st(), "Private sub cmdDisp_in_Click()", [&] {

@@ -110,6 +110,8 @@ void Wavecart::Form_Load() {
         } else {
             ini::ini_read(s);
         }
+        // The stored year is the one of the last run; the box, set to this year above, wins.
+        take_year_from_box();
         set_text(txtQSL_Q, q(set.QSL_Q));
         set_text(txtQSL_S, q(set.QSL_S));
         set_main_form_controls();
@@ -130,7 +132,6 @@ void Wavecart::Form_Load() {
             MSFlexGrid1->item(r, 2)->setText(QString::fromUtf8("件"));
         }
         write_result_grid();
-        mnuDisp_log2a->setEnabled(false);
         if (set.mng_search_url.empty()) set.mng_search_url = kCallLookupService;
         Timer1->start();
     });
@@ -203,12 +204,8 @@ void Wavecart::Form_Load_2() {
             disp_enable_f();
         }
 
-        // The log-to-log results in the input's folder.
-        const bool viewer_file = !s.main.disp_name.empty();
-        mnuDisp_l2t->setEnabled(viewer_file && folder_has_match(in.out_dir, "*_l2z.txt"));
-        mnuDisp_l2a->setEnabled(viewer_file && folder_has_match(in.out_dir, "*_l2z.all"));
-        mnuDisp_za2t->setEnabled(viewer_file && folder_has_match(in.out_dir, "*_za2t.txt"));
-        mnuDisp_zt2a->setEnabled(viewer_file && folder_has_match(in.out_dir, "*_zt2a.all"));
+        // The log-to-log results of this input.
+        show_written_copies();
 
         if (!s.main.Rmks1_comment_edit.empty()) s.Rmks1_comment = s.main.Rmks1_comment_edit;
         if (!s.main.Rmks2_comment_edit.empty()) s.Rmks2_comment = s.main.Rmks2_comment_edit;

@@ -117,7 +117,10 @@ void show_input(Wavecart& w, const InputShown& shown) {
     w.cmdDisp_con_n_new->setToolTip(path_q(in.out_name_con_n));
     w.cmdDisp_ham_n_new->setToolTip(path_q(in.out_name_ham_n));
     w.Frame04->setToolTip(qs(path_text(in.out_name_con_n) + " の Ｓｏｒｔ 順の指定"));
-    w.mnuDisp_dup->setText(path_q(in.dup_name));
+    // The entry names the list; its folder is in the tip, so a long folder does not widen the menu.
+    w.mnuDisp_dup->setText(qs(in.dup_name.filename().string()));
+    w.mnuDisp_dup->setToolTip(path_q(in.dup_name));
+    w.mnuDisp_dup->setStatusTip(path_q(in.dup_name));
     w.Toolbar1_Buttons(QString::fromUtf8("＊．ｄｕｐ"))->setToolTip(path_q(in.dup_name));
 
     // The count of this input stands in one of the two count labels; the other one is
@@ -182,6 +185,7 @@ void apply_labels(Wavecart& w, const ExchangeLabels& labels) {
 
 void set_display_commands(Wavecart& w) {
     AppState& s = w.st();
+    w.show_written_copies();
     if (!is_path_text(s.input.in_name)) {
         w.disp_enable_f();
         return;

@@ -178,6 +178,7 @@ void Wavecart::mnuOpen_z_set_Click() {
 void Wavecart::mnuMake_z2a_Click() {
     guarded_untraced(st(), [&] {
         const Z2aResult r = make_z2a(st());
+        show_year();  // the ALL file's reading leaves the log's year in the setting
         const bool zlo = st().input.z2a_made_flag == 1;
         mnuDisp_z2a->setEnabled(zlo);
         if (QAction* b = Toolbar1_Buttons(QString::fromUtf8("z2a表示"))) b->setEnabled(zlo);

@@ -666,9 +666,16 @@ void Wavecart::txtQSL_S_Change() {
 
 void Wavecart::txtYYYY_Change() {
     guarded_untraced(st(), [&] {
-        st().settings.YYYY = cp(first_chars(txtYYYY->text(), 4));
+        take_year_from_box();
         ini::ini_write(st());
     });
+}
+
+void Wavecart::take_year_from_box() { st().settings.YYYY = cp(first_chars(txtYYYY->text(), 4)); }
+
+void Wavecart::show_year() {
+    set_text(txtYYYY, q(st().settings.YYYY));
+    take_year_from_box();
 }
 
 void Wavecart::txtRmks1_Change() {
@@ -747,6 +754,7 @@ void Wavecart::cmdNG_() {
 void Wavecart::cmdNow_Click() {
     guarded_untraced(st(), [&] {
         set_text(txtYYYY, QString::number(now().year));
+        take_year_from_box();
         ini::ini_write(st());
     });
 }

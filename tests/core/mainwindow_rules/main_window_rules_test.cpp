@@ -84,13 +84,6 @@ TEST_F(Rules, OutputFilesAndTheDupListName) {
     EXPECT_FALSE(find_output_files(st).out_dir_set);
 }
 
-TEST_F(Rules, LogToLogResultsAreFoundByPattern) {
-    write_file(dir / "A_L2Z.TXT", "x");
-    EXPECT_TRUE(folder_has_match(dir.path(), "*_l2z.txt"));
-    EXPECT_FALSE(folder_has_match(dir.path(), "*_l2z.all"));
-    EXPECT_FALSE(folder_has_match(dir / "missing", "*"));
-}
-
 TEST(HdbShortName, FirstSixBytesOfTheFileName) {
     EXPECT_EQ(hdb_short_name_of("/home/op/Hamlog/Hamlog.hdb"), "Hamlog.hdb");
     EXPECT_EQ(hdb_short_name_of("/home/op/MyLogBook.hdb"), "MyLogB.hdb");

@@ -578,6 +578,39 @@ TEST_F(MainWindow, ALongStatusNeverWidensTheWindow) {
     EXPECT_EQ(w->minimumWidth(), least.width());
 }
 
+// Choosing an option of the option pages shows or hides the boxes and buttons that go with
+// it ("任意" shows the free prefix box); the window keeps its width and least size whatever
+// is chosen, and in every order.
+TEST_F(MainWindow, NoOptionChoiceWidensTheWindow) {
+    auto settle = [] {
+        for (int round = 0; round < 10; ++round) QApplication::processEvents();
+    };
+    auto* w = forms.get<Wavecart>();
+    w->show();
+    settle();
+    const int width = w->width();
+    const QSize least = w->minimumSize();
+    for (const char* page : {"Sort/Zone", "Province"}) {
+        int index = -1;
+        for (int i = 0; i < w->SSTab2->count(); ++i)
+            if (w->SSTab2->tabText(i) == u(page)) index = i;
+        ASSERT_GE(index, 0) << page;
+        w->SSTab2->setCurrentIndex(index);
+        settle();
+        const auto buttons = w->SSTab2->widget(index)->findChildren<QRadioButton*>();
+        ASSERT_FALSE(buttons.isEmpty()) << page;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (QRadioButton* b : buttons) {
+                b->click();
+                settle();
+                EXPECT_EQ(w->width(), width) << page << " " << u8(b->text());
+                EXPECT_EQ(w->minimumWidth(), least.width()) << page << " " << u8(b->text());
+            }
+        }
+    }
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+}
+
 }  // namespace
 }  // namespace wavecart
 

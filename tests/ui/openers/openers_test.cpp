@@ -274,7 +274,8 @@ TEST_F(Openers, EveryLogTypeOpensThroughItsMenuAndShowsItsInput) {
         EXPECT_EQ(w.mnuDisp_con_n_new->text(), u(base + "_cn.csv"));
         EXPECT_EQ(w.mnuDisp_ham_n_new->text(), u(base + "_hn.csv"));
         EXPECT_EQ(w.cmdDisp_con_n_new->toolTip(), u(path_text(logs() / (base + "_cn.csv"))));
-        EXPECT_EQ(w.mnuDisp_dup->text(), u(path_text(logs() / (base + ".dup"))));
+        EXPECT_EQ(w.mnuDisp_dup->text(), u(base + ".dup"));
+        EXPECT_EQ(w.mnuDisp_dup->toolTip(), u(path_text(logs() / (base + ".dup"))));
         EXPECT_EQ(w.Label33->text(), u("未 検 索"));
 
         EXPECT_TRUE(w.mnuDisp_in->isEnabled());
