@@ -20,12 +20,27 @@ namespace wavecart {
 // trace line; the program goes on.
 void report_input_error(ProgramContext& st, const InputError& e);
 
+// Marks a handler wrapper's run; the outermost begins a new command (ProgramContext::command).
+class CommandScope {
+public:
+    explicit CommandScope(ProgramContext& st) : st_(st) {
+        if (st_.handler_depth++ == 0) ++st_.command;
+    }
+    ~CommandScope() { --st_.handler_depth; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    ProgramContext& st_;
+};
+
 // Runs a procedure: writes its trace line first (none when it is empty), then the body. An
 // InputError is reported and ends only this procedure (returns false); any other exception
 // writes `error_line` followed by the error number and takes the fatal path. ProgramEnded
 // passes through.
 template <class Body>
 bool guarded_as(ProgramContext& st, std::string_view trace_line, std::string_view error_line, Body&& body) {
+    const CommandScope command(st);
     if (!trace_line.empty()) st.trace.line(trace_line);
     try {
         body();

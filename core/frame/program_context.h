@@ -19,6 +19,10 @@ struct ProgramContext {
     Ui& ui;
     TraceLog trace;
     fs::path trace_log_path;
+    // The user's command under way (a start, one Convert, one click): each outermost run of
+    // a handler wrapper begins the next; the handlers it runs in turn belong to it.
+    long command = 0;
+    int handler_depth = 0;  // handler wrappers running now, one inside another
 };
 
 }  // namespace wavecart

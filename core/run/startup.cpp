@@ -52,6 +52,15 @@ void write_position_file(const AppState& st) {
 
 bool exists_in_program_folder(const AppState& st, const char* name) { return gfFileExists(st.strPath / name); }
 
+// Without its folders and its trace log the program cannot run: a box names the folder it
+// cannot write, and the start ends.
+[[noreturn]] void stop_start(AppState& st, const fs::path& folder) {
+    st.ui.msgbox("次のフォルダに書き込めないため、起動できません。\r\n\r\n" + dir_text(folder) + "\r\n\r\n" +
+                     "このフォルダに書き込めるようにしてから起動して下さい。",
+                 vbOKOnly, vbCritical, kProgramTitle);
+    st.ui.end_program(1);
+}
+
 }  // namespace
 
 std::string start_stamp(const DateTime& t) {
@@ -71,8 +80,12 @@ void make_folder_if_missing(const fs::path& folder) {
 }
 
 void make_work_folders(AppState& st) {
-    for (const char* name : {"Temp_Files", "Error_Log", "Henkan_Result"}) make_folder_if_missing(st.strPath / name);
-    make_folder_if_missing(st.drive_path);
+    try {
+        for (const char* name : {"Temp_Files", "Error_Log", "Henkan_Result"}) make_folder_if_missing(st.strPath / name);
+        make_folder_if_missing(st.drive_path);
+    } catch (const fs::filesystem_error&) {
+        stop_start(st, st.strPath);  // each of them sits in the program folder
+    }
 }
 
 void write_Wavecart_cfg_ini(AppState& st) { copy_into_trace(st, "Wavecart_cfg.ini"); }
@@ -218,8 +231,7 @@ void Main(AppState& st, const fs::path& program_folder) {
     st.trace_log_path = st.error_log_path / (stamp + ".txt");
 
     // The trace log, with copies of the settings files as they were at start.
-    if (!st.trace.open(st.trace_log_path))
-        throw AppFault(kErrPathAccess, "cannot create the trace log " + path_text(st.trace_log_path));
+    if (!st.trace.open(st.trace_log_path)) stop_start(st, st.error_log_path);
     st.trace.line("strPath : " + dir_text(st.strPath));
     if (exists_in_program_folder(st, ini::kCfgFile)) {
         st.trace.line("=========  Wavecart_cfg.ini  ==== 起動時 =======");
@@ -272,7 +284,7 @@ void Main(AppState& st, const fs::path& program_folder) {
             try {
                 write_position_file(st);
             } catch (const WriteError& e) {
-                report_input_error(st, e);
+                ini::report_save_failure(st, e);
             }
         } else {
             st.m_ini = std::make_unique<CIniFile>();

@@ -22,7 +22,8 @@ void Main(AppState& st, const fs::path& program_folder);
 std::string start_stamp(const DateTime& t);
 
 // "Temp_Files", "Error_Log" and "Henkan_Result" under the program folder, and the work
-// folder, each created when missing.
+// folder, each created when missing. When one cannot be made, a box names the program
+// folder as one the program cannot write and the program ends.
 void make_work_folders(AppState& st);
 void make_folder_if_missing(const fs::path& folder);
 

@@ -222,7 +222,7 @@ void store(SettingsStore& st, const Profile& p) {
     try {
         p.save(st.ini_state.ini_path);
     } catch (const WriteError& e) {
-        report_input_error(st, e);
+        report_save_failure(st, e);
     }
 }
 
@@ -272,6 +272,15 @@ std::string normalise_width_list(const std::string& list) {
         }
     }
     return out;
+}
+
+void report_save_failure(SettingsStore& st, const WriteError& e) {
+    if (st.handler_depth > 0) {
+        const auto [told, first] = st.save_failures_told.try_emplace(e.file(), st.command);
+        if (!first && told->second == st.command) return;
+        told->second = st.command;
+    }
+    report_input_error(st, e);
 }
 
 // ---------------------------------------------------------------- selectors

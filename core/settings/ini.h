@@ -14,6 +14,7 @@
 // lacks its main section is read as its defaults, with a trace line. A write that fails is
 // shown to the user in a message box.
 #pragma once
+#include "core/frame/errors.h"
 #include "core/settings/settings_store.h"
 
 #include <string>
@@ -49,6 +50,12 @@ void read_cfg_keys(SettingsStore& st);
 void write_cfg_keys(SettingsStore& st);
 void read_setting_keys(SettingsStore& st);
 void write_setting_keys(SettingsStore& st);
+
+// Tells the user that a settings file could not be saved, once per file and command (a
+// start, one Convert, one click): the saves that follow in the same command would only
+// repeat the box. A later command that meets the failure tells it again. A save outside
+// any command is told by itself.
+void report_save_failure(SettingsStore& st, const WriteError& e);
 
 // Default makers. make_Wavecart_cfg_ini sets the configuration defaults in memory only;
 // make_Wavecart_new_ini sets the main defaults and writes the saved set.

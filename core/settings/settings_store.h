@@ -8,7 +8,9 @@
 #include "core/settings/settings.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace wavecart {
 
@@ -24,6 +26,10 @@ struct SettingsStore : ProgramContext {
 
     std::filesystem::path dxcc_mas_file;  // the country master (strPath/dxcc_mas.txt when present)
     std::filesystem::path prov_mas_path;  // default folder of the province masters (strPath/Prov/)
+
+    // Settings files whose save failed and was told, each with the command that told it
+    // (ini::report_save_failure).
+    std::map<std::string, long> save_failures_told;
 };
 
 }  // namespace wavecart

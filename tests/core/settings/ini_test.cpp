@@ -2,6 +2,7 @@
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/atomic_file.h"
+#include "core/frame/fatal.h"
 #include "core/settings/ini.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_ui.h"
@@ -403,6 +404,39 @@ TEST(BrokenFiles, AFailedWriteIsShownOnceWithItsReason) {
         EXPECT_NE(e.trace().find("書き込みエラー ：\u3000" + file.string() + " ：\u3000" + c.reason), std::string::npos);
         EXPECT_EQ(e.file("Wavecart_new.ini"), "[Wavecart_new.ini]\r\nversion=5.30\r\n");
     }
+}
+
+// With a full disk every settings save fails. One command (the outermost handler wrapper
+// and the handlers it runs) tells each failing file once; the next command tells it again;
+// a save outside any command is told by itself.
+TEST(BrokenFiles, EachCommandTellsAFailingFileOnce) {
+    Env e;
+    set_write_fault_hook([](WriteStep s, const fs::path&) { return s == WriteStep::Write ? ENOSPC : 0; });
+    for (int i = 0; i < 6; ++i) e.ui.answer(vbOK);
+    guarded(e.st, "Private sub first_Click()", [&] {
+        ini::ini_write_new(e.st);
+        ini::ini_write(e.st);
+        guarded(e.st, "Private sub inner()", [&] {
+            ini::ini_write_new(e.st);
+            ini::ini_write(e.st);
+        });
+        ini::ini_write_fdt(e.st);
+        ini::ini_write(e.st);
+    });
+    guarded(e.st, "Private sub second_Click()", [&] {
+        ini::ini_write_new(e.st);
+        ini::ini_write_new(e.st);
+    });
+    ini::ini_write_new(e.st);
+    ini::ini_write_new(e.st);
+    set_write_fault_hook({});
+    std::vector<std::string> told;
+    for (const auto& b : e.ui.boxes) {
+        const size_t at = b.text.rfind('/');
+        told.push_back(b.text.substr(at + 1, b.text.find('\r', at) - at - 1));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"Wavecart_new.ini", "Wavecart.ini", "Wavecart_fdt.ini", "Wavecart_new.ini",
+                                              "Wavecart_new.ini", "Wavecart_new.ini"}));
 }
 
 TEST(MainSettings, KeyListHasItsFiftyNineKeys) {

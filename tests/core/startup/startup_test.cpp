@@ -137,6 +137,38 @@ TEST(Startup, APositionFileThatCannotBeWrittenIsToldAndTheStartGoesOn) {
     EXPECT_FALSE(e.ui.ended);
 }
 
+// A program folder where the work folders or the trace log cannot be made: one box names
+// the folder the program cannot write (in Japanese, without the system's words) and the
+// start ends before anything else runs or is written.
+TEST(Startup, AFolderThatCannotBeWrittenStopsTheStartByName) {
+    struct Case {
+        const char* what;
+        const char* blocker;  // a file put in the way, under the temporary folder
+        const char* program;  // the program folder, under the temporary folder
+        const char* named;    // the folder the box names, under the temporary folder
+    };
+    const Case cases[] = {
+        {"a file named Error_Log in the program folder", "prog/Error_Log", "prog", "prog/Error_Log/"},
+        {"a program folder whose parent is a file", "file", "file/prog", "file/prog/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env e;
+        write_file(e.tmp / c.blocker, "x");
+        e.ui.answer(vbOK);
+        EXPECT_THROW(Main(e.st, e.tmp / c.program), ProgramEnded);
+        ASSERT_EQ(e.ui.boxes.size(), 1u);
+        EXPECT_EQ(e.ui.boxes[0].text, "次のフォルダに書き込めないため、起動できません。\r\n\r\n" +
+                                          (e.tmp / c.named).string() +
+                                          "\r\n\r\nこのフォルダに書き込めるようにしてから起動して下さい。");
+        EXPECT_EQ(e.ui.boxes[0].icon, vbCritical);
+        EXPECT_EQ(e.ui.boxes[0].title, "Wavecart");
+        EXPECT_TRUE(e.shown.empty());
+        EXPECT_FALSE(e.has("Wavecart_new.ini"));
+        EXPECT_FALSE(e.has("Wavecart_posi.ini"));
+    }
+}
+
 TEST(Startup, TheSettingsFilesAreCopiedIntoTheTraceLog) {
     Env e;
     e.put("Wavecart_cfg.ini", config("5.44"));
