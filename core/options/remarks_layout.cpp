@@ -124,8 +124,8 @@ void RemarksLayout::Disp_Rmks_cfg_bas(RmksStoredLists& lists) {
             set_rmks_item(items_[i], w[i]);
         }
     }
-    use_name_check(1, false);
-    use_name_check(2, false);
+    lblRmks1_use_name_Check();
+    lblRmks2_use_name_Check();
     refresh_placed();
 }
 
@@ -178,8 +178,6 @@ void RemarksLayout::drop(int r, int pos, const std::string& caption, std::option
     rows[r - 1][pos] = caption;
     if (from) rows[from->first - 1][from->second].clear();
     remove_duplicates(r, pos);
-    use_name_check(1, true);
-    use_name_check(2, true);
 }
 
 void RemarksLayout::compact(int r, RmksStoredLists& lists) {

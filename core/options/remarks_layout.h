@@ -69,14 +69,16 @@ public:
     // item-use checks of both rows (without snapshots).
     void Disp_Rmks_cfg_bas(RmksStoredLists& lists);
 
-    // Item-use check of row r (1 or 2); `snapshot` records the row for the restore.
+    // Item-use check of row r (1 or 2); `snapshot` records the row for the restore (the
+    // main window's checks record it). The two checks of the display record none.
     void use_name_check(int r, bool snapshot);
     void lblRmks1_use_name_Check() { use_name_check(1, false); }
     void lblRmks2_use_name_Check() { use_name_check(2, false); }
 
     // Drop of `caption` on position `pos` of row `r`; `from` is the row (1 or 2) and
     // position the drag started on, nothing for the palette. Removes duplicates and the
-    // other member of the memo / memo= and OP / OP % pairs, then checks both rows.
+    // other member of the memo / memo= and OP / OP % pairs; the main window's item-use
+    // checks of both rows follow it.
     void drop(int r, int pos, const std::string& caption, std::optional<std::pair<int, int>> from);
 
     // Compaction of row r: items to the left, its stored lists rebuilt, hand-over set.

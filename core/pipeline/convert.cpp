@@ -169,17 +169,11 @@ ConvertOptions take_convert_options(const AppState& st, const MainWindowBoxes& b
     o.YYYY = s.YYYY;
     o.op_name_filter = st.reader.op_name_filter;
     o.No_qsl_cty = s.No_qsl_cty;
-    // The sort choice: split by Option08 member 0; key 1..4 by Option02 members 0..3, 0 for
-    // member 4 (input order); neither group set: split, key 1.
-    const int o08 = option_index(s.Option08);
-    const int o02 = option_index(s.Option02);
-    if (o08 < 0 && o02 < 0) {
-        o.wakeru_flag = 1;
-        o.sort_key_type = 1;
-    } else {
-        o.wakeru_flag = o08 == 0 ? 1 : 0;
-        o.sort_key_type = (o02 >= 0 && o02 <= 3) ? o02 + 1 : 0;
-    }
+    // The sort choice sort_set_ took from the window's sort options; when it has not run,
+    // split and key order 1.
+    const bool sort_set = boxes.sort.sort_set_flag != 0;
+    o.wakeru_flag = sort_set ? boxes.sort.wakeru_flag : 1;
+    o.sort_key_type = sort_set ? boxes.sort.sort_key_type : 1;
     o.rmks = st.rmks;
     o.mas_dat_name = st.prov.mas_dat_name;
     o.mas_dat_ng_flag = st.prov.mas_dat_ng_flag;

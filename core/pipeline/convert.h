@@ -6,6 +6,7 @@
 #pragma once
 #include "core/run/app_state.h"
 #include "core/pipeline/convert_options.h"
+#include "core/pipeline/sort_merge.h"
 
 #include <chrono>
 #include <cstdint>
@@ -73,6 +74,7 @@ struct MainWindowBoxes {
     bool Check9 = false;
     bool Check13 = false;
     std::string Label37;     // the input-count label (UTF-8)
+    SortChoice sort;         // what the window's sort_set_ took from the sort options
 };
 
 // Builds the options snapshot from the settings, the run's state and the boxes: the

@@ -35,6 +35,7 @@ void ScriptedUi::status(const std::string& caption, int colour) {
 
 void ScriptedUi::do_end_program(int code) {
     ended = true;
+    if (on_end) on_end(code);
     throw ProgramEnded{code};
 }
 

@@ -47,6 +47,9 @@ public:
     // Runs at every yield to the event loop (a test presses Stop in the middle of a run).
     std::function<void()> on_yield;
     bool ended = false;
+    // Runs at the program's end, before the throw; a test that clicks a control ends its
+    // process here, so that nothing unwinds through Qt's frames.
+    std::function<void(int code)> on_end;
 
 protected:
     void do_end_program(int code) override;

@@ -286,7 +286,7 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
     // Convert: the controls before and after the run; the run itself is core's.
     void cmdStart_Click();
-    // The seven result counters into the result grid.
+    // Writes the run state's seven counters into column 1 of the result grid and repaints it.
     void show_counters();
     void cmdStop_Click();
     void makeIni_Click();
@@ -313,10 +313,6 @@ public:
     // The sort and split run values from the current selection of Option02 and Option08.
     void sort_set_();
     SortChoice sort_choice;
-    // Puts the counters of a conversion into the run state and the result grid.
-    void show_result_counts(const ResultCounts& counts);
-    // Writes the run state's counters into column 1 of the result grid and repaints it.
-    void write_result_grid();
     void Op3_Chk();
     void Op4_Chk();
     void Op4_Chk_();

@@ -7,7 +7,6 @@
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
-#include "core/input/zlo.h"
 #include "core/options/remarks_layout.h"
 #include "core/pipeline/convert.h"
 #include "core/settings/ini.h"
@@ -108,14 +107,6 @@ QString count_number(const QString& label) {
 
 }  // namespace
 
-void Wavecart::show_counters() {
-    const RunCounters& c = st().counters;
-    const long values[7] = {c.shori_kazu, c.fuku_kazu, c.tan_kazu, c.tan_fuku_kazu,
-                            c.no_qsl_kazu, c.mng_kazu,  c.name_kazu};
-    for (int r = 0; r < 7; ++r) MSFlexGrid1->item(r, 1)->setText(QString::number(values[r]));
-    MSFlexGrid1->viewport()->update();
-}
-
 void Wavecart::cmdStart_Click() {
     guarded(st(), "", [&] {
         AppState& s = st();
@@ -144,10 +135,7 @@ void Wavecart::cmdStart_Click() {
         // colours recorded, the settings saved.
         compact_remarks_rows(s);
         show_rmks_rows();
-        if (s.input.f_type == "zlo") {
-            const ZloHeadResult head = wavecart::read_zlo_head(s);
-            for (const std::string& text : head.warnings) s.ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
-        }
+        if (s.input.f_type == "zlo") read_zlo_head();
         SetDisp_Rmks_color();
         ini::ini_write(s);
         // B4: the operator filter's colours.
@@ -159,6 +147,9 @@ void Wavecart::cmdStart_Click() {
         boxes.Check9 = value(Check9) == 1;
         boxes.Check13 = value(Check13) == 1;
         boxes.Label37 = u8(Label37->text());
+        // B7: the sort choice, taken once for the run.
+        sort_set_();
+        boxes.sort = sort_choice;
         const ConvertOptions opt = take_convert_options(s, boxes, zone_prefix_, prov_prefix_);
         zone_prefix_ = opt.zone_prefix;
         prov_prefix_ = opt.prov_prefix;

@@ -131,28 +131,16 @@ void Wavecart::Form_Load() {
             MSFlexGrid1->item(r, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             MSFlexGrid1->item(r, 2)->setText(QString::fromUtf8("件"));
         }
-        write_result_grid();
+        show_counters();
         if (set.mng_search_url.empty()) set.mng_search_url = kCallLookupService;
         Timer1->start();
     });
 }
 
-void Wavecart::write_result_grid() {
+void Wavecart::show_counters() {
     const RunCounters& c = st().counters;
     for (int r = 0; r < 7; ++r) MSFlexGrid1->item(r, 1)->setText(QString::number(c.*kGridRows[r].counter));
     MSFlexGrid1->repaint();
-}
-
-void Wavecart::show_result_counts(const ResultCounts& n) {
-    RunCounters& c = st().counters;
-    c.shori_kazu = n.shori_kazu;
-    c.fuku_kazu = n.fuku_kazu;
-    c.tan_kazu = n.tan_kazu;
-    c.tan_fuku_kazu = n.tan_fuku_kazu;
-    c.no_qsl_kazu = n.no_qsl_kazu;
-    c.mng_kazu = n.mng_kazu;
-    c.name_kazu = n.name_kazu;
-    write_result_grid();
 }
 
 void Wavecart::Form_Load_2() {

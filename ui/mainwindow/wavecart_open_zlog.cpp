@@ -102,9 +102,7 @@ void take_zlo(Wavecart& w, const fs::path& chosen, bool from_folder) {
     set_fore_qb(w.txtOp_name, kBlack);
     if (!from_folder) w.lblShori->clear();
 
-    const ZloHeadResult head = read_zlo_head(s);
-    apply_labels(w, head.labels);
-    for (const std::string& text : head.warnings) s.ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
+    w.read_zlo_head();
     if (in.cont_name_h == SJ("REFコンテスト(DX)")) set_value(w.Check13, 1);
     w.chk_go();
 }

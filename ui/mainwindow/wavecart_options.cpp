@@ -383,14 +383,8 @@ void Wavecart::Op08_Chk() {
 }
 
 void Wavecart::sort_set_() {
-    guarded(st(), "Private sub sort_set_()", [&] {
-        auto selected = [](OptionArray& group) {
-            for (const auto& [i, b] : group)
-                if (b->isChecked()) return i;
-            return -1;
-        };
-        wavecart::sort_set_(sort_choice, selected(Option08), selected(Option02));
-    });
+    guarded(st(), "Private sub sort_set_()",
+            [&] { wavecart::sort_set_(sort_choice, Option08.selected(), Option02.selected()); });
 }
 
 void Wavecart::Option04_Click(int) {

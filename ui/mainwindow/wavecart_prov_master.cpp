@@ -60,6 +60,8 @@ void Wavecart::read_zlo_head() {
         return;
     }
     opening::apply_labels(*this, head.labels);
+    lblRmks1_use_name_Check();
+    lblRmks2_use_name_Check();
     for (const std::string& text : head.warnings) s.ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
 }
 

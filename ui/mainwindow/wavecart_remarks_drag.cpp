@@ -167,7 +167,8 @@ void Wavecart::rmks_drop(int row, int pos, int from_row, int from_pos) {
         l.drop(row, pos, caption, from);
         Set_Rmks_Len();
         show_rmks_rows();
-        paint_rmks_palette();
+        lblRmks1_use_name_Check();
+        lblRmks2_use_name_Check();
         if (s.input.f_type == "zlo") read_zlo_head();
         get_item_len();
         Set_Rmks_Len();
@@ -194,12 +195,7 @@ void Wavecart::cmdAll_Sort_Click() {
         s.settings.Rmks1_cfg_len = lists.Rmks1_cfg_len;
         s.settings.Rmks2_cfg_len = lists.Rmks2_cfg_len;
         show_rmks_rows();
-        if (s.input.f_type == "zlo") {
-            read_zlo_head();
-            s.rmks.use_name_check(1, true);
-            s.rmks.use_name_check(2, true);
-            paint_rmks_palette();
-        }
+        if (s.input.f_type == "zlo") read_zlo_head();
         Set_Rmks_Len();
     });
 }

@@ -82,14 +82,13 @@ TEST(RemarksLayout, ADropKeepsEachItemOnceAndOneMemberOfEachPair) {
     l.drop(2, 3, "Zone", std::nullopt);  // from the palette
     EXPECT_EQ(l.rows[1][3], "Zone");
     EXPECT_EQ(l.rows[0][0], "");
-    EXPECT_EQ(l.rmks_item_used[idx("Zone")], 1);
     l.drop(2, 0, "memo=", std::nullopt);
     EXPECT_EQ(l.rows[0][1], "");
     l.drop(2, 1, "OP %", std::nullopt);
     EXPECT_EQ(l.rows[0][2], "");
     l.drop(1, 5, "OP", std::nullopt);
     EXPECT_EQ(l.rows[1][1], "");
-    EXPECT_EQ(l.rmks_item_used[idx("OP %")], 0);
+    EXPECT_EQ(l.rows[0][5], "OP");
 }
 
 TEST(RemarksLayout, MovingAndDroppingOnItsOwnPlace) {
@@ -97,15 +96,32 @@ TEST(RemarksLayout, MovingAndDroppingOnItsOwnPlace) {
     l.drop(1, 1, "MNG", std::make_pair(1, 0));  // onto an occupied position: IOTA leaves
     EXPECT_EQ(l.rows[0][0], "");
     EXPECT_EQ(l.rows[0][1], "MNG");
-    EXPECT_EQ(l.rmks_item_used[idx("IOTA")], 0);
     l.drop(1, 1, "MNG", std::make_pair(1, 1));  // onto its own position: removed
     EXPECT_EQ(l.rows[0][1], "");
-    EXPECT_EQ(l.rmks_item_used[idx("MNG")], 0);
+}
+
+// The item-use checks of both rows: the flags of either row, and the snapshot for the restore
+// only where asked for.
+TEST(RemarksLayout, ItemUseChecksFlagBothRowsAndRecordTheSnapshotWhenAsked) {
+    RemarksLayout l = shown("MNG,IOTA,,,,,,,,,,,", ",,,Zone,,,,,,,,,");
+    EXPECT_EQ(l.snapshots[0][0], "");  // the display records none
+    l.rows[0][1].clear();
+    l.rows[1][0] = "OP";
+    l.use_name_check(1, true);
+    l.use_name_check(2, true);
+    for (const char* used : {"MNG", "Zone", "OP"}) EXPECT_EQ(l.rmks_item_used[idx(used)], 1) << used;
+    EXPECT_EQ(l.rmks_item_used[idx("IOTA")], 0);
+    EXPECT_EQ(l.snapshots[0][0], "MNG");
+    EXPECT_EQ(l.snapshots[0][1], "");
+    EXPECT_EQ(l.snapshots[1][0], "OP");
+    EXPECT_EQ(l.snapshots[1][3], "Zone");
 }
 
 TEST(RemarksLayout, RestoreBringsBackTheLastCheckedRows) {
     RemarksLayout l = shown(",,,,,,,,,,,,", ",,,,,,,,,,,,");
     l.drop(1, 2, "MNG", std::nullopt);
+    l.use_name_check(1, true);  // the main window's checks after the drop
+    l.use_name_check(2, true);
     RmksStoredLists lists = rmks_editor_defaults();
     l.compact(1, lists);
     EXPECT_EQ(l.rows[0][0], "MNG");

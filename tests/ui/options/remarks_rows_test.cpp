@@ -1,6 +1,7 @@
 // The remarks layout on the main window: stored layouts shown on the rows, the palette
 // coloured by the items in use, the placed-item flags the conversion reads, the stored
 // lists kept with the rows, and the row marking recorded at Convert.
+#include "tests/core/zlo/zlo_fixture.h"
 #include "tests/ui/options/options_fixture.h"
 
 #include <vector>
@@ -93,6 +94,54 @@ TEST_F(OptionsWindow, ItemUseChecksColourThePaletteAndKeepTheRestoreSnapshot) {
     EXPECT_EQ(back(w->Command1(0)), button_face());  // MNG left row 2
     EXPECT_EQ(st.rmks.snapshots[0][3], "IOTA");
     EXPECT_EQ(st.rmks.snapshots[1][1], "$DX");
+}
+
+// The window's item-use checks, with their trace lines, run inside a drop and at every reading
+// of a zLog binary header; after "整列" on a zLog binary input they record the compacted rows,
+// so "戻す" right after it changes nothing.
+TEST_F(OptionsWindow, TheItemUseChecksRunAtADropAndAtEachZloHeader) {
+    Wavecart* w = load();  // row 1: ｺﾝﾃｽﾄ; row 2: MNG, $DX
+    const fs::path trace = dir / "trace.txt";
+    ASSERT_TRUE(st.trace.open(trace));
+    auto trace_lines = [&] {
+        const std::string text = cp932_to_utf8(read_file(trace));
+        std::vector<std::string> out;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find("\r\n", at);
+            out.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+        fs::remove(trace);
+        st.trace.open(trace);
+        return out;
+    };
+    auto follows = [](const std::vector<std::string>& lines, const std::vector<std::string>& want) {
+        size_t k = 0;
+        for (const std::string& l : lines)
+            if (k < want.size() && l == want[k]) ++k;
+        return k == want.size();
+    };
+    const std::string check1 = "Private sub lblRmks1_use_name_Check()";
+    const std::string check2 = "Private sub lblRmks2_use_name_Check()";
+
+    w->rmks_drop(1, 3, 0, 8);  // IOTA from the palette onto row 1, place 3
+    EXPECT_TRUE(follows(trace_lines(), {"Private sub lblRmks1_DragDrop()", check1, check2}));
+    EXPECT_EQ(back(w->Command1(8)), kLightCyan);
+    EXPECT_EQ(st.rmks.snapshots[0][3], "IOTA");
+
+    ZloQsoFields q;
+    q.call = "JA1ABC";
+    write_file(dir / "contest.zlo", zlo_header("ALLJA1") + zlo_qso(q));
+    st.input.in_name = dir / "contest.zlo";
+    st.input.f_type = "zlo";
+    w->cmdAll_Sort_Click();
+    EXPECT_TRUE(follows(trace_lines(), {"Private sub cmdAll_Sort_Click()", "Private sub read_zlo_head()",
+                                        "Private sub Check_Use_Item()", check1, check2}));
+    EXPECT_EQ(st.rmks.snapshots[0][1], "IOTA");  // compacted: ｺﾝﾃｽﾄ, IOTA
+    w->cmdAll_ReDo_Click();
+    EXPECT_EQ(w->lblRmks1(1)->text(), "IOTA");
+    EXPECT_EQ(w->lblRmks1(3)->text(), "");
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
 }
 
 TEST_F(OptionsWindow, EditorDefaultsReplaceAllFourListsWhenOneIsEmpty) {
