@@ -19,6 +19,7 @@
 #include "ui/dialogs/grid_editor.h"
 #include "ui/dialogs/read_master.h"
 #include "ui/mainwindow/wavecart.h"
+#include "ui/window_pos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <cmath>
 #include <functional>
 #include <type_traits>
 
@@ -246,28 +248,48 @@ const WindowCase kWindows[] = {
     {"frmDownLoad", true, by<frmDownLoad, &Wavecart::mnuDownload_Click>, {}},
 };
 
+// Every control and caption of the window whole, and the grids' leading cells.
+void expect_whole(const QWidget& w, const WindowCase& c) {
+    for (const std::string& f : controls_outside(w)) ADD_FAILURE() << f;
+    for (const std::string& f : cut_captions(w)) ADD_FAILURE() << f;
+    for (const GridRule& g : c.grids)
+        for (const std::string& f : grid_faults(w, g)) ADD_FAILURE() << f;
+}
+
+// Closes the window as its user does, which stores its position: the grid editors through
+// their "back to the main window" menu, the others by unloading.
+void close_window(QWidget* w) {
+    if (auto* g = qobject_cast<GridEditor*>(w))
+        g->mnuMain->trigger();
+    else
+        static_cast<Form*>(w)->unload();
+    Forms::destroy_unloaded();
+}
+
+// Starts the program, with the internet option on where the case needs it, and opens the
+// case's window; nullptr when it did not come up.
+QWidget* start_and_open(Program& p, const WindowCase& c) {
+    if (c.internet) p.set_config("inet_flag=NO", "inet_flag=OK");
+    if (!p.start()) return nullptr;
+    Wavecart* main = p.forms.find<Wavecart>();
+    if (!main || !main->isVisible()) return nullptr;
+    QApplication::processEvents();
+    QWidget* w = c.open(p, main);
+    if (w && w->isVisible()) QApplication::processEvents();
+    return w && w->isVisible() ? w : nullptr;
+}
+
 class FirstOpen : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(FirstOpen, ShowsEveryControlWholeOverTheMainWindow) {
     const WindowCase& c = GetParam();
     Program p;
-    if (c.internet) p.set_config("inet_flag=NO", "inet_flag=OK");
-    ASSERT_TRUE(p.start());
+    QWidget* w = start_and_open(p, c);
+    ASSERT_NE(w, nullptr);
     Wavecart* main = p.forms.find<Wavecart>();
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(main->isVisible());
-    QApplication::processEvents();
     const QRect over = main->frameGeometry();
 
-    QWidget* w = c.open(p, main);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isVisible());
-    QApplication::processEvents();
-
-    for (const std::string& f : controls_outside(*w)) ADD_FAILURE() << f;
-    for (const std::string& f : cut_captions(*w)) ADD_FAILURE() << f;
-    for (const GridRule& g : c.grids)
-        for (const std::string& f : grid_faults(*w, g)) ADD_FAILURE() << f;
+    expect_whole(*w, c);
 
     const QRect frame = w->frameGeometry();
     const QRect screen = w->screen()->availableGeometry();
@@ -281,6 +303,57 @@ TEST_P(FirstOpen, ShowsEveryControlWholeOverTheMainWindow) {
         EXPECT_TRUE(over.contains(frame.center())) << "not over the main window";
     }
     p.forms.unload_all();
+}
+
+// The window opened again in the same run, after a restart with the position file the first
+// run left, and after a restart with a stored size too small: it keeps what it needs every
+// time, and the size it stored is the size it had.
+TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
+    const WindowCase& c = GetParam();
+    Program p;
+    QWidget* w = start_and_open(p, c);
+    ASSERT_NE(w, nullptr);
+    Wavecart* main = p.forms.find<Wavecart>();
+    const std::string section = w->objectName().toStdString();
+    const FormRect had = GetFormNormalRect(*w);
+    if (w != main) {
+        close_window(w);
+        // A window that stores its position stored the size it had.
+        const RestoredPosition stored = LoadPos(p.st, section);
+        if (stored.Width) {
+            EXPECT_EQ(*stored.Width, std::lround(had.Width));
+            EXPECT_EQ(*stored.Height, std::lround(had.Height));
+        }
+        SCOPED_TRACE("opened again in the same run");
+        w = c.open(p, p.forms.find<Wavecart>());
+        ASSERT_TRUE(w && w->isVisible());
+        QApplication::processEvents();
+        expect_whole(*w, c);
+        close_window(w);
+    } else {
+        SavePos(p.st, *main);
+    }
+    p.forms.unload_all();
+
+    // The position file the first run left; then one written with other captions or another
+    // font, whose size is far smaller than the controls need now.
+    WindowPlacement tiny;
+    tiny.left = 100;
+    tiny.top = 80;
+    tiny.width = 120;
+    tiny.height = 90;
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "opened after a restart with a small stored size" : "opened after a restart");
+        Program again;
+        if (small)
+            SavePos(again.st, section, tiny);
+        else
+            fs::copy_file(p.P / kPositionFile, again.P / kPositionFile, fs::copy_options::overwrite_existing);
+        w = start_and_open(again, c);
+        ASSERT_NE(w, nullptr);
+        expect_whole(*w, c);
+        again.forms.unload_all();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, FirstOpen, testing::ValuesIn(kWindows),
