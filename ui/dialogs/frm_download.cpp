@@ -250,6 +250,7 @@ void frmDownLoad::cmdStart_Click() {
                 const ItemResult r = item.fetch();
                 if (r.ok) {
                     show_status(item.status, kDone, 9);
+                    cannot_fetch_[i].clear();
                     if (item.action) item.action->setEnabled(true);
                 } else {
                     st().trace.line(item.box->objectName().toStdString() + ": " + r.reason);

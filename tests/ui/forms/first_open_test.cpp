@@ -267,13 +267,15 @@ void close_window(QWidget* w) {
 }
 
 // Starts the program, with the internet option on where the case needs it, and opens the
-// case's window; nullptr when it did not come up.
-QWidget* start_and_open(Program& p, const WindowCase& c) {
+// case's window; nullptr when it did not come up. `over` gets where the main window stood
+// before (an opener may hide it).
+QWidget* start_and_open(Program& p, const WindowCase& c, QRect* over = nullptr) {
     if (c.internet) p.set_config("inet_flag=NO", "inet_flag=OK");
     if (!p.start()) return nullptr;
     Wavecart* main = p.forms.find<Wavecart>();
     if (!main || !main->isVisible()) return nullptr;
     QApplication::processEvents();
+    if (over) *over = main->frameGeometry();
     QWidget* w = c.open(p, main);
     if (w && w->isVisible()) QApplication::processEvents();
     return w && w->isVisible() ? w : nullptr;
@@ -284,10 +286,10 @@ class FirstOpen : public testing::TestWithParam<WindowCase> {};
 TEST_P(FirstOpen, ShowsEveryControlWholeOverTheMainWindow) {
     const WindowCase& c = GetParam();
     Program p;
-    QWidget* w = start_and_open(p, c);
+    QRect over;
+    QWidget* w = start_and_open(p, c, &over);
     ASSERT_NE(w, nullptr);
-    Wavecart* main = p.forms.find<Wavecart>();
-    const QRect over = main->frameGeometry();
+    const Wavecart* main = p.forms.find<Wavecart>();
 
     expect_whole(*w, c);
 
@@ -325,7 +327,10 @@ TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
             EXPECT_EQ(*stored.Height, std::lround(had.Height));
         }
         SCOPED_TRACE("opened again in the same run");
-        w = c.open(p, p.forms.find<Wavecart>());
+        // The main window again, where closing the window's opener took it away.
+        Wavecart* again = p.forms.get<Wavecart>();
+        again->show();
+        w = c.open(p, again);
         ASSERT_TRUE(w && w->isVisible());
         QApplication::processEvents();
         expect_whole(*w, c);
