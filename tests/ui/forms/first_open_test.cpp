@@ -350,10 +350,13 @@ TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
     for (const bool small : {false, true}) {
         SCOPED_TRACE(small ? "opened after a restart with a small stored size" : "opened after a restart");
         Program again;
-        if (small)
+        if (small) {
+            again.st.strPath = again.P;
             SavePos(again.st, section, tiny);
-        else
+            ASSERT_NE(read_file(again.P / kPositionFile).find("[Position_" + section + "]"), std::string::npos);
+        } else {
             fs::copy_file(p.P / kPositionFile, again.P / kPositionFile, fs::copy_options::overwrite_existing);
+        }
         w = start_and_open(again, c);
         ASSERT_NE(w, nullptr);
         expect_whole(*w, c);
