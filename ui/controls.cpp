@@ -175,6 +175,16 @@ int cell_width(const QAbstractItemView* grid, const QString& text) {
     return grid->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
 }
 
+int format_cell_width(const QAbstractItemView* grid, const QString& format) {
+    const QFontMetrics fm = grid->fontMetrics();
+    QChar digit = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(digit)) digit = QChar(d);
+    QString text = format;
+    text.replace(u'#', digit);
+    return cell_width(grid, text);
+}
+
 void widen_to_caption(QWidget* control) {
     const int need = caption_width(control);
     if (control->width() < need) control->resize(need, control->height());

@@ -133,6 +133,10 @@ void widen_to_caption(QWidget* control);
 // The width a cell of the grid needs to show `text` whole: the text in the grid's font with
 // the item's margins and the grid line.
 int cell_width(const QAbstractItemView* grid, const QString& text);
+// The width a cell of the grid needs to show the widest text of a format whole: "#" in the
+// format stands for any digit (the widest digit of the grid's font), every other character
+// for itself.
+int format_cell_width(const QAbstractItemView* grid, const QString& format);
 
 // --- handlers ---
 

@@ -107,11 +107,19 @@ QSize Form::needed_size() {
     return need;
 }
 
+void Form::grow_to_need() {
+    const QSize need = needed_size();
+    setMaximumSize(maximumSize().expandedTo(need));
+    if (shown_) resize(size().expandedTo(need));
+}
+
 void Form::first_show() {
     const QSize need = needed_size();
     // A size limit never keeps the window from showing its controls.
     setMaximumSize(maximumSize().expandedTo(need));
-    if (!size_restored(*this)) resize(testAttribute(Qt::WA_Resized) ? size().expandedTo(need) : need);
+    // A stored size or one set by the window is kept where it shows every control; a
+    // narrower one (stored with other captions, fonts or limits) grows to what they need.
+    resize(size_restored(*this) || testAttribute(Qt::WA_Resized) ? size().expandedTo(need) : need);
     if (!position_restored(*this)) {
         const QSize frame = size() + (frameGeometry().size() - geometry().size());
         move(centred_place(frame, is_main_window() ? QRect() : forms_.main_window_place()));

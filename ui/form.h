@@ -43,10 +43,11 @@ public:
 
     // Runs Form_Load once; later calls do nothing while the window stays loaded.
     void load();
-    // Loads the window when needed and shows it (without waiting). The first time, a window
-    // without a stored size opens at the size its controls need, at least its design size,
-    // and one without a stored place opens over the main window (the main window itself in
-    // the middle of the screen). A window that hide() took away comes back where it was.
+    // Loads the window when needed and shows it (without waiting). The first time after its
+    // load, a window opens at its stored size or, without one, at the size its controls need
+    // (at least its design size), never smaller than that need; one without a stored place
+    // opens over the main window (the main window itself in the middle of the screen). A
+    // window that hide() took away comes back where it was.
     void show();
     // Hides the window; it stays loaded and keeps its place for the next show().
     void hide();
@@ -62,6 +63,9 @@ public:
     // the room its placed controls take), at least its design size, with the menu bar and
     // the toolbars around them.
     QSize needed_size();
+    // Grows the window where its controls now need more room than it has (a caption set
+    // after it opened), past a size limit if need be.
+    void grow_to_need();
 
 protected:
     virtual void Form_Load() {}

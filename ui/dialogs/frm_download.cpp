@@ -18,6 +18,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 namespace wavecart {
 
 namespace {
@@ -90,6 +93,11 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
         QCheckBox* box;
         QLabel* status;
     } right[] = {{Check5, Label11}, {Check6, Label13}, {Check7, Label15}};
+    // A status label only ever shows "完 了" or "失 敗" and is as wide as those from the
+    // start, and room to spare goes to the far right, so that no caption moves a box.
+    for (QLabel* l : {Label1, Label8, Label4, Label11, Label13, Label15})
+        l->setMinimumWidth(std::max(l->fontMetrics().horizontalAdvance(u(kDone)), l->fontMetrics().horizontalAdvance(u(kFailed))));
+    grid->setColumnStretch(3, 1);
     for (int r = 0; r < 3; ++r) {
         grid->addWidget(left[r].box, 2 * r, 0);
         grid->addWidget(left[r].status, 2 * r, 1);
@@ -121,8 +129,8 @@ frmDownLoad::frmDownLoad(Forms& forms) : Form(forms, "frmDownLoad") {
     layout->addLayout(actions);
     layout->addStretch(1);
     layout->addLayout(bottom);
-    // The controls scroll inside the window, so that a stored size smaller than the
-    // controls need is kept as it was.
+    // The window opens no smaller than its controls need; the scroll area only serves a
+    // screen smaller than that.
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -162,9 +170,21 @@ void frmDownLoad::show_status(QLabel* status, const std::string& caption, int co
 void frmDownLoad::show_cty_name(const ScrapeResult& r) {
     const std::string index = cty_index_address(st().settings);
     Label2->setText(index.empty() ? QString() : u(index + st().download.cty_zip_name));
-    if (r.outcome == ScrapeResult::Failed || r.outcome == ScrapeResult::Refused) show_status(Label11, r.message, 12, r.message);
+    cannot_fetch_[0] = r.outcome == ScrapeResult::Failed || r.outcome == ScrapeResult::Refused ? r.message : std::string();
     const std::string& name = st().download.cty_zip_name;
     Command4->setEnabled(!name.empty() && file_present_nocase(st().strPath, name));
+}
+
+void frmDownLoad::show_reasons(const std::array<std::string, 3>& reasons) {
+    static constexpr const char* kItems[] = {"CTY ．dat", "ARDX ．dat", "ARRL10 ．dat"};
+    std::string text;
+    for (size_t i = 0; i < reasons.size(); ++i) {
+        if (reasons[i].empty()) continue;
+        if (!text.empty()) text += "\n";
+        text += std::string(kItems[i]) + "　" + reasons[i];
+    }
+    show_status(Label5, text, 12);
+    grow_to_need();
 }
 
 void frmDownLoad::pump() {
@@ -178,11 +198,10 @@ void frmDownLoad::Form_Load() {
         ini::LoadPos_frmDownLoad(st(), *this);
         cmdStart->setEnabled(false);
         if (st().settings.inet_flag != "OK") return;
-        for (const auto& [status, address] :
-             {std::pair{Label13, state_list_address(st().settings, "ardx.dat")},
-              std::pair{Label15, state_list_address(st().settings, "arrl10.dat")}})
-            if (address.empty()) show_status(status, kNoAddress, 12, kNoAddress);
+        if (state_list_address(st().settings, "ardx.dat").empty()) cannot_fetch_[1] = kNoAddress;
+        if (state_list_address(st().settings, "arrl10.dat").empty()) cannot_fetch_[2] = kNoAddress;
         show_cty_name(get_cty_dat_name(st(), [this] { st().ui.do_events(); }));
+        show_reasons(cannot_fetch_);
     });
 }
 
@@ -192,6 +211,8 @@ void frmDownLoad::Check_Click(const char* trace_line) {
             l->clear();
             l->setToolTip({});
         }
+        // What keeps an item from being fetched is still so: it stays in view.
+        show_reasons(cannot_fetch_);
         bool any = false;
         // A box that cannot serve here counts as unticked.
         for (QCheckBox* b : {Check1, Check2, Check3, Check5, Check6, Check7}) any = any || (b->isEnabled() && value(b) == 1);
@@ -206,8 +227,9 @@ void frmDownLoad::cmdStart_Click() {
             l->clear();
             l->setToolTip({});
         }
-        Label5->setText(u("ﾀﾞｳﾝﾛｰﾄﾞ中..."));
+        show_status(Label5, "ﾀﾞｳﾝﾛｰﾄﾞ中...", 9);
         cmdStart->setEnabled(false);
+        std::array<std::string, 3> failed;
         int err_count = 0;
         const auto pumped = [this] { pump(); };
         const struct {
@@ -220,16 +242,20 @@ void frmDownLoad::cmdStart_Click() {
             {Check6, Label13, nullptr, [&] { return download_state_list(st(), StateList::Ardx, pumped); }},
             {Check7, Label15, nullptr, [&] { return download_state_list(st(), StateList::Arrl10, pumped); }},
         };
+        static_assert(std::size(items) == std::tuple_size_v<decltype(failed)>);
         try {
-            for (const auto& item : items) {
+            for (size_t i = 0; i < std::size(items); ++i) {
+                const auto& item = items[i];
                 if (!item.box->isEnabled() || value(item.box) != 1) continue;
                 const ItemResult r = item.fetch();
                 if (r.ok) {
                     show_status(item.status, kDone, 9);
+                    cannot_fetch_[i].clear();
                     if (item.action) item.action->setEnabled(true);
                 } else {
                     st().trace.line(item.box->objectName().toStdString() + ": " + r.reason);
                     show_status(item.status, kFailed, 12, r.reason);
+                    failed[i] = r.reason;
                     ++err_count;
                 }
                 pump();
@@ -237,7 +263,9 @@ void frmDownLoad::cmdStart_Click() {
         } catch (const RunAbandoned&) {
             return;
         }
-        Label5->clear();
+        // The reasons of the failures stay in view under the error message; after a run
+        // without one, what keeps an item from being fetched.
+        show_reasons(err_count == 0 ? cannot_fetch_ : failed);
         if (err_count == 0) {
             cmdStart->setEnabled(true);
             return;

@@ -10,6 +10,9 @@
 #pragma once
 #include "ui/form.h"
 
+#include <array>
+#include <string>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -42,7 +45,7 @@ public:
     QLabel* Label3;  // address of the logbook archive (not fetched here)
     QLabel* Label6;  // address of the archiver installer (not fetched here)
     QLabel* Label2;  // address of the country-file archive
-    QLabel* Label5;  // overall status
+    QLabel* Label5;  // overall status, and why items cannot be or were not fetched
     QPushButton* Command1;
     QPushButton* Command2;
     QPushButton* Command3;
@@ -71,8 +74,14 @@ private:
     // Shows the country-file archive's address and the outcome of reading its name.
     void show_cty_name(const ScrapeResult& r);
     void show_status(QLabel* status, const std::string& caption, int colour, const std::string& tip = {});
+    // Shows on Label5, in red, one line per item (country file, ARDX, ARRL10) with a reason.
+    void show_reasons(const std::array<std::string, 3>& reasons);
     // Lets the window answer while a fetch runs; throws when the window was closed.
     void pump();
+
+    // Why the country file, ARDX.dat and ARRL10.dat cannot be fetched, as far as the window
+    // knows before a run (an address not set, an archive name the index page gave refused).
+    std::array<std::string, 3> cannot_fetch_;
 };
 
 }  // namespace wavecart

@@ -51,6 +51,8 @@ constexpr GridColumn kColumns[] = {
     {1650, " Web Saerch"}, {1650, " 転記 MNG"},
 };
 constexpr int kGridColumns = 7;
+// The places of the record number in column 0.
+constexpr int kNumberPlaces = 6;
 constexpr int kDesignedRows = 40;
 // From this row on, the newest row is scrolled to the top of the grid.
 constexpr long long kFirstScrolledRow = 30;
@@ -295,7 +297,10 @@ void frmGet_MNG::set_cell(long long row, int column, const std::string& utf8) {
 void frmGet_MNG::write_headers() {
     MSFlexGrid1->setCurrentCell(0, 0);
     for (int c = 0; c < 6; ++c) {
-        MSFlexGrid1->setColumnWidth(c, px_x(*this, kColumns[c].twips));
+        int width = px_x(*this, kColumns[c].twips);
+        // The record number stands in six places: the column shows six digits whole.
+        if (c == 0) width = std::max(width, format_cell_width(MSFlexGrid1, QString(kNumberPlaces, u'#')));
+        MSFlexGrid1->setColumnWidth(c, width);
         set_cell(0, c, kColumns[c].header);
     }
 }
@@ -325,7 +330,7 @@ void frmGet_MNG::ListCalls() {
             MSFlexGrid1->setRowCount(static_cast<int>(total_ + 1));
             for (const std::string& call : calls) {
                 ++row_count_;
-                set_cell(row_count_, 0, rset(row_count_, 6));
+                set_cell(row_count_, 0, rset(row_count_, kNumberPlaces));
                 set_cell(row_count_, 1, " " + cp932_to_utf8(call));
             }
         }
@@ -468,7 +473,7 @@ void frmGet_MNG::get_mng_step(const std::string& call, long long row) {
             MSFlexGrid1->scrollToItem(item, QAbstractItemView::PositionAtTop);
         }
     }
-    set_cell(row, 0, rset(row, 6));
+    set_cell(row, 0, rset(row, kNumberPlaces));
     set_cell(row, 1, " " + cp932_to_utf8(call));
     set_cell(row, 2, " " + cp932_to_utf8(mng_search_call_));
     set_cell(row, 3, " " + cp932_to_utf8(mng_mas_result_));

@@ -1,5 +1,6 @@
 #include "ui/dialogs/grid_editor.h"
 
+#include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/fatal.h"
@@ -156,7 +157,9 @@ std::string GridModel::cell(int row, int column) const {
 bool GridModel::set_cell(int row, int column, const std::string& utf8) {
     if (row < 0 || row >= rowCount() || column < 1 || column >= kGridColumns) return false;
     std::string& field = *records_[row].fields()[column - 1];
-    std::string value = utf8_to_cp932(utf8);
+    // Typed lower case goes in as upper case, as the editing help says; the double-byte
+    // characters of names and places stay as they are.
+    std::string value = upper_cp932(utf8_to_cp932(utf8));
     if (field == value) return false;
     field = std::move(value);
     const QModelIndex i = index(row, column);
@@ -344,16 +347,33 @@ void GridEditor::apply_chosen_widths() {
 }
 
 int GridEditor::default_column_width(int column) const {
-    // A typical value of each column, which a default width shows whole with its title
-    // ("" where any width serves: the free texts).
-    static constexpr const char* kTypicalValues[kGridColumns] = {
-        "5000", "JA1ABC/1", "24/03/09", "09:15U", "599", "599", "1200", "RTTY",
-        "100105", "PM95", "J", "", "", "", "", "8"};
+    // The values each column's format allows, "#" standing for any digit; a default width
+    // shows the widest of them whole in the grid's font, and the column's title ("" where
+    // any width serves: the free texts).
+    static const std::vector<std::vector<const char*>> kFormats = {
+        {"####"},
+        {"JA1ABC/1"},
+        {"##/##/##"},
+        {"##:##J", "##:##U"},
+        {"###"},
+        {"###"},
+        {"####"},
+        {"CW", "SSB", "FM", "AM", "RTTY", "SSTV", "PSK31", "PSK63", "Other"},
+        {"######"},
+        {"PM##"},
+        {"J", "N"},
+        {},
+        {},
+        {},
+        {},
+        {"#"},
+    };
+    int widest = 0;
+    for (const char* format : kFormats[column]) widest = std::max(widest, format_cell_width(Grid, QString::fromUtf8(format)));
     const QHeaderView* header = Grid->horizontalHeader();
     const int margin = Grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
     const QString heading = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    return std::max(cell_width(Grid, QString::fromUtf8(kTypicalValues[column])),
-                    header->fontMetrics().horizontalAdvance(heading) + 2 * margin);
+    return std::max(widest, header->fontMetrics().horizontalAdvance(heading) + 2 * margin);
 }
 
 std::array<int, kGridColumns> GridEditor::shown_widths() const {

@@ -64,7 +64,8 @@ public:
     const std::vector<LogbookRecord>& records() const { return records_; }
     // The cell's text (UTF-8); "" for column 0 and outside the table.
     std::string cell(int row, int column) const;
-    // Puts a text (UTF-8) into a field cell; true when it changed the cell.
+    // Puts a text (UTF-8) into a field cell, its single-byte lower case made upper case;
+    // true when it changed the cell.
     bool set_cell(int row, int column, const std::string& utf8);
 
 private:
@@ -142,8 +143,8 @@ protected:
 
 private:
     void place_top_band();
-    // Applies the stored widths, or the default ones, each default at least as wide as a
-    // typical value of its column and its title need.
+    // Applies the stored widths, or the default ones, each default at least as wide as the
+    // widest value of its column's format and its title need.
     void apply_chosen_widths();
     int default_column_width(int column) const;
     void hide_edit_box();

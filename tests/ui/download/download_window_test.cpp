@@ -17,6 +17,7 @@
 #include "ui/qt_ui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -41,6 +42,10 @@ namespace {
 QString u(const std::string& s) { return QString::fromStdString(s); }
 
 const std::string kDone = "完 了";
+// How Label5 names an item before its reason.
+const std::string kCtyItem = "CTY ．dat　";
+const std::string kArdxItem = "ARDX ．dat　";
+const std::string kArrl10Item = "ARRL10 ．dat　";
 const std::string kFailed = "失 敗";
 
 // The index page as the site writes it, with bare LF line ends.
@@ -175,8 +180,8 @@ TEST(DownloadWindow, OpenedAtStartUpFetchesUnpacksAndTheNextStartFindsTheCountry
     forms2.unload_all();
 }
 
-// One failing item: what the server does, the boxes ticked, the item's status label and the
-// reason it shows.
+// One failing item: what the server does, the boxes ticked, the item's status label, the
+// reason it gives, and what Label5 shows when the window opened.
 struct Failure {
     const char* what;
     std::function<void(Site&)> serve;
@@ -184,8 +189,8 @@ struct Failure {
     bool zlog_dx = true;
     std::vector<const char*> ticked;
     const char* status;          // the failing item's status label
-    std::string reason;          // its tool tip
-    std::string on_open;         // Label11 when the window opened
+    std::string reason;          // its tool tip, and its line on Label5 after the run
+    std::string on_open;         // Label5 when the window opened: why items cannot be fetched
     std::vector<std::string> requests;
 };
 
@@ -200,9 +205,11 @@ TEST_P(FailingItem, LeavesTheOldFilesAndSaysWhyThenClosesBackToTheMainWindow) {
     const Files before(p.P);
     QPointer<frmDownLoad> dl = open_from_menu(p);
     ASSERT_TRUE(dl);
-    EXPECT_EQ(dl->Label11->text(), u(c.on_open));
+    EXPECT_EQ(dl->Label5->text(), u(c.on_open));
+    EXPECT_EQ(dl->Label11->text(), "");
     // The archive's address with the name read, or without a name the page would not give.
-    const std::string name = c.on_open.empty() ? "cty-3423.zip" : "";
+    const bool no_cty_name = c.on_open.rfind(kCtyItem, 0) == 0;
+    const std::string name = no_cty_name ? "" : "cty-3423.zip";
     EXPECT_EQ(dl->Label2->text().toStdString(), c.cty_site ? site.server.url("/cty/") + name : std::string());
     for (const char* name : c.ticked) set_value(dl->findChild<QCheckBox*>(name), 1);
     p.ui.answer(vbOK);
@@ -216,6 +223,9 @@ TEST_P(FailingItem, LeavesTheOldFilesAndSaysWhyThenClosesBackToTheMainWindow) {
     EXPECT_EQ(p.ui.boxes[0].icon, vbCritical);
     ASSERT_TRUE(dl);  // unloaded, not yet destroyed
     expect_status(dl->findChild<QLabel*>(c.status), kFailed, 12, c.reason);
+    // The reason stays in view on Label5 under the error message.
+    const std::string item = std::string(c.status) == "Label11" ? kCtyItem : std::string(c.status) == "Label13" ? kArdxItem : kArrl10Item;
+    expect_status(dl->Label5, item + c.reason, 12);
     EXPECT_FALSE(p.forms.is_loaded<frmDownLoad>());
     Forms::destroy_unloaded();
     EXPECT_TRUE(p.visible<Wavecart>());
@@ -236,13 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Failure{"index_names_a_parent_folder",
                 [](Site& s) { s.server.route("/cty/", TestResponse(200, "<dt><a href=\"download/cty-../x.zip\">cty.zip</a></dt>\n")); },
-                true, true, {"Check5"}, "Label11", kRefusedDotDot, kRefusedDotDot, {"/cty/", "/cty/"}},
+                true, true, {"Check5"}, "Label11", kRefusedDotDot, kCtyItem + kRefusedDotDot, {"/cty/", "/cty/"}},
         Failure{"index_names_another_host",
                 [](Site& s) {
                     s.server.route("/cty/", TestResponse(200, "<dt><a href=\"http://other.example/x.zip\">cty.zip</a></dt>"
                                                               "<!-- <a href=download/cty- -->\r\n"));
                 },
-                true, true, {"Check5"}, "Label11", kRefusedHost, kRefusedHost, {"/cty/", "/cty/"}},
+                true, true, {"Check5"}, "Label11", kRefusedHost, kCtyItem + kRefusedHost, {"/cty/", "/cty/"}},
         Failure{"archive_not_found",
                 [](Site& s) { s.server.route("/cty/download/cty-3423.zip", TestResponse(404, "<html>Not Found</html>")); },
                 true, true, {"Check5"}, "Label11", "HTTP 404", "", {"/cty/", "/cty/", "/cty/download/cty-3423.zip"}},
@@ -264,8 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 true, true, {"Check6"}, "Label13", "ARDX.DAT の形ではない内容のため使いません", "",
                 {"/cty/", "/~op/zlog/dx/ardx.dat"}},
-        Failure{"country_site_not_set", [](Site&) {}, false, true, {"Check5"}, "Label11", kNoAddress, kNoAddress, {}},
-        Failure{"data_page_not_set", [](Site&) {}, true, false, {"Check7"}, "Label15", kNoAddress, "", {"/cty/"}}),
+        Failure{"country_site_not_set", [](Site&) {}, false, true, {"Check5"}, "Label11", kNoAddress, kCtyItem + kNoAddress, {}},
+        Failure{"data_page_not_set", [](Site&) {}, true, false, {"Check7"}, "Label15", kNoAddress,
+                kArdxItem + kNoAddress + "\n" + kArrl10Item + kNoAddress, {"/cty/"}}),
     [](const testing::TestParamInfo<Failure>& i) { return std::string(i.param.what); });
 
 // A failing item does not stop the items after it.
@@ -379,6 +390,60 @@ TEST(DownloadWindow, StartIsEnabledWhileAnItemThatCanServeIsTicked) {
     EXPECT_EQ(dl->Label13->text(), "");
     set_value(dl->Check6, 0);
     EXPECT_FALSE(dl->cmdStart->isEnabled());
+}
+
+// The places of the six boxes in the window.
+std::vector<QPoint> box_places(const frmDownLoad* dl) {
+    std::vector<QPoint> out;
+    for (const QCheckBox* b : {dl->Check1, dl->Check3, dl->Check2, dl->Check5, dl->Check6, dl->Check7})
+        out.push_back(b->mapTo(dl, QPoint(0, 0)));
+    return out;
+}
+
+// Label5's text fits the label, every line of it.
+void expect_in_view(const QLabel* l) {
+    const QSize need = l->fontMetrics().size(0, l->text());
+    EXPECT_LE(need.width(), l->contentsRect().width()) << l->text().toStdString();
+    EXPECT_LE(need.height(), l->contentsRect().height()) << l->text().toStdString();
+    EXPECT_TRUE(l->isVisible());
+}
+
+// With the data page's address not set, the reason stays in view on Label5 when a box is
+// ticked and after Start, and neither a tick nor a run moves a box.
+TEST(DownloadWindow, TicksAndARunMoveNoBoxAndTheReasonStaysInView) {
+    Program p;
+    Site site;
+    site.server.route("/cty/download/cty-3423.zip", TestResponse(404, "gone"));
+    go_online(p, site, true, false);
+    QPointer<frmDownLoad> dl = open_from_menu(p);
+    ASSERT_TRUE(dl);
+    QApplication::processEvents();
+    const std::vector<QPoint> places = box_places(dl);
+    const std::string reasons = kArdxItem + kNoAddress + "\n" + kArrl10Item + kNoAddress;
+    expect_status(dl->Label5, reasons, 12);
+    expect_in_view(dl->Label5);
+
+    for (QCheckBox* b : {dl->Check6, dl->Check7, dl->Check5}) {
+        set_value(b, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(box_places(dl), places) << b->objectName().toStdString();
+        expect_status(dl->Label5, reasons, 12);
+        expect_in_view(dl->Label5);
+    }
+
+    p.ui.answer(vbOK);
+    dl->cmdStart->click();
+    ASSERT_TRUE(dl);  // unloaded, not yet destroyed
+    QApplication::processEvents();
+    expect_status(dl->Label11, kFailed, 12, "HTTP 404");
+    expect_status(dl->Label13, kFailed, 12, kNoAddress);
+    expect_status(dl->Label15, kFailed, 12, kNoAddress);
+    EXPECT_EQ(box_places(dl), places);
+    expect_status(dl->Label5, kCtyItem + "HTTP 404\n" + reasons, 12);
+    const QSize need = dl->Label5->fontMetrics().size(0, dl->Label5->text());
+    EXPECT_LE(need.width(), dl->Label5->contentsRect().width());
+    EXPECT_LE(need.height(), dl->Label5->contentsRect().height());
+    Forms::destroy_unloaded();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/dialogs/grid_editor.h"
 #include "ui/dialogs/read_master.h"
 #include "ui/mainwindow/wavecart.h"
+#include "ui/window_pos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <cmath>
 #include <functional>
 #include <type_traits>
 
@@ -246,28 +248,50 @@ const WindowCase kWindows[] = {
     {"frmDownLoad", true, by<frmDownLoad, &Wavecart::mnuDownload_Click>, {}},
 };
 
+// Every control and caption of the window whole, and the grids' leading cells.
+void expect_whole(const QWidget& w, const WindowCase& c) {
+    for (const std::string& f : controls_outside(w)) ADD_FAILURE() << f;
+    for (const std::string& f : cut_captions(w)) ADD_FAILURE() << f;
+    for (const GridRule& g : c.grids)
+        for (const std::string& f : grid_faults(w, g)) ADD_FAILURE() << f;
+}
+
+// Closes the window as its user does, which stores its position: the grid editors through
+// their "back to the main window" menu, the others by unloading.
+void close_window(QWidget* w) {
+    if (auto* g = qobject_cast<GridEditor*>(w))
+        g->mnuMain->trigger();
+    else
+        static_cast<Form*>(w)->unload();
+    Forms::destroy_unloaded();
+}
+
+// Starts the program, with the internet option on where the case needs it, and opens the
+// case's window; nullptr when it did not come up. `over` gets where the main window stood
+// before (an opener may hide it).
+QWidget* start_and_open(Program& p, const WindowCase& c, QRect* over = nullptr) {
+    if (c.internet) p.set_config("inet_flag=NO", "inet_flag=OK");
+    if (!p.start()) return nullptr;
+    Wavecart* main = p.forms.find<Wavecart>();
+    if (!main || !main->isVisible()) return nullptr;
+    QApplication::processEvents();
+    if (over) *over = main->frameGeometry();
+    QWidget* w = c.open(p, main);
+    if (w && w->isVisible()) QApplication::processEvents();
+    return w && w->isVisible() ? w : nullptr;
+}
+
 class FirstOpen : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(FirstOpen, ShowsEveryControlWholeOverTheMainWindow) {
     const WindowCase& c = GetParam();
     Program p;
-    if (c.internet) p.set_config("inet_flag=NO", "inet_flag=OK");
-    ASSERT_TRUE(p.start());
-    Wavecart* main = p.forms.find<Wavecart>();
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(main->isVisible());
-    QApplication::processEvents();
-    const QRect over = main->frameGeometry();
-
-    QWidget* w = c.open(p, main);
+    QRect over;
+    QWidget* w = start_and_open(p, c, &over);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isVisible());
-    QApplication::processEvents();
+    const Wavecart* main = p.forms.find<Wavecart>();
 
-    for (const std::string& f : controls_outside(*w)) ADD_FAILURE() << f;
-    for (const std::string& f : cut_captions(*w)) ADD_FAILURE() << f;
-    for (const GridRule& g : c.grids)
-        for (const std::string& f : grid_faults(*w, g)) ADD_FAILURE() << f;
+    expect_whole(*w, c);
 
     const QRect frame = w->frameGeometry();
     const QRect screen = w->screen()->availableGeometry();
@@ -281,6 +305,63 @@ TEST_P(FirstOpen, ShowsEveryControlWholeOverTheMainWindow) {
         EXPECT_TRUE(over.contains(frame.center())) << "not over the main window";
     }
     p.forms.unload_all();
+}
+
+// The window opened again in the same run, after a restart with the position file the first
+// run left, and after a restart with a stored size too small: it keeps what it needs every
+// time, and the size it stored is the size it had.
+TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
+    const WindowCase& c = GetParam();
+    Program p;
+    QWidget* w = start_and_open(p, c);
+    ASSERT_NE(w, nullptr);
+    Wavecart* main = p.forms.find<Wavecart>();
+    const std::string section = w->objectName().toStdString();
+    const FormRect had = GetFormNormalRect(*w);
+    if (w != main) {
+        close_window(w);
+        // A window that stores its position stored the size it had.
+        const RestoredPosition stored = LoadPos(p.st, section);
+        if (stored.Width) {
+            EXPECT_EQ(*stored.Width, std::lround(had.Width));
+            EXPECT_EQ(*stored.Height, std::lround(had.Height));
+        }
+        SCOPED_TRACE("opened again in the same run");
+        // The main window again, where closing the window's opener took it away.
+        Wavecart* again = p.forms.get<Wavecart>();
+        again->show();
+        w = c.open(p, again);
+        ASSERT_TRUE(w && w->isVisible());
+        QApplication::processEvents();
+        expect_whole(*w, c);
+        close_window(w);
+    } else {
+        SavePos(p.st, *main);
+    }
+    p.forms.unload_all();
+
+    // The position file the first run left; then one written with other captions or another
+    // font, whose size is far smaller than the controls need now.
+    WindowPlacement tiny;
+    tiny.left = 100;
+    tiny.top = 80;
+    tiny.width = 120;
+    tiny.height = 90;
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "opened after a restart with a small stored size" : "opened after a restart");
+        Program again;
+        if (small) {
+            again.st.strPath = again.P;
+            SavePos(again.st, section, tiny);
+            ASSERT_NE(read_file(again.P / kPositionFile).find("[Position_" + section + "]"), std::string::npos);
+        } else {
+            fs::copy_file(p.P / kPositionFile, again.P / kPositionFile, fs::copy_options::overwrite_existing);
+        }
+        w = start_and_open(again, c);
+        ASSERT_NE(w, nullptr);
+        expect_whole(*w, c);
+        again.forms.unload_all();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, FirstOpen, testing::ValuesIn(kWindows),

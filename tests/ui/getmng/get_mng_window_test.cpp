@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace wavecart::test {
@@ -415,6 +416,14 @@ TEST_F(GetMngWindow, ProgressLabelAndManyRows) {
     EXPECT_EQ(g->Label2->text().toStdString(), "   0 /  120");
     EXPECT_EQ(cell(g, 120, 0), "   120");
     EXPECT_EQ(cell(g, 120, 1), " JA120XX");
+    // Every record number shows whole in the No column, three digits as well as one.
+    QTableWidget* grid = g->MSFlexGrid1;
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int r = 1; r <= 120; ++r) {
+        const QString no = grid->item(r, 0)->text();
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(no) + 2 * margin, grid->visualItemRect(grid->item(r, 0)).width())
+            << "\"" << no.toStdString() << "\" cut";
+    }
     set_value(g->Check1, 0);
     g->get_mng_step("JA7XX", 7);
     EXPECT_EQ(g->Label2->text().toStdString(), "   7 /  120");

@@ -204,24 +204,50 @@ TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
     EXPECT_EQ(g->shown_widths(), first);
 }
 
-TEST_F(GridEditorTest, DefaultWidthsShowTypicalValuesWholeAndStoredWidthsWin) {
-    write_file(st.input.out_name_ham_n, "\"JA1ABC\",\"24/03/09\",\"09:15U\",\"599\",\"599\",\"7\",\"RTTY\",\"100105\",\"\","
-                                        "\"J\",\"\",\"\",\"\",\"\",\"8\"\r\n");
+// The default widths show the widest value each column's format allows, whatever its
+// digits (the font's digits need not be equally wide) and modes, and every title.
+TEST_F(GridEditorTest, DefaultWidthsShowTheWidestValuesWholeAndStoredWidthsWin) {
+    static const char* const kModes[] = {"CW", "SSB", "FM", "AM", "RTTY", "SSTV", "PSK31", "PSK63", "Other", "CW"};
+    std::string file;
+    for (int d = 0; d <= 9; ++d) {
+        const std::string n(1, static_cast<char>('0' + d));
+        const std::string two = n + n;
+        file += "\"JA1ABC/1\",\"" + two + "/" + two + "/" + two + "\",\"" + two + ":" + two + (d % 2 ? "U" : "J") +
+                "\",\"" + two + n + "\",\"" + two + n + "\",\"" + two + two + "\",\"" + kModes[d] + "\",\"" + two + two +
+                two + "\",\"PM" + two + "\",\"" + (d % 2 ? "J" : "N") + "\",\"\",\"\",\"\",\"\",\"" + n + "\"\r\n";
+    }
+    write_file(st.input.out_name_ham_n, file);
     st.settings.get_ColWidth_Grid4.clear();
     Grid4frm* g = open4();
+    ASSERT_EQ(g->model->rowCount(), 10);
     QTableView* grid = g->Grid;
     // The item's text stands between margins of the style's focus frame and one pixel.
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     const int heading = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
     for (int c = 0; c < kGridColumns; ++c) {
-        const QModelIndex i = g->model->index(0, c);
-        const QString value = i.data().toString();
-        EXPECT_LE(grid->fontMetrics().horizontalAdvance(value), grid->visualRect(i).width() - 2 * margin)
-            << value.toStdString() << " cut in column " << c;
+        for (int r = 0; r < g->model->rowCount(); ++r) {
+            const QModelIndex i = g->model->index(r, c);
+            const QString value = i.data().toString();
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(value), grid->visualRect(i).width() - 2 * margin)
+                << value.toStdString() << " cut in column " << c;
+        }
         const QString title = g->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         EXPECT_LE(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(c) - 2 * heading)
             << title.toStdString();
     }
+    // "セル幅 保存" with the default widths stores the widths shown, and they come back.
+    const std::array<int, kGridColumns> shown = g->shown_widths();
+    g->cmdGet_ColWidth->click();
+    EXPECT_EQ(st.settings.get_ColWidth_Grid4, join_grid_widths(shown));
+    g->unload();
+    Forms::destroy_unloaded();
+    g = open4();
+    for (int c = 0; c < kGridColumns; ++c)
+        for (int r = 0; r < g->model->rowCount(); ++r) {
+            const QModelIndex i = g->model->index(r, c);
+            EXPECT_LE(g->Grid->fontMetrics().horizontalAdvance(i.data().toString()), g->Grid->visualRect(i).width() - 2 * margin)
+                << "stored widths: " << i.data().toString().toStdString() << " cut in column " << c;
+        }
     g->unload();
     Forms::destroy_unloaded();
 
@@ -267,7 +293,7 @@ TEST_F(GridEditorTest, KeyboardEditing) {
     EXPECT_EQ(g->Text1->cursorPosition(), 1);
     QTest::keyClick(g->Text1, Qt::Key_Return);
     EXPECT_FALSE(g->editing());
-    EXPECT_EQ(cell(g, 1, 1), "a");  // lower case stays lower case
+    EXPECT_EQ(cell(g, 1, 1), "A");  // lower case goes in as upper case
     EXPECT_EQ(g->current_row(), 1);
     EXPECT_EQ(g->current_column(), 2);
 
@@ -366,7 +392,7 @@ TEST_F(GridEditorTest, TabLeavesThroughTheTraps) {
     QTest::keyClick(g->Grid, Qt::Key_K);
     QTest::keyClick(g->Text1, Qt::Key_Tab);
     EXPECT_FALSE(g->editing());
-    EXPECT_EQ(cell(g, 2, 1), "k");
+    EXPECT_EQ(cell(g, 2, 1), "K");
     EXPECT_EQ(g->current_column(), 2);
     EXPECT_TRUE(g->Grid->hasFocus());
 
@@ -374,7 +400,7 @@ TEST_F(GridEditorTest, TabLeavesThroughTheTraps) {
     QTest::keyClick(g->Grid, Qt::Key_Q);
     QTest::keyClick(g->Text1, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_FALSE(g->editing());
-    EXPECT_EQ(cell(g, 2, 2), "q");
+    EXPECT_EQ(cell(g, 2, 2), "Q");
     EXPECT_EQ(g->current_column(), 2);
     EXPECT_TRUE(g->Grid->hasFocus());
 
@@ -406,10 +432,10 @@ TEST_F(GridEditorTest, SaveWritesWholeRecordsAndClearsItsStatusOnAClick) {
     EXPECT_EQ(text(g->Label1->text()), "上書き保存終了");
     EXPECT_FALSE(g->has_unsaved_edits());
     const std::string expected =
-        sj("\"ja\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"山田\","
+        sj("\"JA\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"山田\","
            "\"東京都千代田区\",\"RMK1\",\"\",\"0\"\r\n"
            "\"W1AW\",\"24/03/01\",\"00:20U\",\"59\",\"59\",\"14\",\"SSB\",\"\",\"FN31\",\"M\",\"\",\"\","
-           "\"via 'K1XX'\",\"\",\"8\"\r\n"
+           "\"VIA 'K1XX'\",\"\",\"8\"\r\n"
            "\"JH2XYZ\",\"24/03/02\",\"10:00J\",\"599\",\"599\",\"21\",\"CW\",\"2002\",\"\",\"J\",\"佐藤\","
            "\"名古屋市\",\"\",\"\",\"0\"\r\n");
     EXPECT_EQ(read_file(st.input.out_name_ham_n), expected);
@@ -500,6 +526,36 @@ TEST_F(GridEditorTest, ClosingForANewInputAsksAboutUnsavedEdits) {
     ui.answer(vbNo);
     close_grid_editors(forms);
     EXPECT_EQ(read_file(st.input.out_name_ham_n).substr(0, 4), "\"X\",");
+}
+
+// The editing help says lower case is made upper case: typed single-byte lower case goes
+// into the cell and the file in upper case, in every column, while double-byte characters
+// whose second byte is a lower-case letter's code (田 93 63, 市 8E 73, ッ 83 62) and
+// half-width kana stay as they are.
+TEST_F(GridEditorTest, TypedLowerCaseGoesInAsUpperCase) {
+    Grid4frm* g = open4_active();
+    const struct {
+        int row, column;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {1, 1, "ja1abc/p", "JA1ABC/P"},
+        {1, 7, "rtty", "RTTY"},
+        {1, 9, "pm95qr", "PM95QR"},
+        {1, 11, "山田 taro", "山田 TARO"},
+        {2, 12, "市川市 ッ ｶﾜ via k1xx", "市川市 ッ ｶﾜ VIA K1XX"},
+        {3, 13, "%allja1% ｴﾝｼﾞｮｲ", "%ALLJA1% ｴﾝｼﾞｮｲ"},
+    };
+    for (const auto& c : cases) {
+        g->set_current(c.row, c.column);
+        QTest::keyClick(g->Grid, Qt::Key_F2);
+        g->Text1->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(g->Text1, Qt::Key_Return);
+        EXPECT_EQ(cell(g, c.row, c.column), c.stored) << c.typed;
+    }
+    g->cmdSave->click();
+    const std::string saved = read_file(st.input.out_name_ham_n);
+    for (const auto& c : cases) EXPECT_NE(saved.find("\"" + sj(c.stored) + "\""), std::string::npos) << c.stored;
 }
 
 TEST_F(GridEditorTest, HelpMessage) {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace wavecart;
 using wavecart::test::read_file;
 using wavecart::test::ScriptedUi;
@@ -77,7 +79,9 @@ TEST(StartupWindows, TheSettingsWindowComesBackWhereItWasLeft) {
     frmConfig* config = forms.find<frmConfig>();
     ASSERT_NE(config, nullptr);
     const double dpi = config->logicalDpiX();
-    EXPECT_EQ(config->geometry().width(), static_cast<int>(std::lround(6000 * dpi / 1440)));
+    // The stored width, unless the controls need more than it gives them.
+    EXPECT_EQ(config->geometry().width(),
+              std::max(static_cast<int>(std::lround(6000 * dpi / 1440)), config->needed_size().width()));
     EXPECT_EQ(config->geometry().left(), static_cast<int>(std::lround(1500 * dpi / 1440)));
 }
 
