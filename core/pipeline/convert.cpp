@@ -166,7 +166,6 @@ ConvertOptions take_convert_options(const AppState& st, const MainWindowBoxes& b
     o.QSL_S = qsl_mark_text(s.QSL_S);
     o.Rmks1_comment = st.Rmks1_comment;
     o.Rmks2_comment = st.Rmks2_comment;
-    o.YYYY = s.YYYY;
     o.op_name_filter = st.reader.op_name_filter;
     o.No_qsl_cty = s.No_qsl_cty;
     // The sort choice sort_set_ took from the window's sort options; when it has not run,

@@ -37,7 +37,6 @@ struct ConvertOptions {
     std::string QSL_S = " ";     // QSL sent mark: trimmed txtQSL_S, " " when empty
     std::string Rmks1_comment;   // txtRmks1 as typed (CP932)
     std::string Rmks2_comment;   // txtRmks2 as typed (CP932)
-    std::string YYYY;            // txtYYYY as typed
     std::string op_name_filter;  // txtOp_name as typed (the readers trim it)
     std::string No_qsl_cty;      // txtNo_qsl_cty as typed
     std::string Label37;         // the input-count label as shown (UTF-8)

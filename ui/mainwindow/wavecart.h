@@ -3,7 +3,6 @@
 // whose widgets are named "array(index)" (see ui/controls.h); toolbar buttons are found by
 // key with Toolbar1_Buttons("変換") and are named "Toolbar1(変換)".
 #pragma once
-#include "core/pipeline/final_pass.h"
 #include "core/pipeline/mng_web.h"
 #include "core/platform/page_fetch.h"
 #include "core/pipeline/sort_merge.h"

@@ -28,6 +28,14 @@ namespace {
 
 QString path_q(const fs::path& p) { return qs(path_text(p)); }
 
+// A display entry for one file names the file; its folder is in the tips, so a long folder
+// does not widen the menu.
+void name_file_entry(QAction* entry, const fs::path& file) {
+    entry->setText(qs(file.filename().string()));
+    entry->setToolTip(path_q(file));
+    entry->setStatusTip(path_q(file));
+}
+
 // The manager look-up state of an input without a look-up log.
 void show_not_searched(Wavecart& w) {
     set_fore_qb(w.Label33, kGreen);
@@ -117,10 +125,7 @@ void show_input(Wavecart& w, const InputShown& shown) {
     w.cmdDisp_con_n_new->setToolTip(path_q(in.out_name_con_n));
     w.cmdDisp_ham_n_new->setToolTip(path_q(in.out_name_ham_n));
     w.Frame04->setToolTip(qs(path_text(in.out_name_con_n) + " の Ｓｏｒｔ 順の指定"));
-    // The entry names the list; its folder is in the tip, so a long folder does not widen the menu.
-    w.mnuDisp_dup->setText(qs(in.dup_name.filename().string()));
-    w.mnuDisp_dup->setToolTip(path_q(in.dup_name));
-    w.mnuDisp_dup->setStatusTip(path_q(in.dup_name));
+    name_file_entry(w.mnuDisp_dup, in.dup_name);
     w.Toolbar1_Buttons(QString::fromUtf8("＊．ｄｕｐ"))->setToolTip(path_q(in.dup_name));
 
     // The count of this input stands in one of the two count labels; the other one is
@@ -151,7 +156,7 @@ void show_input(Wavecart& w, const InputShown& shown) {
         w.mnuDisp_Get_Mng_result->setEnabled(true);
         w.cmdDisp_Get_Mng_result->setEnabled(true);
         w.cmdDisp_Get_Mng_result->setToolTip(path_q(in.Get_Mng_result_name));
-        w.mnuDisp_Get_Mng_result->setText(path_q(in.Get_Mng_result_name));
+        name_file_entry(w.mnuDisp_Get_Mng_result, in.Get_Mng_result_name);
     } else {
         show_not_searched(w);
     }

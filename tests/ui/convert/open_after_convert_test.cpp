@@ -176,11 +176,16 @@ TEST_F(OpenAfterConvert, TheDupeListEntryNamesTheFileAndTipsItsFolder) {
     for (int i = 0; i < 6; ++i) deep /= "a folder with a rather long name " + std::to_string(i);
     fs::create_directories(deep);
     fs::copy_file(folder.log("cq6.all"), deep / "cq6.all");
+    // A manager look-up log of the same log: its entry is enabled and names it the same way.
+    test::write_file(deep / "cq6.mng_rslt", "x\r\n");
     open(deep / "cq6.all");
     ASSERT_EQ(st.input.in_name, deep / "cq6.all");
     EXPECT_EQ(w.mnuDisp_dup->text(), "cq6.dup");
     EXPECT_EQ(w.mnuDisp_dup->toolTip(), qs(path_text(deep / "cq6.dup")));
     EXPECT_EQ(w.mnuDisp_dup->statusTip(), qs(path_text(deep / "cq6.dup")));
+    ASSERT_TRUE(w.mnuDisp_Get_Mng_result->isEnabled());
+    EXPECT_EQ(w.mnuDisp_Get_Mng_result->text(), "cq6.mng_rslt");
+    EXPECT_EQ(w.mnuDisp_Get_Mng_result->toolTip(), qs(path_text(deep / "cq6.mng_rslt")));
     EXPECT_EQ(w.mnuDisp->sizeHint().width(), width);
 }
 
