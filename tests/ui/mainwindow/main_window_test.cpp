@@ -532,11 +532,13 @@ TEST_F(MainWindow, TheStatusSeamWritesIntoTheWindowsStatusLine) {
 // A failed look-up's long status, and any long text in a label the program writes while it
 // runs, leave the window's width and least size as they were; the label keeps the whole
 // text and stays inside the window.
+// A changed text or a shown widget reaches the window's layout one level of widgets per
+// round of events.
+void settle() {
+    for (int round = 0; round < 10; ++round) QApplication::processEvents();
+}
+
 TEST_F(MainWindow, ALongStatusNeverWidensTheWindow) {
-    // A changed text reaches the window's layout one level of widgets per round of events.
-    auto settle = [] {
-        for (int round = 0; round < 10; ++round) QApplication::processEvents();
-    };
     auto* w = forms.get<Wavecart>();
     w->show();
     settle();
@@ -582,9 +584,6 @@ TEST_F(MainWindow, ALongStatusNeverWidensTheWindow) {
 // it ("任意" shows the free prefix box); the window keeps its width and least size whatever
 // is chosen, and in every order.
 TEST_F(MainWindow, NoOptionChoiceWidensTheWindow) {
-    auto settle = [] {
-        for (int round = 0; round < 10; ++round) QApplication::processEvents();
-    };
     auto* w = forms.get<Wavecart>();
     w->show();
     settle();
