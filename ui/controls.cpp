@@ -68,10 +68,6 @@ void set_value(QRadioButton* button, bool selected) {
 
 void select(OptionArray& group, int index) { set_value(group(index), true); }
 
-void clear_selection(OptionArray& group) {
-    for (const auto& [i, b] : group) set_value(b, false);
-}
-
 void set_text(QLineEdit* box, const QString& text) {
     if (box->text() != text) box->setText(text);
 }

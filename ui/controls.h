@@ -103,8 +103,6 @@ void set_value(QCheckBox* box, int state);
 void set_value(QRadioButton* button, bool selected);
 // Selects member `index` of an option array; a missing member is a fault.
 void select(OptionArray& group, int index);
-// Deselects every member of an option array.
-void clear_selection(OptionArray& group);
 // Puts a text into a text box.
 void set_text(QLineEdit* box, const QString& text);
 // Puts a text into a combo box: its edit text when it is editable, else the item of that

@@ -150,7 +150,8 @@ public:
     MasterTables getmng_master;
     std::string GetMng_web_flag;
 
-    // Destroys the windows that were unloaded and are waiting to be destroyed.
+    // Destroys the windows that were unloaded and are waiting to be destroyed (the event loop
+    // does it by itself; a test without one calls this before it loads a window again).
     static void destroy_unloaded();
 
     // Where the main window stands (its frame), or stood last when it is hidden or gone;

@@ -29,15 +29,9 @@ WindowPlacement placement_of(const QWidget& window) {
     return p;
 }
 
-FormRect GetFormNormalRect(const QWidget& window) { return GetFormNormalRect(placement_of(window)); }
-
 void SavePos(AppState& st, std::string_view window_name, const QWidget& window) {
     SavePos(st, window_name, placement_of(window));
 }
-
-void SavePos(AppState& st, const QWidget& window) { SavePos(st, window.objectName().toStdString(), window); }
-
-void LoadPos(AppState& st, QWidget& window) { LoadPos(st, window.objectName().toStdString(), window); }
 
 void LoadPos(AppState& st, std::string_view window_name, QWidget& window) {
     const RestoredPosition r = LoadPos(st, window_name);

@@ -16,18 +16,13 @@ namespace wavecart {
 // The window's state and normal (restored) rectangle in pixels, with the screen's logical DPI.
 WindowPlacement placement_of(const QWidget& window);
 
-// The window's normal rectangle in twips.
-FormRect GetFormNormalRect(const QWidget& window);
-
-// Saves the window's position into the section of `window_name` (its objectName when not given).
+// Saves the window's position into the section of `window_name`.
 void SavePos(AppState& st, std::string_view window_name, const QWidget& window);
-void SavePos(AppState& st, const QWidget& window);
 
 // Restores the window's size, place and state from its section. The normal rectangle is
 // applied first, then a stored state, so that a window restored maximised comes back to
 // its normal place when the user restores it.
 void LoadPos(AppState& st, std::string_view window_name, QWidget& window);
-void LoadPos(AppState& st, QWidget& window);
 
 // Whether the window's last restore gave it a stored place (Left or Top) or a stored size
 // (Width or Height).
@@ -61,7 +56,6 @@ WAVECART_POSITION_PAIR(Grid5frm)
 WAVECART_POSITION_PAIR(frmGet_MNG)
 WAVECART_POSITION_PAIR(frmCheck_bak_qso_mas)
 WAVECART_POSITION_PAIR(frmRTCL_v4)
-WAVECART_POSITION_PAIR(frmDisp2)
 WAVECART_POSITION_PAIR(frmDisp3)
 WAVECART_POSITION_PAIR(frmDisp4)
 WAVECART_POSITION_PAIR(frmMode)

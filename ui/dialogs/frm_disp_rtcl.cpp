@@ -136,12 +136,7 @@ void ConverterViewer::resizeEvent(QResizeEvent* event) {
     guarded(st(), "Private sub Form_Resize()", [&] { Form_Resize(); });
 }
 
-// ---- the three viewers ----
-
-frmDisp2::frmDisp2(Forms& forms) : ConverterViewer(forms, "frmDisp2", " 入力：\u3000") {}
-fs::path frmDisp2::file_shown() const { return st().input.in_name; }
-void frmDisp2::load_position() { ini::LoadPos_frmDisp2(st(), *this); }
-void frmDisp2::save_position() { ini::SavePos_frmDisp2(st(), *this); }
+// ---- the two viewers ----
 
 frmDisp3::frmDisp3(Forms& forms) : ConverterViewer(forms, "frmDisp3", " 出力 TXT：\u3000") {}
 fs::path frmDisp3::file_shown() const {

@@ -1,8 +1,7 @@
 // The text file viewers: one line of a Shift-JIS file per list row, filled through ListBoxHS
 // so that long lines scroll sideways. ConverterViewer is their shared base. The converter
 // viewers of the RTCL version 4 converter window: frmDisp3 shows the zLog TXT file made last,
-// frmDisp4 the zLog ALL file, frmDisp2 the chosen input log; closing one shows the converter
-// window again. The main window's viewer frmDisp lives in ui/dialogs/frm_disp.h. Each viewer
+// frmDisp4 the zLog ALL file; closing one shows the converter window again. The main window's viewer frmDisp lives in ui/dialogs/frm_disp.h. Each viewer
 // reads its file once, when it loads; a file that is missing or unreadable gives an empty list.
 #pragma once
 #include "ui/dialogs/list_box_hs.h"
@@ -59,18 +58,6 @@ private:
     int max_width_;
     int max_height_;
     bool resizing_ = false;
-};
-
-// The input log.
-class frmDisp2 : public ConverterViewer {
-    Q_OBJECT
-public:
-    explicit frmDisp2(Forms& forms);
-
-protected:
-    std::filesystem::path file_shown() const override;
-    void load_position() override;
-    void save_position() override;
 };
 
 // The zLog TXT file ("_log2z.txt").

@@ -265,7 +265,6 @@ void frmRTCL_v4::Form_Unload(int& Cancel) {
 
 void frmRTCL_v4::hand_back() {
     Forms& f = forms();
-    if (auto* v = f.find<frmDisp2>()) v->unload();
     if (auto* v = f.find<frmDisp3>()) v->unload();
     if (auto* v = f.find<frmDisp4>()) v->unload();
 

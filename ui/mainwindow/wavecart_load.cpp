@@ -487,7 +487,7 @@ void Wavecart::set_Option5() {
     st().main.Option5_index = k;
 }
 
-void Wavecart::LoadPos_Wavecart() { LoadPos(st(), *this); }
+void Wavecart::LoadPos_Wavecart() { ini::LoadPos_Wavecart(st(), *this); }
 
 void Wavecart::disp_hdb_name() {
     AppState& s = st();

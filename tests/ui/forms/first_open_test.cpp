@@ -317,7 +317,7 @@ TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
     ASSERT_NE(w, nullptr);
     Wavecart* main = p.forms.find<Wavecart>();
     const std::string section = w->objectName().toStdString();
-    const FormRect had = GetFormNormalRect(*w);
+    const FormRect had = GetFormNormalRect(placement_of(*w));
     if (w != main) {
         close_window(w);
         // A window that stores its position stored the size it had.
@@ -336,7 +336,7 @@ TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
         expect_whole(*w, c);
         close_window(w);
     } else {
-        SavePos(p.st, *main);
+        ini::SavePos_Wavecart(p.st, *main);
     }
     p.forms.unload_all();
 

@@ -178,7 +178,8 @@ TEST(ControlValues, OptionArraySelectsOneMemberAndRunsItsClickOnce) {
     group(3)->click();
     EXPECT_EQ(clicked, (std::vector<int>{2, 0, 3}));
     EXPECT_THROW(select(group, 4), AppFault);
-    clear_selection(group);
+    // Code may deselect the selected member of the exclusive group, leaving none selected.
+    set_value(group(3), false);
     EXPECT_EQ(group.selected(), -1);
 }
 

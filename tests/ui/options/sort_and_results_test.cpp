@@ -11,6 +11,11 @@ namespace {
 
 using namespace test;
 
+// Leaves no member of an option array selected.
+void deselect_all(OptionArray& group) {
+    for (const auto& [i, b] : group) set_value(b, false);
+}
+
 TEST_F(OptionsWindow, SortSetTakesTheSelectedMembers) {
     Wavecart* w = load();
     struct Step {
@@ -23,7 +28,7 @@ TEST_F(OptionsWindow, SortSetTakesTheSelectedMembers) {
         {[](Wavecart& x) { x.Option08(0)->click(); }, 1, 1},
         {[](Wavecart& x) { x.Option02(2)->click(); }, 1, 3},
         // No member selected: no split, and the key order of the last run stays.
-        {[](Wavecart& x) { clear_selection(x.Option08); clear_selection(x.Option02); }, 0, 3},
+        {[](Wavecart& x) { deselect_all(x.Option08); deselect_all(x.Option02); }, 0, 3},
     };
     for (const Step& s : steps) {
         s.click(*w);

@@ -590,14 +590,6 @@ TEST_F(RtclWindow, AViewerOfAFileThatIsGoneShowsAnEmptyList) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(RtclWindow, TheInputViewerListsTheInput) {
-    st.input.in_name = logs / "input.txt";
-    write_file(st.input.in_name, "a\r\nb\r\nc");
-    auto* v = forms.get<frmDisp2>();
-    EXPECT_EQ(rows_of(v->List1), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(v->windowTitle(), u(" 入力：\u3000") + qs(path_text(st.input.in_name)));
-}
-
 // Each window comes back where it was left, from its own section.
 TEST_F(RtclWindow, EachWindowRestoresItsOwnSection) {
     auto place = [&](const char* name, int left) {
@@ -609,11 +601,10 @@ TEST_F(RtclWindow, EachWindowRestoresItsOwnSection) {
         SavePos(st, name, p);
     };
     place("frmRTCL_v4", 20);
-    place("frmDisp2", 40);
     place("frmDisp3", 60);
     place("frmDisp4", 80);
     const std::pair<Form*, int> windows[] = {
-        {forms.get<frmRTCL_v4>(), 20}, {forms.get<frmDisp2>(), 40}, {forms.get<frmDisp3>(), 60}, {forms.get<frmDisp4>(), 80}};
+        {forms.get<frmRTCL_v4>(), 20}, {forms.get<frmDisp3>(), 60}, {forms.get<frmDisp4>(), 80}};
     for (const auto& [w, left] : windows) {
         EXPECT_EQ(w->geometry(), QRect(left, 30, 500, 400)) << w->objectName().toStdString();
     }

@@ -22,16 +22,16 @@ TEST(WindowPositionOnScreen, AWindowComesBackWhereItWasLeft) {
     first.setObjectName("frmDate");
     first.setGeometry(40, 60, 320, 200);
     first.show();
-    SavePos(st, first);
+    ini::SavePos_frmDate(st, first);
     const double dpi = first.logicalDpiX();
-    const FormRect r = GetFormNormalRect(first);
+    const FormRect r = GetFormNormalRect(placement_of(first));
     EXPECT_FLOAT_EQ(r.Width, static_cast<float>(320 * 1440 / dpi));
     EXPECT_NE(read_file(tmp / "Wavecart_posi.ini").find("[Position_frmDate]\r\nWindowState=0\r\n"), std::string::npos);
 
     QWidget second;
     second.setObjectName("frmDate");
     second.setGeometry(0, 0, 100, 100);
-    LoadPos(st, second);
+    ini::LoadPos_frmDate(st, second);
     EXPECT_EQ(second.geometry(), QRect(40, 60, 320, 200));
     EXPECT_FALSE(second.isMaximized());
 }
@@ -47,13 +47,13 @@ TEST(WindowPositionOnScreen, AMaximisedWindowKeepsItsNormalRectangle) {
     w.setGeometry(30, 40, 300, 200);
     w.show();
     w.showMaximized();
-    SavePos(st, w);
+    ini::SavePos_Grid4frm(st, w);
     const std::string f = read_file(tmp / "Wavecart_posi.ini");
     EXPECT_NE(f.find("WindowState=2\r\n"), std::string::npos);
 
     QWidget again;
     again.setObjectName("Grid4frm");
-    LoadPos(st, again);
+    ini::LoadPos_Grid4frm(st, again);
     EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
     again.show();
     again.showNormal();
