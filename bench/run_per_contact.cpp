@@ -106,15 +106,12 @@ int run(const fs::path& dir) {
     opt.zone_prefix = "CQ = ";
     opt.drive_path = st.drive_path;
     opt.temp_path = st.temp_path;
-    const char* row1[][2] = {{"MNG", "MNG"}, {"Zone", "ZONE"}, {"memo", "memo"}, {"OP", "OP"}};
-    for (int i = 0; i < 4; ++i) {
-        opt.rmks.rows[0][i] = row1[i][0];
-        opt.rmks.items[0][i] = row1[i][1];
-        opt.rmks.mark_placed(row1[i][0]);
-    }
-    opt.rmks.item_count[0] = 4;
-    opt.rmks.rows[1][0] = opt.rmks.items[1][0] = "Rcvd";
-    opt.rmks.item_count[1] = 1;
+    const char* row1[] = {"MNG", "Zone", "memo", "OP"};
+    for (int i = 0; i < 4; ++i) opt.rmks.rows[0][i] = row1[i];
+    opt.rmks.rows[1][0] = "Rcvd";
+    RmksStoredLists lists;
+    opt.rmks.compact(1, lists);
+    opt.rmks.compact(2, lists);
     st.settings = opt.settings;
     EntityTables entity;
     MasterTables masters;

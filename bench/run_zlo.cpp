@@ -47,8 +47,9 @@ int read(const char* path, const char* folder) {
     st.input.in_name = path;
     st.input.f_type = "zlo";
     st.settings.Check17 = "1";
-    st.rmks.mark_placed("memo");
-    st.rmks.mark_placed("OP");
+    st.rmks.rows[0] = {"memo", "OP"};
+    wavecart::RmksStoredLists lists;
+    st.rmks.compact(1, lists);
     auto t0 = std::chrono::steady_clock::now();
     auto r = wavecart::read_zlo(st);
     auto t1 = std::chrono::steady_clock::now();

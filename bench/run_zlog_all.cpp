@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     st.input.kind = "A";
     st.drive_path = argv[3];
     st.settings.Check17 = "1";
-    st.rmks.mark_placed("OP");
-    st.rmks.mark_placed("memo");
+    st.rmks.rows[0] = {"OP", "memo"};
+    wavecart::RmksStoredLists lists;
+    st.rmks.compact(1, lists);
     try {
         const auto r = wavecart::a_2_t(st);
         std::printf("%ld contacts\n", r.written);

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (r.contacts != static_cast<long>(expected.size()) || r.written != r.contacts) std::abort();
     if (st.counters.zlog1_rec_count != r.written) std::abort();
-    const long count = adif ? count_adif_records(text) : count_cbr_contacts(text);
+    const long count = adif ? count_in_name_adi(st, text) : count_in_name_cbr(st, text);
     if (count != r.contacts) std::abort();
 
     const std::vector<Contact> back = read_zlog1(out);

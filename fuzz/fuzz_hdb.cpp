@@ -31,10 +31,16 @@ const std::filesystem::path& work_dir() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto& dir = work_dir();
+    const auto path = dir / "Hamlog.hdb";
+    {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     bool opened = false;
     try {
         wavecart::HdbFile db;
-        db.open_bytes(bytes, "fuzz.hdb");
+        db.open(path);
         opened = true;
         for (std::int64_t r = 1; r <= db.rcount(); ++r) {
             db.read(r);
@@ -44,13 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!opened) return 0;
 
-    // The same bytes through the whole rebuild of one kind.
-    const auto& dir = work_dir();
-    const auto path = dir / "Hamlog.hdb";
-    {
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    // The same file through the whole rebuild of one kind.
     wavecart::SilentUi ui;
     wavecart::AppState st(ui);
     st.strPath = dir;

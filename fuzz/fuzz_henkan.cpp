@@ -94,14 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     opt.zone_prefix = "CQ = ";
     opt.prov_prefix = "Province = ";
     opt.drive_path = st.drive_path;
-    const char* items[][2] = {{"MNG", "MNG"}, {"Zone", "ZONE"}, {"IOTA", "IOTA"}, {"Calls", "Calls"}, {"Rcvd", "Rcvd"}};
-    for (int i = 0; i < 5; ++i) {
-        opt.rmks.rows[i % 2][i / 2] = items[i][0];
-        opt.rmks.items[i % 2][i / 2] = items[i][1];
-        opt.rmks.mark_placed(items[i][0]);
-    }
-    opt.rmks.item_count[0] = 3;
-    opt.rmks.item_count[1] = 2;
+    const char* items[] = {"MNG", "Zone", "IOTA", "Calls", "Rcvd"};
+    for (int i = 0; i < 5; ++i) opt.rmks.rows[i % 2][i / 2] = items[i];
+    RmksStoredLists lists;
+    opt.rmks.compact(1, lists);
+    opt.rmks.compact(2, lists);
     if (d & 32) opt.rmks.widths[0] = "6";
     st.settings = s;
 

@@ -67,7 +67,7 @@ void layout_history(const fs::path& dir, std::string_view bytes) {
     }
     write_layout_history(path, h.records);
     if (read_layout_history(path).records.size() != h.records.size()) std::abort();
-    append_layout_history(path, history_line("name", rmks_new_file_defaults()));
+    append_layout_history(path, history_line("name", rmks_editor_defaults()));
     if (read_layout_history(path).records.size() != h.records.size() + 1) std::abort();
 }
 

@@ -33,8 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.settings.Check17 = (options & 2) ? "1" : "0";
     st.settings.Check02 = (options & 4) ? "1" : "0";
     st.reader.op_name_filter = (options & 8) ? "OP1" : "";
-    if (options & 16) st.rmks.mark_placed("OP");
-    if (options & 32) st.rmks.mark_placed("memo");
+    int placed = 0;  // the items the layout's compaction finds in row 1
+    if (options & 16) st.rmks.rows[0][placed++] = "OP";
+    if (options & 32) st.rmks.rows[0][placed++] = "memo";
+    RmksStoredLists lists;
+    st.rmks.compact(1, lists);
     if (!rtcl_v4_open(st, log, form).taken) return 0;
     if (st.input.in_rec_count * static_cast<long>(rtcl_v4_record_size(form)) != static_cast<long>(size - 1))
         std::abort();

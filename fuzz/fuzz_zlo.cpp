@@ -47,9 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.settings.Check02 = (options & 1) ? "1" : "0";
     st.settings.Check17 = (options & 2) ? "1" : "0";
     st.reader.op_name_filter = (options & 4) ? "OP1" : "";
-    if (options & 8) st.rmks.mark_placed("memo");
-    if (options & 16) st.rmks.mark_placed("memo=");
-    if (options & 32) st.rmks.mark_placed("OP");
+    int placed = 0;  // the items the layout's compaction finds in row 1
+    if (options & 8) st.rmks.rows[0][placed++] = "memo";
+    if (options & 16) st.rmks.rows[0][placed++] = "memo=";
+    if (options & 32) st.rmks.rows[0][placed++] = "OP";
+    wavecart::RmksStoredLists lists;
+    st.rmks.compact(1, lists);
     st.settings.Rmks1_cfg = (options & 64) ? "Zone,IOTA,$DX,Calls,,,,,,,," : ",,,,,,,,,,,,";
     try {
         wavecart::read_zlo_head(st);

@@ -75,9 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.settings.Check02 = opt.op_ticked ? "1" : "0";
     st.settings.YYYY = opt.year;
     st.reader.op_name_filter = flags & 64 ? "OP1" : "";
-    if (opt.want_op) st.rmks.mark_placed("OP");
-    if (opt.want_memo) st.rmks.mark_placed("memo");
-    if (opt.want_iota) st.rmks.mark_placed("IOTA");
+    int placed = 0;  // the items the layout's compaction finds in row 1
+    if (opt.want_op) st.rmks.rows[0][placed++] = "OP";
+    if (opt.want_memo) st.rmks.rows[0][placed++] = "memo";
+    if (opt.want_iota) st.rmks.rows[0][placed++] = "IOTA";
+    RmksStoredLists lists;
+    st.rmks.compact(1, lists);
     for (const bool all : {true, false}) {
         const std::filesystem::path log = folder() / (all ? "in.all" : "in.txt");
         write_file_atomic(log, text);

@@ -185,7 +185,6 @@ std::string shorten(std::string_view utf8_path, long width, bool blanks_to_under
 }  // namespace
 
 std::string ShortenPath40(std::string_view utf8_path) { return shorten(utf8_path, 40, false); }
-std::string ShortenPath40b(std::string_view utf8_path) { return shorten(utf8_path, 30, false); }
 std::string ShortenPathN(std::string_view utf8_path, long width) { return shorten(utf8_path, width, true); }
 
 std::optional<fs::path> find_nocase(const fs::path& dir, std::string_view name) {

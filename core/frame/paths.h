@@ -42,10 +42,9 @@ long count_text_lines(std::string_view text);
 // The text before the first NUL byte.
 std::string_view TrimAtNull(std::string_view text);
 
-// A path fitted into a label of 40, 30 or `width` bytes of CP932: the head of the path, then
+// A path fitted into a label of 40 or `width` bytes of CP932: the head of the path, then
 // ".../" and the last component. ShortenPathN also turns blanks into "_" when it shortens.
 std::string ShortenPath40(std::string_view utf8_path);
-std::string ShortenPath40b(std::string_view utf8_path);
 std::string ShortenPathN(std::string_view utf8_path, long width);
 
 // DOS-style wildcard match ("?" one character, "*" any run), without regard to ASCII case.

@@ -251,7 +251,8 @@ Contact adif_contact(const AdifRecord& r) {
     return c;
 }
 
-long count_adif_records(std::string_view text) {
+long count_in_name_adi(const AppState& st, std::string_view text) {
+    if (st.input.f_type != "adi") return 0;
     AdifRecordReader reader(text, std::string());
     AdifRecord r;
     long n = 0;
@@ -292,18 +293,9 @@ OpenCheck FileOpen_adi_check(AppState& st, const std::filesystem::path& chosen) 
     st.input.f_type = "adi";
     st.trace.line("   count_in_name_adi");
     r.outcome = OpenCheck::Passed;
-    r.count = count_adif_records(text);
+    r.count = count_in_name_adi(st, text);
     r.count_caption = count_caption(r.count);
     return r;
-}
-
-long count_in_name_adi(AppState& st) {
-    if (st.input.f_type != "adi") return 0;
-    try {
-        return count_adif_records(read_whole_file(st.input.in_name));
-    } catch (const std::filesystem::filesystem_error&) {
-        throw InputError(path_text(st.input.in_name), 0, "ファイルを読めません");
-    }
 }
 
 ReadResult henkan_adi_2_t(AppState& st) {

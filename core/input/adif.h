@@ -67,9 +67,6 @@ private:
 // The contact of one record as the intermediate log writes it.
 Contact adif_contact(const AdifRecord& r);
 
-// The number of records the reader reads from the text (counted up to the first fault).
-long count_adif_records(std::string_view text);
-
 // The opener's check of the chosen file: some field must be "<RST_SENT:" (any letter
 // case). The ADIF menu command clears the Cabrillo follow-up flag. Passed: in_name and
 // in_name_save name the file, f_type is "adi" and the records are counted. Not an ADIF
@@ -77,8 +74,10 @@ long count_adif_records(std::string_view text);
 // input as it was.
 OpenCheck FileOpen_adi_check(AppState& st, const std::filesystem::path& chosen);
 
-// count_in_name_adi: the record count of in_name when f_type is "adi" (else 0).
-long count_in_name_adi(AppState& st);
+// count_in_name_adi: the record count of in_name, whose text the caller has read, when
+// f_type is "adi" (else 0): the records the reader reads from it (counted up to the first
+// fault). The opener counts through it.
+long count_in_name_adi(const AppState& st, std::string_view text);
 
 // The reader: every record of in_name becomes a line of "zlog_1.txt" in the work folder
 // (no operator filter). A file it cannot read through is an InputError and no

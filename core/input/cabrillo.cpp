@@ -27,7 +27,9 @@ std::string read_log(const std::filesystem::path& path) {
 
 std::string count_caption(long count) { return std::to_string(count) + " 件"; }
 
-long count_cbr_contacts(std::string_view text) {
+long count_in_name_cbr(AppState& st, std::string_view text) {
+    st.trace.line("Private sub count_in_name_cbr()");
+    if (st.input.f_type != "cbr") return 0;
     TextLines lines(text);
     std::string_view line;
     long n = 0;
@@ -59,25 +61,17 @@ OpenCheck FileOpen_cbr_check(AppState& st, const std::filesystem::path& chosen) 
     st.input.in_name_save = chosen;
     st.input.f_type = "cbr";
     st.input.cbr_txt_flag = true;
-    st.trace.line("Private sub count_in_name_cbr()");
     r.outcome = OpenCheck::Passed;
-    r.count = count_cbr_contacts(text);
+    r.count = count_in_name_cbr(st, text);
     r.count_caption = count_caption(r.count);
     return r;
-}
-
-long count_in_name_cbr(AppState& st) {
-    st.trace.line("Private sub count_in_name_cbr()");
-    if (st.input.f_type != "cbr") return 0;
-    return count_cbr_contacts(read_log(st.input.in_name));
 }
 
 ReadResult henkan_cbr_2_t(AppState& st) {
     st.trace.line("Private sub henkan_cbr_2_t()");
     const std::filesystem::path path = st.input.in_name;
     const std::string text = read_log(path);
-    st.trace.line("Private sub count_in_name_cbr()");
-    const long nj_rec = count_cbr_contacts(text);
+    const long nj_rec = count_in_name_cbr(st, text);
 
     Zlog1Writer out(st, operator_filter(st));
     const bool freq_option = st.settings.Check17 != "0";

@@ -19,12 +19,10 @@ inline constexpr const char* kNotCabrilloText = "Cabrillo ﾌｧｲﾙではあ�
 // failure text and f_type is kept. An unreadable or empty file leaves the input as it was.
 OpenCheck FileOpen_cbr_check(AppState& st, const std::filesystem::path& chosen);
 
-// The number of contact lines after line 1 of a Cabrillo text.
-long count_cbr_contacts(std::string_view text);
-
-// count_in_name_cbr: the contact count of in_name when f_type is "cbr" (else 0); an
-// InputError when the file cannot be read.
-long count_in_name_cbr(AppState& st);
+// count_in_name_cbr: the contact count of in_name, whose text the caller has read, when
+// f_type is "cbr" (else 0): the contact lines after line 1. The opener and the reader count
+// through it.
+long count_in_name_cbr(AppState& st, std::string_view text);
 
 // The reader: every contact line of in_name becomes a line of "zlog_1.txt" in the work
 // folder (operator filter applied). A line it cannot read is an InputError and no

@@ -174,14 +174,6 @@ long rtcl_text_to_zlog(AppState& st, RtclGeneration g, ZlogFileKind kind) {
     return lines;
 }
 
-std::optional<std::filesystem::path> rtcl_text_open_to_zlog(AppState& st, const std::filesystem::path& chosen,
-                                                            RtclGeneration g, ZlogFileKind kind) {
-    st.ui.status("", 0);
-    if (!rtcl_text_open(st, chosen, g).taken) return std::nullopt;
-    rtcl_text_to_zlog(st, g, kind);
-    return kind == ZlogFileKind::Txt ? st.input.out_name_l2z_txt : st.input.out_name_l2z_all;
-}
-
 // ---- RTCL version 4 work files ----
 
 std::string rtcl_v4_mode_text(std::string_view mode_item) {

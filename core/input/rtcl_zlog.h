@@ -31,14 +31,9 @@ AllRecord rtcl_text_all_record(const std::vector<std::string>& items, RtclGenera
 // Writes the zLog file of the RTCL text log st.input.in_name next to it (whole or nothing),
 // sets out_name_l2z_txt or out_name_l2z_all and the status line. A line of another item
 // count than the generation's is an InputError and nothing is written. Returns the number
-// of contact lines.
+// of contact lines. The menu commands that only make a zLog file run it after the opener
+// of the generation has taken the chosen log.
 long rtcl_text_to_zlog(AppState& st, RtclGeneration g, ZlogFileKind kind);
-
-// The menu commands that only make a zLog file: the opener's work for the chosen file,
-// then, only when the file was taken, the conversion. Returns the written file, or nothing
-// when the file was refused.
-std::optional<std::filesystem::path> rtcl_text_open_to_zlog(AppState& st, const std::filesystem::path& chosen,
-                                                            RtclGeneration g, ZlogFileKind kind);
 
 // ---- RTCL version 4 work files ----
 

@@ -37,10 +37,6 @@ std::optional<int> rmks_item_index(const std::string& caption) {
     return std::nullopt;
 }
 
-RmksStoredLists rmks_new_file_defaults() {
-    return {utf8_to_cp932("ｺﾝﾃｽﾄ,,,,,,,,,,,,"), "MNG,$DX,,,,,,,,,,,", kZeroWidths, kZeroWidths};
-}
-
 RmksStoredLists rmks_editor_defaults() {
     return {"MNG,$DX,Rmks1,Zone,IOTA,,,,,,,,", "Rcvd,memo=,,,,,,,,,,,", kZeroWidths, kZeroWidths};
 }
@@ -251,10 +247,4 @@ bool RemarksLayout::placed(const std::string& caption) const {
     return j && rmks_item_placed[*j] == 1;
 }
 
-}  // namespace wavecart
-
-namespace wavecart {
-void RemarksLayout::mark_placed(const std::string& caption) {
-    if (auto j = rmks_item_index(caption)) rmks_item_placed[*j] = 1;
-}
 }  // namespace wavecart

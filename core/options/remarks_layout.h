@@ -24,8 +24,6 @@ struct RmksStoredLists {
     std::string Rmks1_cfg, Rmks2_cfg, Rmks1_cfg_len, Rmks2_cfg_len;
 };
 
-// The layout a settings file made new starts with.
-RmksStoredLists rmks_new_file_defaults();
 // The editor's defaults (all four lists at once when any is empty).
 RmksStoredLists rmks_editor_defaults();
 // The defaults of the rebuild from the rows.
@@ -94,8 +92,6 @@ public:
 
     // True when the item of this caption (CP932) is placed (in the hand-over flags).
     bool placed(const std::string& caption) const;
-    // Marks the item of this caption (CP932) placed, as a compaction that found it would.
-    void mark_placed(const std::string& caption);
 
 private:
     void remove_duplicates(int r, int pos);

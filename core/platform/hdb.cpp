@@ -61,17 +61,6 @@ void HdbFile::open(const std::filesystem::path& path) {
     }
 }
 
-void HdbFile::open_bytes(std::string_view bytes, const std::string& name) {
-    close();
-    data_ = bytes;
-    try {
-        parse(name);
-    } catch (...) {
-        close();
-        throw;
-    }
-}
-
 void HdbFile::close() {
     current_ = {};
     live_.clear();

@@ -39,9 +39,6 @@ public:
     // length that does not match the descriptors, a record count beyond the file's size,
     // a field the logbook always has missing).
     void open(const std::filesystem::path& path);
-    // Opens a table already in memory (the bytes must outlive the reader); `name` names it
-    // in messages.
-    void open_bytes(std::string_view bytes, const std::string& name);
     void close();
     bool is_open() const { return !data_.empty(); }
 

@@ -250,15 +250,6 @@ void derive_use_flags(Settings& s) {
 
 }  // namespace
 
-const std::vector<std::string>& main_section_keys() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const auto& k : main_keys()) n.emplace_back(k.name);
-        return n;
-    }();
-    return names;
-}
-
 std::string normalise_width_list(const std::string& list) {
     std::string s = list;
     if (!s.empty() && s[0] == ',') s = "0" + s;
@@ -321,9 +312,6 @@ void ini_write(SettingsStore& st) {
     st.ini_state.ini_section = kWorkFile;
     write_setting_keys(st);
 }
-
-void ini_read_mode(SettingsStore& st) { ini_read(st); }
-void ini_write_mode(SettingsStore& st) { ini_write(st); }
 
 void ini_write_fdt(SettingsStore& st) {
     st.ini_state.ini_path = in_program_folder(st, kFdtFile);

@@ -40,11 +40,6 @@ void ini_write_fdt(SettingsStore& st);
 void ini_read_Zone_moji(SettingsStore& st);
 void ini_write_Zone_moji(SettingsStore& st);
 
-// The mode-table window loads and saves its table through these: always the working copy
-// Wavecart.ini (as ini_read / ini_write), whichever file was selected before.
-void ini_read_mode(SettingsStore& st);
-void ini_write_mode(SettingsStore& st);
-
 // Key lists (act on st.ini_state.ini_path).
 void read_cfg_keys(SettingsStore& st);
 void write_cfg_keys(SettingsStore& st);
@@ -68,8 +63,5 @@ void set_setting_defaults(SettingsStore& st);
 // A width list normalised: "0" before a leading ",", then every ",," replaced by ",0,"
 // in one left-to-right pass over non-overlapping occurrences.
 std::string normalise_width_list(const std::string& list);
-
-// The 59 keys of the main section in the order they are written (mode keys follow them).
-const std::vector<std::string>& main_section_keys();
 
 }  // namespace wavecart::ini

@@ -5,7 +5,6 @@
 #include "core/frame/numbers.h"
 #include "core/settings/profile.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace wavecart {
@@ -20,13 +19,6 @@ std::string lower_cp932(std::string_view s) {
         i += n;
     }
     return out;
-}
-
-std::string_view trim_ws(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return s.substr(b, e - b);
 }
 
 // The text as a number, as the run-time's conversion reads it; nothing when it does not convert.
@@ -124,11 +116,6 @@ void CIniFile::DeleteData(const std::string& key) {
     std::erase_if(keys_, [&](const std::string& k) { return lower_cp932(k) == lk; });
 }
 
-void CIniFile::Clear() {
-    const std::vector<std::string> keys = keys_;
-    for (const auto& k : keys) DeleteData(k);
-}
-
 std::string CIniFile::data(const std::string& key) const {
     const Section* s = current();
     if (!s) return {};
@@ -145,51 +132,11 @@ void CIniFile::data(const std::string& key, const std::string& value) {
     keys_.push_back(key);
 }
 
-CIniFile::Value CIniFile::InitData(const std::string& key, long type, const Value& default_value) const {
-    const std::string v = data(key);
-    switch (type) {
-        case 0:
-            if (Trim(v).empty()) return default_value;
-            return v;
-        case 1:
-            if (!IsLng(v)) return default_value;
-            return static_cast<long>(round_half_even(Val(v)));
-        case 2:
-            if (!IsSng(v)) return default_value;
-            return static_cast<float>(Val(v));
-        case 3: {
-            if (!IsBool(v)) return default_value;
-            const std::string_view t = trim_ws(v);
-            if (names_equal_nocase(t, "True")) return true;
-            if (names_equal_nocase(t, "False")) return false;
-            return Val(v) != 0.0;
-        }
-        default:
-            return v;
-    }
-}
-
-bool CIniFile::IsBool(std::string_view text) {
-    const std::string_view t = trim_ws(text);
-    return names_equal_nocase(t, "True") || names_equal_nocase(t, "False") || to_number(text).has_value();
-}
-
-bool CIniFile::IsInt(std::string_view text) {
-    auto v = to_number(text);
-    return v && whole_in_16bit(*v);
-}
-
 bool CIniFile::IsLng(std::string_view text) {
     auto v = to_number(text);
     if (!v) return false;
     if (*v < -2147483648.5 || *v > 2147483647.5) return false;
     return whole_in_16bit(*v);
-}
-
-bool CIniFile::IsSng(std::string_view text) {
-    auto v = to_number(text);
-    if (!v || std::fabs(*v) > FLT_MAX) return false;
-    return whole_in_16bit(static_cast<double>(static_cast<float>(*v)));
 }
 
 bool CIniFile::SaveSection(const std::string& section) {

@@ -1,5 +1,5 @@
 // An INI file held in memory as sections of key/value entries: select a section, read,
-// set and delete values in it, test whether a text converts to a number or a Boolean, and
+// set and delete values in it, test whether a text is a whole number of 16 bits, and
 // write sections back to the file. Section and key names are looked up without regard to
 // ASCII case; values are texts. The window-position file goes through this class.
 #pragma once
@@ -7,16 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace wavecart {
 
 class CIniFile {
 public:
-    // A typed value of InitData: text, 32-bit integer, single-precision number or Boolean.
-    using Value = std::variant<std::string, long, float, bool>;
-
     // Reads the whole file. A missing file loads as empty and gives true. A file that cannot
     // be read loads as empty and gives false. A section whose name occurs twice in the file
     // is left out altogether (its name goes to DroppedSections) and the result is false.
@@ -35,19 +31,11 @@ public:
     const std::vector<std::string>& Keys() const { return keys_; }
 
     void DeleteData(const std::string& key);
-    void Clear();
     // The key's value in the current section; "" when missing (a line without "=" gives its text).
     std::string data(const std::string& key) const;
     // Sets the value; the key moves to the end of the section. Throws without a current section.
     void data(const std::string& key, const std::string& value);
-    // Typed read: 0 text (default when blank), 1 32-bit integer, 2 single, 3 Boolean, each
-    // the default when the value does not convert; any other type the text.
-    Value InitData(const std::string& key, long type, const Value& default_value) const;
-
-    static bool IsBool(std::string_view text);
-    static bool IsInt(std::string_view text);
     static bool IsLng(std::string_view text);  // whole number (rounded) within -32768..32767
-    static bool IsSng(std::string_view text);
 
     // Names of sections that occurred more than once in the loaded file.
     const std::vector<std::string>& DroppedSections() const { return dropped_; }

@@ -265,16 +265,6 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     return saved(*p, path);
 }
 
-std::vector<std::string> GetPrivateProfileSectionNames(const fs::path& path) {
-    auto p = Profile::load(path);
-    return p ? p->section_names() : std::vector<std::string>{};
-}
-
-std::vector<std::string> GetPrivateProfileSection(std::string_view section, const fs::path& path) {
-    auto p = Profile::load(path);
-    return p ? p->section_lines(section) : std::vector<std::string>{};
-}
-
 bool WritePrivateProfileSection(std::string_view section, const std::vector<std::string>& lines,
                                 const fs::path& path) {
     auto p = Profile::load(path);

@@ -69,8 +69,6 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // False when the file cannot be read or written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const fs::path& path);
-std::vector<std::string> GetPrivateProfileSectionNames(const fs::path& path);
-std::vector<std::string> GetPrivateProfileSection(std::string_view section, const fs::path& path);
 bool WritePrivateProfileSection(std::string_view section, const std::vector<std::string>& lines,
                                 const fs::path& path);
 

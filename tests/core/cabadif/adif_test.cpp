@@ -58,7 +58,7 @@ TEST_F(Adif, FilesAsLoggersWriteThemGiveTheExpectedIntermediateLog) {
         EXPECT_EQ(r.contacts, c.records);
         EXPECT_EQ(r.written, c.records);
         EXPECT_EQ(st.counters.zlog1_rec_count, c.records);
-        EXPECT_EQ(count_adif_records(c.input), c.records);
+        EXPECT_EQ(count_in_name_adi(st, c.input), c.records);
     }
     EXPECT_EQ(st.settings.YYYY, "2021");  // the last dated record's year
 }
@@ -76,7 +76,6 @@ TEST_F(Adif, TheOpenerWantsASentReportAndCountsRecords) {
     EXPECT_EQ(st.input.in_name_save, good);
     EXPECT_EQ(st.input.f_type, "adi");
     EXPECT_FALSE(st.input.cbr_txt_flag);
-    EXPECT_EQ(count_in_name_adi(st), 8);
 
     const fs::path bad = tmp / "bad.adi";
     write_file(bad, "<EOH>\n<CALL:4>W1AW <QSO_DATE:8>20201128 <COMMENT:12><RST_SENT:3> <EOR>\n");
@@ -94,6 +93,8 @@ TEST_F(Adif, TheOpenerWantsASentReportAndCountsRecords) {
 
     write_file(bad, "<eoh><call:4>W1AW<rst_sent:3>599<eor><call:4>W2AW<rst_sent:3>599<eor>");
     EXPECT_EQ(FileOpen_adi_check(st, bad).count, 2);  // records, not lines
+    st.input.f_type = "cbr";
+    EXPECT_EQ(count_in_name_adi(st, fx("adif_main.adi")), 0);  // counts only an ADIF input
 }
 
 TEST_F(Adif, AFieldARecordLacksIsEmptyNeverTheRecordBefore) {

@@ -102,12 +102,13 @@ TEST_F(Cbr, TheOpenerAcceptsOnlyAStartOfLogOnLineOne) {
 }
 
 TEST_F(Cbr, TheCountAndTheReaderAgreeOnWhatIsAContact) {
-    input(kHead + "SOAPBOX: QSO: lines 2\r\n  QSO: 14025 CW 2020-11-28 0000 A 599 1 B 599 2\r\n" +
-          "X-QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599 3\r\nCREATED-BY: QSO: maker\r\n");
-    EXPECT_EQ(count_in_name_cbr(st), 2);
+    const std::string log = kHead + "SOAPBOX: QSO: lines 2\r\n  QSO: 14025 CW 2020-11-28 0000 A 599 1 B 599 2\r\n" +
+                            "X-QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599 3\r\nCREATED-BY: QSO: maker\r\n";
+    input(log);
+    EXPECT_EQ(count_in_name_cbr(st, log), 2);
     EXPECT_EQ(henkan_cbr_2_t(st).written, 2);
     st.input.f_type = "adi";
-    EXPECT_EQ(count_in_name_cbr(st), 0);
+    EXPECT_EQ(count_in_name_cbr(st, log), 0);
 }
 
 TEST_F(Cbr, AContactOutsideEveryBandHasNoBandNotThePreviousOne) {

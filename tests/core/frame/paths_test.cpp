@@ -89,7 +89,7 @@ TEST(TrimAtNull, CutsAtTheFirstNul) {
 
 struct ShortenCase {
     const char* path;
-    int width;  // 40, 30, or another for ShortenPathN
+    int width;  // 40, or another for ShortenPathN
     const char* expected;
 };
 
@@ -97,7 +97,7 @@ class Shorten : public testing::TestWithParam<ShortenCase> {};
 
 TEST_P(Shorten, FitsTheLabel) {
     const auto& c = GetParam();
-    std::string got = c.width == 40 ? ShortenPath40(c.path) : c.width == 30 ? ShortenPath40b(c.path) : ShortenPathN(c.path, c.width);
+    std::string got = c.width == 40 ? ShortenPath40(c.path) : ShortenPathN(c.path, c.width);
     EXPECT_EQ(got, c.expected);
 }
 

@@ -163,9 +163,11 @@ TEST(HdbEndOfFile, TheEndByteIsOptionalAndNoRecord) {
     w.add(full_contact());
     const std::string with_end = w.bytes();
     ASSERT_EQ(with_end.back(), '\x1A');
+    TempDir tmp;
     for (const std::string& bytes : {with_end, with_end.substr(0, with_end.size() - 1)}) {
+        write_file(tmp / "Hamlog.hdb", bytes);
         HdbFile db;
-        db.open_bytes(bytes, "Hamlog.hdb");
+        db.open(tmp / "Hamlog.hdb");
         EXPECT_EQ(db.rcount(), 2) << bytes.size();
     }
 }

@@ -79,17 +79,12 @@ protected:
         o.zone_prefix = "CQ = ";
         o.prov_prefix = "Province = ";
         o.drive_path = dir.path() / "Work" / "";
-        const char* row1[][2] = {{"Calls", "Calls"}, {"Zone", "ZONE"}, {"州名", "s_name"}, {"IOTA", "IOTA"}, {"memo", "memo"}};
-        for (int i = 0; i < 5; ++i) {
-            o.rmks.rows[0][i] = utf8_to_cp932(row1[i][0]);
-            o.rmks.items[0][i] = row1[i][1];
-            o.rmks.mark_placed(utf8_to_cp932(row1[i][0]));
-        }
-        o.rmks.item_count[0] = 5;
+        const char* row1[] = {"Calls", "Zone", "州名", "IOTA", "memo"};
+        for (int i = 0; i < 5; ++i) o.rmks.rows[0][i] = utf8_to_cp932(row1[i]);
         o.rmks.rows[1][0] = "Rcvd";
-        o.rmks.items[1][0] = "Rcvd";
-        o.rmks.item_count[1] = 1;
-        o.rmks.mark_placed("Rcvd");
+        RmksStoredLists lists;
+        o.rmks.compact(1, lists);
+        o.rmks.compact(2, lists);
         return o;
     }
 

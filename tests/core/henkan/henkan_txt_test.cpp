@@ -80,9 +80,8 @@ protected:
         opt.drive_path = st.drive_path;
         opt.temp_path = st.temp_path;
         opt.rmks.rows[0][0] = "MNG";
-        opt.rmks.item_count[0] = 1;
-        opt.rmks.items[0][0] = "MNG";
-        opt.rmks.mark_placed("MNG");
+        RmksStoredLists lists;
+        opt.rmks.compact(1, lists);
     }
 
     fs::path work() const { return dir.path() / "Work"; }

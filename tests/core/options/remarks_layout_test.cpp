@@ -138,7 +138,6 @@ TEST(RemarksLayout, EditorDefaultsReplaceAllFourWhenAnyIsEmpty) {
     EXPECT_EQ(l.Rmks2_cfg, "Rcvd,memo=,,,,,,,,,,,");
     EXPECT_EQ(l.Rmks2_cfg_len, "0,0,0,0,0,0,0,0,0,0,0,0,");
     EXPECT_FALSE(Set_Rmks_Len(l));
-    EXPECT_EQ(rmks_new_file_defaults().Rmks1_cfg, sj("ｺﾝﾃｽﾄ,,,,,,,,,,,,"));
 }
 
 TEST(RemarksLayout, RebuildKeepsPositionsAndShowsTheWidthOfANamedItem) {

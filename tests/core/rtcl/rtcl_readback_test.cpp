@@ -94,10 +94,12 @@ TEST(RtclReadBack, ZlogFilesOfTextLogs) {
             Fixture f;
             const fs::path log = f.tmp / "logs" / "cq.log";
             fs::copy_file(fixture(g == RtclGeneration::Old ? "rtcl/old.log" : "rtcl/new.log"), log);
-            const auto written = rtcl_text_open_to_zlog(f.st, log, g, kind);
-            ASSERT_TRUE(written);
-            expect_same(f.read_back(*written, kind), g == RtclGeneration::Old ? kOld : kNew, kind,
-                        written->filename().string() + (g == RtclGeneration::Old ? " old" : " new"));
+            ASSERT_TRUE(rtcl_text_open(f.st, log, g).taken);
+            rtcl_text_to_zlog(f.st, g, kind);
+            const fs::path written =
+                kind == ZlogFileKind::Txt ? f.st.input.out_name_l2z_txt : f.st.input.out_name_l2z_all;
+            expect_same(f.read_back(written, kind), g == RtclGeneration::Old ? kOld : kNew, kind,
+                        written.filename().string() + (g == RtclGeneration::Old ? " old" : " new"));
         }
     }
 }

@@ -30,6 +30,14 @@ struct Fixture {
     }
 };
 
+// What the menu commands that only make a zLog file run once the opener of the generation
+// has taken the log: the conversion. Returns the written file.
+fs::path open_and_convert(Fixture& f, const fs::path& log, RtclGeneration g, ZlogFileKind kind) {
+    EXPECT_TRUE(rtcl_text_open(f.st, log, g).taken);
+    rtcl_text_to_zlog(f.st, g, kind);
+    return kind == ZlogFileKind::Txt ? f.st.input.out_name_l2z_txt : f.st.input.out_name_l2z_all;
+}
+
 TEST(RtclTextToZlog, GoldenFilesOfBothGenerationsAndKinds) {
     struct Case {
         const char* log;
@@ -46,10 +54,9 @@ TEST(RtclTextToZlog, GoldenFilesOfBothGenerationsAndKinds) {
     for (const auto& c : cases) {
         Fixture f;
         const fs::path log = f.copy_in(c.log, "cq.log");
-        const auto written = rtcl_text_open_to_zlog(f.st, log, c.g, c.kind);
-        ASSERT_TRUE(written) << c.expected;
-        EXPECT_EQ(*written, f.tmp / "logs" / c.out_name);
-        EXPECT_EQ(read_file(*written), read_file(fixture(c.expected))) << c.expected;
+        const fs::path written = open_and_convert(f, log, c.g, c.kind);
+        EXPECT_EQ(written, f.tmp / "logs" / c.out_name);
+        EXPECT_EQ(read_file(written), read_file(fixture(c.expected))) << c.expected;
         // The log became the input; the status line says the conversion ended.
         EXPECT_EQ(f.st.input.in_name, log);
         EXPECT_EQ(f.st.input.f_type, "log");
@@ -63,22 +70,20 @@ TEST(RtclTextToZlog, GoldenFilesOfBothGenerationsAndKinds) {
 TEST(RtclTextToZlog, OutputNamesReplaceOnlyTheExtension) {
     Fixture f;
     const fs::path log = f.copy_in("rtcl/new.log", "CQ.LOG");
-    const auto txt = rtcl_text_open_to_zlog(f.st, log, RtclGeneration::New, ZlogFileKind::Txt);
-    ASSERT_TRUE(txt);
-    EXPECT_EQ(*txt, f.tmp / "logs" / "CQ_l2z.txt");
-    EXPECT_EQ(f.st.input.out_name_l2z_txt, *txt);
+    const fs::path txt = open_and_convert(f, log, RtclGeneration::New, ZlogFileKind::Txt);
+    EXPECT_EQ(txt, f.tmp / "logs" / "CQ_l2z.txt");
     EXPECT_EQ(f.st.input.in_rec_count, 5);
     EXPECT_EQ(read_file(log), read_file(fixture("rtcl/new.log")));  // the log itself untouched
 }
 
-TEST(RtclTextToZlog, ALogOfTheOtherGenerationIsRefusedAndNothingIsWritten) {
+TEST(RtclTextToZlog, ALogOfTheOtherGenerationIsRefused) {
     Fixture f;
     f.st.input.in_name = f.tmp / "before.all";
     f.st.input.in_name_save = f.tmp / "before.all";
     f.st.input.f_type = "all";
     const fs::path log = f.copy_in("rtcl/new.log", "cq.log");
     f.ui.answer(vbOK);
-    EXPECT_FALSE(rtcl_text_open_to_zlog(f.st, log, RtclGeneration::Old, ZlogFileKind::All));
+    EXPECT_FALSE(rtcl_text_open(f.st, log, RtclGeneration::Old).taken);
     ASSERT_EQ(f.ui.boxes.size(), 1u);
     EXPECT_NE(f.ui.boxes[0].text.find("新　バージョンのｌｏｇ形式ファイルです。"), std::string::npos);
     EXPECT_EQ(f.ui.boxes[0].icon, vbCritical);
@@ -86,8 +91,6 @@ TEST(RtclTextToZlog, ALogOfTheOtherGenerationIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(f.st.input.in_name, f.tmp / "before.all");  // the earlier input stays the input
     EXPECT_EQ(f.st.input.in_name_save, f.tmp / "before.all");
     EXPECT_EQ(f.st.input.f_type, "all");
-    EXPECT_FALSE(fs::exists(f.tmp / "logs" / "cq_l2z.all"));
-    EXPECT_NE(f.ui.status_caption, "  zLog の all 形式に変換終了");
 }
 
 TEST(RtclTextToZlog, ALogWhoseLaterLinesAreOfAnotherLayoutConvertsNothing) {
@@ -99,7 +102,7 @@ TEST(RtclTextToZlog, ALogWhoseLaterLinesAreOfAnotherLayoutConvertsNothing) {
                "\"\",2020/11/28,09:05,JA1ABC,599-001,599-14,14,1,,,,\"\"\r\n"
                "\"\",\"2021/03/20 12:35\",W1AW,599-002,599-599,7,1,,,,,RTTY,07025\r\n");
     try {
-        rtcl_text_open_to_zlog(f.st, log, RtclGeneration::Old, ZlogFileKind::Txt);
+        open_and_convert(f, log, RtclGeneration::Old, ZlogFileKind::Txt);
         ADD_FAILURE() << "no error";
     } catch (const InputError& e) {
         EXPECT_EQ(e.line(), 2);

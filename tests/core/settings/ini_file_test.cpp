@@ -11,33 +11,18 @@ using wavecart::test::write_file;
 
 namespace {
 
-TEST(CIniFile, ValueTests) {
+TEST(CIniFile, IsLngTakesWholeNumbersOfSixteenBits) {
     struct Case {
         const char* text;
-        bool is_bool, is_int, is_lng, is_sng;
+        bool is_lng;
     } cases[] = {
-        {"32767", true, true, true, true},
-        {"32768", true, false, false, false},
-        {"-32768", true, true, true, true},
-        {"-32769", true, false, false, false},
-        {"12.6", true, true, true, true},
-        {"32767.4", true, true, true, true},
-        {"32767.6", true, false, false, false},
-        {"32767.5", true, false, false, false},  // half goes to the even 32768
-        {" 15 ", true, true, true, true},
-        {"", false, false, false, false},
-        {"abc", false, false, false, false},
-        {"12abc", false, false, false, false},
-        {"true", true, false, false, false},
-        {"FALSE", true, false, false, false},
-        {"3000000000", true, false, false, false},
+        {"32767", true},  {"32768", false}, {"-32768", true}, {"-32769", false},
+        {"12.6", true},   {"32767.4", true}, {"32767.6", false},
+        {"32767.5", false},  // half goes to the even 32768
+        {" 15 ", true},   {"", false},      {"abc", false},   {"12abc", false},
+        {"true", false},  {"FALSE", false}, {"3000000000", false},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CIniFile::IsBool(c.text), c.is_bool) << c.text;
-        EXPECT_EQ(CIniFile::IsInt(c.text), c.is_int) << c.text;
-        EXPECT_EQ(CIniFile::IsLng(c.text), c.is_lng) << c.text;
-        EXPECT_EQ(CIniFile::IsSng(c.text), c.is_sng) << c.text;
-    }
+    for (const auto& c : cases) EXPECT_EQ(CIniFile::IsLng(c.text), c.is_lng) << c.text;
 }
 
 TEST(CIniFile, LoadKeepsTheLastOfTwoKeysAndOnlyTheFirstEqualsSeparates) {
@@ -71,8 +56,6 @@ TEST(CIniFile, WritingAKeyMovesItToTheEndAndDeletingIsQuiet) {
     ini.DeleteData("missing");
     ini.DeleteData("B");
     EXPECT_EQ(ini.Keys(), (std::vector<std::string>{"A"}));
-    ini.Clear();
-    EXPECT_TRUE(ini.Keys().empty());
     // The same name in another case keeps the section as first written.
     ini.data("x", "1");
     ini.NowSection("s");
@@ -117,24 +100,6 @@ TEST(CIniFile, ASectionTwiceIsLeftOutAndTheOthersLoad) {
     ini.data("Left", "30");
     ini.Save("Position_frmDate");
     EXPECT_EQ(read_file(tmp / "p.ini"), "[Position_frmDate]\r\nLeft=30\r\n[Position_frmDisp]\r\nTop=5\r\n");
-}
-
-TEST(CIniFile, InitDataTypes) {
-    CIniFile ini;
-    ini.NowSection("S");
-    ini.data("n", "12.6");
-    ini.data("big", "40000");
-    ini.data("t", "True");
-    ini.data("blank", "  ");
-    ini.data("s", "1.5");
-    EXPECT_EQ(std::get<std::string>(ini.InitData("blank", 0, std::string("d"))), "d");
-    EXPECT_EQ(std::get<std::string>(ini.InitData("n", 0, std::string("d"))), "12.6");
-    EXPECT_EQ(std::get<long>(ini.InitData("n", 1, 0L)), 13);
-    EXPECT_EQ(std::get<long>(ini.InitData("big", 1, -1L)), -1);
-    EXPECT_FLOAT_EQ(std::get<float>(ini.InitData("s", 2, 0.0f)), 1.5f);
-    EXPECT_TRUE(std::get<bool>(ini.InitData("t", 3, false)));
-    EXPECT_TRUE(std::get<bool>(ini.InitData("n", 3, false)));
-    EXPECT_EQ(std::get<std::string>(ini.InitData("t", 9, 0L)), "True");
 }
 
 }  // namespace

@@ -278,12 +278,12 @@ TEST(MainSettings, RewritingAnOlderFileKeepsItsKeysInPlaceAndAddsNewOnesAtTheEnd
     EXPECT_NE(f.find("mode_10_chk=\r\n[Main]\r\nexe_rec=9\r\n[sSetKnName]\r\n"), std::string::npos);
 }
 
-TEST(ModeTable, AlwaysGoesToTheWorkingCopy) {
+TEST(ModeTable, GoesToTheWorkingCopyWhicheverFileWasSelectedBefore) {
     Env e;
     e.st.settings.mode[2].mode_0_txt = "FT8";
     ini::ini_write_Zone_moji(e.st);
     ini::ini_write_cfg(e.st);
-    ini::ini_write_mode(e.st);
+    ini::ini_write(e.st);
     EXPECT_EQ(e.st.ini_state.ini_path, e.tmp / "Wavecart.ini");
     EXPECT_NE(e.file("Wavecart.ini").find("[Wavecart.ini]"), std::string::npos);
     EXPECT_NE(e.file("Wavecart.ini").find("mode_3_0_txt=FT8"), std::string::npos);
@@ -291,7 +291,7 @@ TEST(ModeTable, AlwaysGoesToTheWorkingCopy) {
 
     e.st.settings.mode[2].mode_0_txt.clear();
     ini::ini_read_cfg(e.st);
-    ini::ini_read_mode(e.st);
+    ini::ini_read(e.st);
     EXPECT_EQ(e.st.settings.mode[2].mode_0_txt, "FT8");
 }
 
@@ -437,13 +437,6 @@ TEST(BrokenFiles, EachCommandTellsAFailingFileOnce) {
     }
     EXPECT_EQ(told, (std::vector<std::string>{"Wavecart_new.ini", "Wavecart.ini", "Wavecart_fdt.ini", "Wavecart_new.ini",
                                               "Wavecart_new.ini", "Wavecart_new.ini"}));
-}
-
-TEST(MainSettings, KeyListHasItsFiftyNineKeys) {
-    const auto& k = ini::main_section_keys();
-    ASSERT_EQ(k.size(), 59u);
-    EXPECT_EQ(k.front(), "version");
-    EXPECT_EQ(k.back(), "GetMng_Interval");
 }
 
 }  // namespace

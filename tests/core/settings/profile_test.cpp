@@ -91,9 +91,11 @@ TEST(Profile, SectionFunctions) {
     write_file(path,
                "[Config]\r\nversion=5.44\r\n\r\n[Position_frmDate]\r\nLeft=1\r\nnoequals\r\n\r\n"
                "[position_FRMDATE]\r\nLeft=9\r\n[Position_frmDisp]\r\nTop=2\r\n");
-    EXPECT_EQ(GetPrivateProfileSectionNames(path),
+    const auto loaded = Profile::load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->section_names(),
               (std::vector<std::string>{"Config", "Position_frmDate", "position_FRMDATE", "Position_frmDisp"}));
-    EXPECT_EQ(GetPrivateProfileSection("position_frmdate", path), (std::vector<std::string>{"Left=1", "noequals"}));
+    EXPECT_EQ(loaded->section_lines("position_frmdate"), (std::vector<std::string>{"Left=1", "noequals"}));
 
     // Replacing a section keeps the blank lines after it and drops its later duplicates.
     ASSERT_TRUE(WritePrivateProfileSection("Position_frmDate", {"WindowState=0", "Left=15"}, path));
@@ -101,7 +103,7 @@ TEST(Profile, SectionFunctions) {
               "[Config]\r\nversion=5.44\r\n\r\n[Position_frmDate]\r\nWindowState=0\r\nLeft=15\r\n\r\n"
               "[Position_frmDisp]\r\nTop=2\r\n");
     ASSERT_TRUE(WritePrivateProfileSection("Position_frmKetasu", {"Left=3"}, path));
-    EXPECT_EQ(GetPrivateProfileSectionNames(path).back(), "Position_frmKetasu");
+    EXPECT_EQ(Profile::load(path)->section_names().back(), "Position_frmKetasu");
 }
 
 }  // namespace

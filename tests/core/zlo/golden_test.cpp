@@ -99,8 +99,9 @@ TEST(ZloGolden, IntermediateLogWithoutOptions) {
 TEST(ZloGolden, IntermediateLogWithFrequencyOperatorAndMemo) {
     Fixture f;
     f.st.settings.Check17 = "1";
-    f.st.rmks.mark_placed("OP");
-    f.st.rmks.mark_placed("memo");
+    f.st.rmks.rows[0] = {"OP", "memo"};
+    RmksStoredLists lists;
+    f.st.rmks.compact(1, lists);
     read_zlo(f.st);
     EXPECT_EQ(read_file(f.tmp / "zlog_1.txt"), read_file(fixture("zlo/golden_zlog_1_full.txt")));
 }

@@ -238,7 +238,9 @@ TEST(ZloReader, OperatorIsKeptOnlyWhenFilteredOrPlacedAndTheFilterIsExact) {
         f.log(zlo_file(zlo_header("CQWW DX Contest"), {a, b}));
         f.st.settings.Check02 = c.check02;
         f.st.reader.op_name_filter = c.filter;
-        if (c.op_item) f.st.rmks.mark_placed("OP");
+        if (c.op_item) f.st.rmks.rows[0][0] = "OP";
+        RmksStoredLists lists;
+        f.st.rmks.compact(1, lists);
         auto r = read_zlo(f.st);
         std::vector<std::string> ops;
         for (const auto& x : f.contacts()) ops.push_back(x.qso_op);
@@ -276,7 +278,9 @@ TEST(ZloReader, FrequencyAndMemoFromTheMemoParentheses) {
         a.memo = c.memo;
         f.log(zlo_file(zlo_header("CQWW DX Contest"), {before, a}));
         f.st.settings.Check17 = c.check17;
-        if (c.memo_item) f.st.rmks.mark_placed("memo=");
+        if (c.memo_item) f.st.rmks.rows[0][0] = "memo=";
+        RmksStoredLists lists;
+        f.st.rmks.compact(1, lists);
         read_zlo(f.st);
         const Contact got = f.contacts().at(1);
         EXPECT_EQ(got.qso_memo, c.memo_out) << c.memo << c.check17 << c.memo_item;

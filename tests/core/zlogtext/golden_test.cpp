@@ -48,7 +48,10 @@ void apply(AppState& st, const OptionSet& o) {
     st.settings.Check17 = o.check17;
     st.settings.Check02 = o.check02;
     st.reader.op_name_filter = o.op_filter;
-    for (const auto& caption : o.placed) st.rmks.mark_placed(caption);
+    int k = 0;
+    for (const auto& caption : o.placed) st.rmks.rows[0][k++] = caption;
+    RmksStoredLists lists;
+    st.rmks.compact(1, lists);
 }
 
 }  // namespace

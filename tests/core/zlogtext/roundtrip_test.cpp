@@ -85,8 +85,9 @@ TEST(RoundTrip, ATxtMadeFromAnAllFileReadsLikeIt) {
     Fixture f;
     fs::copy_file(fixture("zlogtext/cq.all"), f.tmp / "cq.all");
     f.st.settings.Check17 = "1";
-    f.st.rmks.mark_placed("OP");
-    f.st.rmks.mark_placed("memo");
+    f.st.rmks.rows[0] = {"OP", "memo"};
+    RmksStoredLists lists;
+    f.st.rmks.compact(1, lists);
     f.input(f.tmp / "cq.all", "all");
     const fs::path txt = zlog_all_2_zlog_txt(f.st).output;
     a_2_t(f.st);
