@@ -287,10 +287,7 @@ void Main(AppState& st, const fs::path& program_folder) {
                 ini::report_save_failure(st, e);
             }
         } else {
-            st.m_ini = std::make_unique<CIniFile>();
-            st.m_ini->Load(position_file(st));
-            for (const auto& name : st.m_ini->DroppedSections())
-                st.trace.line("     " + std::string(kPositionFile) + " : [" + name + "] が重複しているため使いません");
+            fresh_m_ini(st);
         }
 
         // Required path settings that are empty.

@@ -9,8 +9,10 @@ namespace wavecart {
 
 namespace {
 
-// Loads the position file into a fresh shared instance; a section that occurs twice in the
-// file is not used (its window keeps its design place) and a trace line says so.
+std::string whole_twips(float v) { return std::to_string(round_half_even(static_cast<double>(v))); }
+
+}  // namespace
+
 CIniFile& fresh_m_ini(SettingsStore& st) {
     st.m_ini = std::make_unique<CIniFile>();
     st.m_ini->Load(st.strPath / kPositionFile);
@@ -18,10 +20,6 @@ CIniFile& fresh_m_ini(SettingsStore& st) {
         st.trace.line("     " + std::string(kPositionFile) + " : [" + name + "] が重複しているため使いません");
     return *st.m_ini;
 }
-
-std::string whole_twips(float v) { return std::to_string(round_half_even(static_cast<double>(v))); }
-
-}  // namespace
 
 FormRect GetFormNormalRect(const WindowPlacement& p) {
     const double tx = 1440.0 / p.dpi_x;

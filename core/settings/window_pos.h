@@ -31,6 +31,10 @@ struct FormRect {
 };
 
 // The normal rectangle of a placement in twips.
+// Loads the position file into a fresh shared instance; a section that occurs twice in the
+// file is not used (its window keeps its design place) and a trace line says so.
+CIniFile& fresh_m_ini(SettingsStore& st);
+
 FormRect GetFormNormalRect(const WindowPlacement& placement);
 
 // What a restore applies: each item only when the file holds a usable value for it.
