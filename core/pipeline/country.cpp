@@ -279,17 +279,16 @@ struct MastTexts {
     TextMap<std::string> full;
 };
 
-// Step 2 on the text of "cty_dat1.txt"; gives the texts it wrote. `dat1`, when given, holds
-// the values of the text's lines, so that they are not parsed again.
-MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1) {
+// Step 2 on what step 1 wrote as "cty_dat1.txt" (its text and the values of its lines, which
+// are not parsed again); gives the texts it wrote.
+MastTexts make_masts(AppState& st, const Dat1& dat1) {
+    const std::string_view dat1_text = dat1.text;
     const fs::path dat3 = st.drive_path / kCtyDat3;
     // The records in descending order of their first 10 bytes (the opening quote and nine
     // alias characters), records of equal keys in file order: what the sort command line
     // "/k(1:10) /r" gives, done in memory.
     std::vector<std::string_view> lines;
     const std::vector<uint32_t> order = descending_by_head(dat1_text, lines);
-    const bool parse = !(dat1 && dat1->rows.size() == lines.size());
-    std::string text;  // the whole sorted text, kept only when it is to be parsed
     {
         AtomicFile file(dat3, Flush::RunWork);
         std::string piece;
@@ -299,12 +298,10 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
             piece.append("\r\n");
             if (piece.size() >= 1 << 16) {
                 file.write(piece);
-                if (parse) text.append(piece);
                 piece.clear();
             }
         }
         file.write(piece);
-        if (parse) text.append(piece);
         file.commit();
     }
     MastTexts m;
@@ -333,19 +330,10 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
             m.s += "\r\n";
         }
     };
-    if (!parse) {
-        for (uint32_t i : order) {
-            const CtyHeader& h = dat1->headers[dat1->rows[i].entity];
-            take(dat1->alias(i), h.name, h.primary, h.continent);
-        }
-    } else {
-        RecordReader reader(text);
-        std::vector<std::string> v;
-        while (reader.next(v)) {
-            if (v.size() != 4)
-                throw InputError(path_text(dat3), reader.line_number(), "4 個の項目がありません。");
-            take(v[0], v[1], v[2], v[3]);
-        }
+    // One row of step 1 stands on each line of its text (no value holds a line end).
+    for (uint32_t i : order) {
+        const CtyHeader& h = dat1.headers[dat1.rows[i].entity];
+        take(dat1.alias(i), h.name, h.primary, h.continent);
     }
     write_file_atomic(st.strPath / kMastL, m.l);
     write_file_atomic(st.strPath / kMastS, m.s);
@@ -395,7 +383,7 @@ void cty_dat_sep(AppState& st, CountryTables& t, BuildHandoff& h) {
 // and "cty_mastS.txt".
 void make_dx_mas2_new(AppState& st, BuildHandoff& h) {
     st.trace.line("Public Sub make_dx_mas2_new()");
-    h.masts = make_masts(st, h.dat1.text, &h.dat1);
+    h.masts = make_masts(st, h.dat1);
     h.dat1 = Dat1{};
 }
 
