@@ -1,4 +1,5 @@
 // Sorts a file with the program's sort: run_sort '<key options>' <input> <output>.
+#include "core/frame/errors.h"
 #include "core/platform/sort.h"
 
 #include <cstdio>
@@ -9,7 +10,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string msg;
-    int rc = wavecart::ksort(argv[1], argv[2], argv[3], msg);
-    if (rc != 0) std::fprintf(stderr, "%s\n", msg.c_str());
-    return rc;
+    try {
+        int rc = wavecart::ksort(argv[1], argv[2], argv[3], msg);
+        if (rc != 0) std::fprintf(stderr, "%s\n", msg.c_str());
+        return rc;
+    } catch (const wavecart::WriteError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
 }

@@ -10,6 +10,7 @@
 #include "core/pipeline/final_pass.h"
 #include "core/pipeline/logbook_record.h"
 #include "core/pipeline/sort_merge.h"
+#include "core/pipeline/work_records.h"
 #include "fuzz/support.h"
 
 #include <cstdint>
@@ -80,8 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (size_t i = 0; i < std::size(wf); ++i) *wf[i] = item(v, i);
             h0.push_back(w);
         }
-        write_sort_records(W / "Sort-in.csv", sort_in);
-        write_work_records(W / "cq_h0.csv", h0, WorkLayout::WithVariants);
+        SortRecordWriter sort_out(W / "Sort-in.csv");
+        for (const SortRecord& r : sort_in) sort_out.write(r);
+        sort_out.commit();
+        WorkRecordWriter h0_out(W / "cq_h0.csv", WorkLayout::WithVariants);
+        for (const WorkRecord& r : h0) h0_out.write(r);
+        h0_out.commit();
     }
 
     try {

@@ -9,6 +9,7 @@
 #include "core/frame/silent_ui.h"
 #include "core/pipeline/henkan_txt.h"
 #include "core/pipeline/work_records.h"
+#include "core/pipeline/work_stream.h"
 #include "core/run/app_state.h"
 
 #include <cstdint>
@@ -123,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // Read back by the record readers: a wrong item count throws and ends the run.
-    (void)read_sort_records(st.drive_path / "Sort-in.csv");
-    (void)read_work_records(st.input.out_name_ham0, WorkLayout::WithVariants);
+    const std::filesystem::path sort_in = st.drive_path / "Sort-in.csv";
+    each_sort_line(read_whole_file(sort_in), path_text(sort_in), [](const SortRecord&, std::string_view) {});
+    each_work_record(st.input.out_name_ham0, WorkLayout::WithVariants, [](const WorkRecord&) {});
     return 0;
 }

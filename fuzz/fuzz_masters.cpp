@@ -6,6 +6,7 @@
 #include "core/pipeline/masters.h"
 #include "core/pipeline/provinces.h"
 #include "core/pipeline/work_records.h"
+#include "core/pipeline/work_stream.h"
 
 #include <cstdint>
 #include <string>
@@ -50,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 4:
         try {
-            if (choice & 8) (void)parse_sort_records(text, "fuzz");
-            else (void)parse_work_records(text, (choice & 16) ? WorkLayout::Chosen : WorkLayout::WithVariants, "fuzz");
+            if (choice & 8) each_sort_line(text, "fuzz", [](const SortRecord&, std::string_view) {});
+            else
+                each_work_record(text, "fuzz", (choice & 16) ? WorkLayout::Chosen : WorkLayout::WithVariants,
+                                 [](const WorkRecord&) {});
         } catch (const InputError&) {
         }
         break;

@@ -7,6 +7,7 @@
 #include "core/frame/silent_ui.h"
 #include "core/run/app_state.h"
 #include "core/frame/atomic_file.h"
+#include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/text_lines.h"
 #include "core/input/zlog_convert.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         read_txt_line(line, opt, c);
         (void)get_freq_paren(line, c.qso_band);
         (void)get_op_name(line);
-        (void)get_memo(line, 1 + flags % 90);
+        (void)get_memo(MidB_ansi(line, 1 + flags % 90));
         const std::string all = format_all_line(txt_line_to_all(line, opt.year));
         const std::string txt = format_txt_line(all_line_to_txt(line));
         check_line(all);

@@ -67,12 +67,6 @@ void append_record(std::string& out, const std::vector<std::string>& values, con
     out += "\r\n";
 }
 
-std::string format_record(const std::vector<std::string>& values, QuoteRule rule) {
-    std::string out;
-    append_record(out, values, rule);
-    return out;
-}
-
 namespace {
 
 // Parses one record starting at `pos` into `values`, reusing its strings (and their

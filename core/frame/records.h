@@ -18,7 +18,6 @@ void append_record(std::string& out, const std::vector<std::string>& values, Quo
 // The same for `count` values given as views (no copies of the values).
 void append_record_views(std::string& out, const std::string_view* values, size_t count,
                          QuoteRule rule = QuoteRule::Double);
-std::string format_record(const std::vector<std::string>& values, QuoteRule rule = QuoteRule::Double);
 
 // Appends one record whose values stand in double quotes only where `quoted` says so (the
 // numbers and empty values of a database export stand bare); a bare value that holds a

@@ -211,8 +211,6 @@ bool AdifRecordReader::next(AdifRecord& r) {
     }
 }
 
-long AdifRecordReader::line() const { return line_at(text_, record_offset_); }
-
 Contact adif_contact(const AdifRecord& r) {
     Contact c;
     c.qso_call = std::string(Trim(r.CALL));

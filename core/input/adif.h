@@ -53,8 +53,6 @@ public:
     AdifRecordReader(std::string_view text, std::string file) : text_(text), scan_(text), file_(std::move(file)) {}
     // The next record; false at the end of the text.
     bool next(AdifRecord& r);
-    // 1-based line of the last record's first field.
-    long line() const;
 
 private:
     std::string_view text_;

@@ -42,8 +42,9 @@ long line_count(std::string_view t) {
     return n;
 }
 
-// The memo of a memo part: see get_memo.
-std::string memo_of(std::string_view memo_part) {
+}  // namespace
+
+std::string get_memo(std::string_view memo_part) {
     std::string part(memo_part);
     if (has_low(part, "-DUPE-")) part = replace_cp932(part, "-DUPE-", "");
     // Only the text after the last "%%" mark remains.
@@ -57,6 +58,8 @@ std::string memo_of(std::string_view memo_part) {
     }
     return std::string(Trim(part));
 }
+
+namespace {
 
 // Byte-column cuts of one line. Lines are mostly single-byte text, so the cut is a plain
 // substring up to the first double-byte character and the character-aware cut after it.
@@ -117,7 +120,7 @@ void take_extras(std::string_view line, std::string_view memo_part, const ZlogTe
     else c.qso_op.clear();
     if (opt.freq && has_low(line, "(")) c.qso_freq = get_freq_paren(line, c.qso_band);
     else c.qso_freq.clear();
-    if (opt.want_memo) c.qso_memo = memo_of(memo_part);
+    if (opt.want_memo) c.qso_memo = get_memo(memo_part);
     else c.qso_memo.clear();
 }
 
@@ -229,7 +232,6 @@ std::string get_op_name(std::string_view line) {
     return std::string(Trim(rest.substr(0, close)));
 }
 
-std::string get_memo(std::string_view line, long memo_column) { return memo_of(MidB_ansi(line, memo_column)); }
 
 bool is_blank_line(std::string_view line) {
     for (char ch : line)

@@ -41,10 +41,10 @@ std::string get_freq_paren(std::string_view line, std::string_view band);
 // next "%", trimmed; "" when the line holds no "%" or the mark is not closed.
 std::string get_op_name(std::string_view line);
 
-// The memo of a zLog line: the line from byte `memo_column` on, without "-DUPE-", without
-// the text up to and including the last "%%", and without a "(...)" part (a "(" with no ")"
-// after it stays). Trimmed.
-std::string get_memo(std::string_view line, long memo_column);
+// The memo of a zLog line from the part of the line from its memo column on: without
+// "-DUPE-", without the text up to and including the last "%%", and without a "(...)" part
+// (a "(" with no ")" after it stays). Trimmed.
+std::string get_memo(std::string_view memo_part);
 
 // Why a contact line of an ALL (`all`) or TXT log cannot be read, "" when it can: a control
 // byte inside it (NUL, any other byte below 0x20 but the tab, or DEL), or a line that ends

@@ -81,8 +81,6 @@ void read_data_file(const fs::path& dir, const DataFile& f, std::string& out) {
 
 }  // namespace
 
-void ArdxTable::clear() { *this = ArdxTable{}; }
-
 void ardx_sep(AppState& st, ArdxTable& t) {
     st.trace.line("Private sub ardx_sep()");
     const std::string_view dir_setting = Trim(st.settings.zlog_dat_dir);

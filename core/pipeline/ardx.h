@@ -17,7 +17,6 @@ struct ArdxTable {
     std::unordered_map<std::string, size_t> index;  // upper-cased code -> first entry
 
     size_t count() const { return code.size(); }
-    void clear();
 };
 
 // Builds "ardx_dat.001", "ardx_dat.002" (work folder) and "ardx_dat.mas" (zLog data

@@ -165,8 +165,6 @@ void append_fitted(std::string& out, std::string_view s, size_t width) {
 
 }  // namespace
 
-void CountryTables::clear() { *this = CountryTables{}; }
-
 std::string continent_text(std::string_view two) {
     static const std::array<std::pair<std::string_view, std::string_view>, 6> kContinents{{
         {"AF", "AF 1"}, {"AS", "AS 2"}, {"EU", "EU 3"}, {"NA", "NA 4"}, {"OC", "OC 5"}, {"SA", "SA 6"}}};
@@ -176,10 +174,6 @@ std::string continent_text(std::string_view two) {
 }
 
 namespace {
-
-constexpr const char* kTraceSep = "Public Sub cty_dat_sep()";
-constexpr const char* kTraceMas2 = "Public Sub make_dx_mas2_new()";
-constexpr const char* kTraceMasRead = "Public Sub cty_mas_read()";
 
 // What step 1 wrote as "cty_dat1.txt": its text, and the values of each of its lines (the
 // alias and the entity's header), which step 2 then takes without parsing them again.
@@ -285,17 +279,16 @@ struct MastTexts {
     TextMap<std::string> full;
 };
 
-// Step 2 on the text of "cty_dat1.txt"; gives the texts it wrote. `dat1`, when given, holds
-// the values of the text's lines, so that they are not parsed again.
-MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1) {
+// Step 2 on what step 1 wrote as "cty_dat1.txt" (its text and the values of its lines, which
+// are not parsed again); gives the texts it wrote.
+MastTexts make_masts(AppState& st, const Dat1& dat1) {
+    const std::string_view dat1_text = dat1.text;
     const fs::path dat3 = st.drive_path / kCtyDat3;
     // The records in descending order of their first 10 bytes (the opening quote and nine
     // alias characters), records of equal keys in file order: what the sort command line
     // "/k(1:10) /r" gives, done in memory.
     std::vector<std::string_view> lines;
     const std::vector<uint32_t> order = descending_by_head(dat1_text, lines);
-    const bool parse = !(dat1 && dat1->rows.size() == lines.size());
-    std::string text;  // the whole sorted text, kept only when it is to be parsed
     {
         AtomicFile file(dat3, Flush::RunWork);
         std::string piece;
@@ -305,12 +298,10 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
             piece.append("\r\n");
             if (piece.size() >= 1 << 16) {
                 file.write(piece);
-                if (parse) text.append(piece);
                 piece.clear();
             }
         }
         file.write(piece);
-        if (parse) text.append(piece);
         file.commit();
     }
     MastTexts m;
@@ -339,37 +330,14 @@ MastTexts make_masts(AppState& st, std::string_view dat1_text, const Dat1* dat1)
             m.s += "\r\n";
         }
     };
-    if (!parse) {
-        for (uint32_t i : order) {
-            const CtyHeader& h = dat1->headers[dat1->rows[i].entity];
-            take(dat1->alias(i), h.name, h.primary, h.continent);
-        }
-    } else {
-        RecordReader reader(text);
-        std::vector<std::string> v;
-        while (reader.next(v)) {
-            if (v.size() != 4)
-                throw InputError(path_text(dat3), reader.line_number(), "4 個の項目がありません。");
-            take(v[0], v[1], v[2], v[3]);
-        }
+    // One row of step 1 stands on each line of its text (no value holds a line end).
+    for (uint32_t i : order) {
+        const CtyHeader& h = dat1.headers[dat1.rows[i].entity];
+        take(dat1.alias(i), h.name, h.primary, h.continent);
     }
     write_file_atomic(st.strPath / kMastL, m.l);
     write_file_atomic(st.strPath / kMastS, m.s);
     return m;
-}
-
-// The full-call index of the text of "cty_mastL.txt" (`path` names it in messages): the
-// first record of the file for each key, as a scan of the file from its top would find it.
-TextMap<std::string> read_full_calls(std::string_view text, const fs::path& path) {
-    TextMap<std::string> full;
-    full.reserve(std::count(text.begin(), text.end(), '\n') + 1);
-    RecordReader reader(text);
-    std::vector<std::string> v;
-    while (reader.next(v)) {
-        if (v.size() != 4) throw InputError(path_text(path), reader.line_number(), "4 個の項目がありません。");
-        add_full_call(full, v[0], v[2]);
-    }
-    return full;
 }
 
 // Step 3: the short-prefix table from the text of "cty_mastS.txt", with the full-call index
@@ -397,29 +365,35 @@ void take_mast_tables(CountryTables& t, std::string_view s_text, TextMap<std::st
     t.full_call_index = std::move(full);
 }
 
+// What the build steps hand one another in memory: each file is written once and not
+// read back.
+struct BuildHandoff {
+    Dat1 dat1;
+    MastTexts masts;
+};
+
+// Step 1: "cty.dat" to "cty_dat0.txt" and "cty_dat1.txt"; "cty_conv.txt" into the
+// conversion table.
+void cty_dat_sep(AppState& st, CountryTables& t, BuildHandoff& h) {
+    st.trace.line("Public Sub cty_dat_sep()");
+    h.dat1 = separate_cty_dat(st, t);
+}
+
+// Step 2: the records of step 1 sorted into "cty_dat3.txt", then split into "cty_mastL.txt"
+// and "cty_mastS.txt".
+void make_dx_mas2_new(AppState& st, BuildHandoff& h) {
+    st.trace.line("Public Sub make_dx_mas2_new()");
+    h.masts = make_masts(st, h.dat1);
+    h.dat1 = Dat1{};
+}
+
+// Step 3: the short-prefix table and the full-call index from what step 2 wrote.
+void cty_mas_read(AppState& st, CountryTables& t, BuildHandoff& h) {
+    st.trace.line("Public Sub cty_mas_read()");
+    take_mast_tables(t, h.masts.s, std::move(h.masts.full));
+}
+
 }  // namespace
-
-void cty_dat_sep(AppState& st, CountryTables& t) {
-    st.trace.line(kTraceSep);
-    separate_cty_dat(st, t);
-}
-
-void make_dx_mas2_new(AppState& st, CountryTables& t) {
-    (void)t;
-    st.trace.line(kTraceMas2);
-    const fs::path dat1 = st.drive_path / kCtyDat1;
-    if (!gfFileExists(dat1)) throw missing_file(st.drive_path, kCtyDat1);
-    make_masts(st, read_reference(dat1), nullptr);
-}
-
-void cty_mas_read(AppState& st, CountryTables& t) {
-    st.trace.line(kTraceMasRead);
-    const fs::path s_path = program_file(st, kMastS);
-    const fs::path l_path = program_file(st, kMastL);
-    const std::string s_text = read_reference(s_path);
-    const std::string l_text = read_reference(l_path);
-    take_mast_tables(t, s_text, read_full_calls(l_text, l_path));
-}
 
 void make_dxcc_mas(AppState& st, CountryTables& t) {
     st.trace.line("Public Sub make_dxcc_mas()");
@@ -460,16 +434,13 @@ void build_country_tables(AppState& st, CountryTables& t, std::string_view step_
     CountryTables fresh;
     // The steps hand their tables on in memory: each file is written once and not read
     // back (the program-folder tables are then found under their exact names).
+    BuildHandoff handoff;
     mark("cty_dat_sep");
-    st.trace.line(kTraceSep);
-    Dat1 dat1 = separate_cty_dat(st, fresh);
+    cty_dat_sep(st, fresh, handoff);
     mark("make_dx_mas2_new");
-    st.trace.line(kTraceMas2);
-    MastTexts masts = make_masts(st, dat1.text, &dat1);
-    dat1 = Dat1{};
+    make_dx_mas2_new(st, handoff);
     mark("cty_mas_read");
-    st.trace.line(kTraceMasRead);
-    take_mast_tables(fresh, masts.s, std::move(masts.full));
+    cty_mas_read(st, fresh, handoff);
     mark("make_dxcc_mas");
     make_dxcc_mas(st, fresh);
     t = std::move(fresh);
@@ -602,18 +573,15 @@ std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc) {
     return hit ? *hit : std::string(qso_dxcc);
 }
 
-const DxccEntry* find_dxcc_entry(const CountryTables& t, std::string_view trimmed_prefix) {
+const DxccEntry* get_dxcc_mas(const CountryTables& t, std::string& prefix) {
+    const std::string_view trimmed = Trim(prefix);
+    const size_t lead = static_cast<size_t>(trimmed.data() - prefix.data());
+    prefix.erase(lead + trimmed.size());
+    prefix.erase(0, lead);
     // No entity never takes the data of a line with a blank prefix.
-    if (trimmed_prefix.empty()) return nullptr;
-    const size_t* at = t.dxcc_prefix_index.find(trimmed_prefix);
+    if (prefix.empty()) return nullptr;
+    const size_t* at = t.dxcc_prefix_index.find(prefix);
     return at ? &t.dxcc[*at] : nullptr;
-}
-
-DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix) {
-    prefix = std::string(Trim(prefix));
-    const DxccEntry* e = find_dxcc_entry(t, prefix);
-    if (!e) return {};
-    return {std::string(Trim(e->code)), std::string(Trim(e->name)), std::string(Trim(e->col55))};
 }
 
 std::string get_dxcc_buro(const CountryTables& t, std::string_view code) {

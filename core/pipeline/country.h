@@ -8,7 +8,7 @@
 //
 //     std::string pfx = get_entity(t, split.lookup_call);   // "" when no entity
 //     pfx = cty_conv_lookup(t, pfx);
-//     DxccData d = get_dxcc_mas(t, pfx);                    // pfx comes back trimmed
+//     const DxccEntry* e = get_dxcc_mas(t, pfx);            // pfx comes back trimmed
 //
 // Bad reference files are InputErrors naming the file and line; the generated tables are
 // written whole or not at all.
@@ -37,14 +37,6 @@ struct DxccEntry {
     std::string code;    // bytes 20-25
     std::string name;    // bytes 26-53
     std::string col55;   // byte 55: "-" or "X" when the entity has no QSL bureau
-};
-
-// What the logbook entity table gives for one entity, each value trimmed; all empty when
-// the entity has no record.
-struct DxccData {
-    std::string code;  // the logbook's Code field
-    std::string name;  // the logbook's QTH field
-    std::string buro;  // the bureau flag
 };
 
 // Maps keyed by text that are searched with a string_view (no copy per search): the keys
@@ -187,25 +179,19 @@ struct CountryTables {
     TextMap<size_t> dxcc_code_index;       // trimmed code -> entry
     TextMap<size_t> dxcc_upper_index;      // trimmed upper prefix -> entry
     size_t longest_short_prefix = 0;       // no longer candidate can match (0: not known)
-
-    void clear();
 };
 
 // ---- build steps (paths from st: strPath, drive_path, dxcc_mas_file) ----
 
-// Step 1: "cty.dat" to "cty_dat0.txt" and "cty_dat1.txt"; "cty_conv.txt" into the
-// conversion table.
-void cty_dat_sep(AppState& st, CountryTables& t);
-// Step 2: "cty_dat1.txt" sorted into "cty_dat3.txt", then split into "cty_mastL.txt" and
-// "cty_mastS.txt".
-void make_dx_mas2_new(AppState& st, CountryTables& t);
-// Step 3: "cty_mastS.txt" into the short-prefix table and "cty_mastL.txt" into the
-// full-call index.
-void cty_mas_read(AppState& st, CountryTables& t);
 // Step 4: "dxcc_mas.txt" into the logbook entity table.
 void make_dxcc_mas(AppState& st, CountryTables& t);
-// The four steps in order. On an InputError the tables stay as they were. A `step_mark`
-// that is not empty goes into the trace log before each step, followed by the step's name.
+// The four steps in order: cty_dat_sep ("cty.dat" to "cty_dat0.txt" and "cty_dat1.txt",
+// "cty_conv.txt" into the conversion table), make_dx_mas2_new ("cty_dat1.txt"'s records
+// sorted into "cty_dat3.txt", then split into "cty_mastL.txt" and "cty_mastS.txt"),
+// cty_mas_read (the short-prefix table and the full-call index) and make_dxcc_mas. The
+// first three hand their records on in memory. On an InputError the tables stay as they
+// were. A `step_mark` that is not empty goes into the trace log before each step, followed
+// by the step's name.
 void build_country_tables(AppState& st, CountryTables& t, std::string_view step_mark = {});
 
 // ---- look-ups ----
@@ -222,11 +208,9 @@ std::string entity_by_portable(const CountryTables& t, std::string_view lookup_c
 // when none does.
 std::string cty_conv_lookup(const CountryTables& t, std::string_view qso_dxcc);
 
-// Trims `prefix` in place and returns the entity's code, name and bureau flag.
-DxccData get_dxcc_mas(const CountryTables& t, std::string& prefix);
-// The same look-up without copies: the entity of a trimmed prefix as read, nullptr when
-// none (a blank prefix has none).
-const DxccEntry* find_dxcc_entry(const CountryTables& t, std::string_view trimmed_prefix);
+// Trims `prefix` in place and gives the entity's line of the logbook entity table (its
+// code, name and bureau flag as read, untrimmed), nullptr when none (a blank prefix has none).
+const DxccEntry* get_dxcc_mas(const CountryTables& t, std::string& prefix);
 
 // The bureau flag of the first entity whose trimmed code equals `code`; "" when none.
 std::string get_dxcc_buro(const CountryTables& t, std::string_view code);

@@ -47,12 +47,6 @@ std::string entity_of_call(const CountryTables& t, std::string_view qso_call, co
     return get_entity(t, split.lookup_call);
 }
 
-std::vector<std::string> Zlog2Record::values() const {
-    return {qso_dxcc, qso_date6, qso_time, qso_call, qso_his, qso_my,    qso_base_call,
-            qso_port, qso_band_freq, qso_mode, reserved, dx_item, code,  qth,
-            state_name, qso_call2, qso_op, qso_memo, qso_rcvd};
-}
-
 Zlog2Record Zlog2Record::from_values(const std::vector<std::string>& v) {
     Zlog2Record r;
     std::string* fields[] = {&r.qso_dxcc, &r.qso_date6, &r.qso_time,      &r.qso_call,  &r.qso_his,
@@ -248,8 +242,7 @@ long bak_sep1(AppState& st, const CountryTables& t, bool Check17) {
 
         const CallSplit split = split_call(qso_call);
         std::string dxcc = cty_conv_lookup(t, entity_of_call(t, qso_call, split));
-        dxcc = std::string(Trim(dxcc));
-        const DxccEntry* entity = find_dxcc_entry(t, dxcc);
+        const DxccEntry* entity = get_dxcc_mas(t, dxcc);
         const std::string_view code = entity ? Trim(entity->code) : std::string_view{};
         const std::string_view qth = entity ? Trim(entity->name) : std::string_view{};
 

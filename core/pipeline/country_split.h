@@ -48,7 +48,6 @@ struct Zlog2Record {
     std::string qso_rcvd;       // 19
 
     static constexpr size_t kItems = 19;
-    std::vector<std::string> values() const;
     static Zlog2Record from_values(const std::vector<std::string>& v);  // needs 19 values
     bool operator==(const Zlog2Record&) const = default;
 };

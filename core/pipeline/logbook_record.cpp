@@ -42,8 +42,6 @@ bool LogbookReader::next(LogbookRecord& r) {
     return true;
 }
 
-int64_t LogbookReader::line_number() const { return lines_.number(); }
-
 std::vector<LogbookRecord> read_logbook_file(const std::filesystem::path& path) {
     std::string text;
     try {

@@ -57,8 +57,6 @@ public:
     // The next record; false at the end. A record without exactly 15 fields is an
     // InputError naming the file and the line.
     bool next(LogbookRecord& r);
-    // 1-based line of the last record read.
-    int64_t line_number() const;
 
 private:
     TextLines lines_;

@@ -1,7 +1,6 @@
 #include "core/pipeline/work_records.h"
 
 #include "core/frame/errors.h"
-#include "core/frame/paths.h"
 #include "core/frame/records.h"
 
 #include <array>
@@ -46,20 +45,6 @@ void check_count(size_t have, size_t want, const std::string& file, long line) {
                          "項目の数が " + std::to_string(have) + " 個です（" + std::to_string(want) + " 個のはずです）");
 }
 
-bool blank_line(const std::vector<std::string>& values) { return values.size() == 1 && values[0].empty(); }
-
-template <class Record, class Make>
-std::vector<Record> parse_all(std::string_view text, Make make) {
-    RecordReader reader(text);
-    std::vector<Record> out;
-    std::vector<std::string> values;
-    while (reader.next(values)) {
-        if (blank_line(values)) continue;
-        out.push_back(make(std::move(values), reader.line_number()));
-    }
-    return out;
-}
-
 }  // namespace
 
 void append_sort_record(std::string& out, const SortRecord& r) {
@@ -77,42 +62,10 @@ void append_work_record(std::string& out, const WorkRecord& r, WorkLayout layout
     append_record_views(out, views.data(), n, QuoteRule::Double);
 }
 
-SortRecord sort_record_from_values(std::vector<std::string>&& values, const std::string& file, long line) {
-    check_count(values.size(), SortRecord::kItems, file, line);
-    SortRecord r;
-    for (size_t i = 0; i < SortRecord::kItems; ++i)
-        if (kSortItems[i]) r.*kSortItems[i] = std::move(values[i]);
-    return r;
-}
-
-WorkRecord work_record_from_values(std::vector<std::string>&& values, WorkLayout layout, const std::string& file,
-                                   long line) {
-    const size_t n = WorkRecord::items(layout);
-    check_count(values.size(), n, file, line);
-    const WorkMember* members = work_items(layout);
-    WorkRecord r;
-    for (size_t i = 0; i < n; ++i) r.*members[i] = std::move(values[i]);
-    return r;
-}
-
 void assign_sort_record(SortRecord& r, const std::vector<std::string>& values, const std::string& file, long line) {
     check_count(values.size(), SortRecord::kItems, file, line);
     for (size_t i = 0; i < SortRecord::kItems; ++i)
         if (kSortItems[i]) r.*kSortItems[i] = values[i];
-}
-
-void assign_work_record(WorkRecord& r, const std::vector<std::string>& values, WorkLayout layout,
-                        const std::string& file, long line) {
-    const size_t n = WorkRecord::items(layout);
-    check_count(values.size(), n, file, line);
-    const WorkMember* members = work_items(layout);
-    for (size_t i = 0; i < n; ++i) r.*members[i] = values[i];
-    if (layout == WorkLayout::Chosen) {  // the variants read back empty
-        r.variant1.clear();
-        r.variant2.clear();
-        r.variant3.clear();
-        r.variant4.clear();
-    }
 }
 
 bool read_sort_line(std::string_view line, SortRecord& r, const std::string& file, long line_number) {
@@ -145,26 +98,6 @@ bool read_work_record(RecordReader& reader, WorkRecord& r, WorkLayout layout, co
     return false;
 }
 
-std::vector<SortRecord> parse_sort_records(std::string_view text, const std::string& file) {
-    return parse_all<SortRecord>(text, [&](std::vector<std::string>&& v, long line) {
-        return sort_record_from_values(std::move(v), file, line);
-    });
-}
-
-std::vector<WorkRecord> parse_work_records(std::string_view text, WorkLayout layout, const std::string& file) {
-    return parse_all<WorkRecord>(text, [&](std::vector<std::string>&& v, long line) {
-        return work_record_from_values(std::move(v), layout, file, line);
-    });
-}
-
-std::vector<SortRecord> read_sort_records(const std::filesystem::path& path) {
-    return parse_sort_records(read_whole_file(path), path_text(path));
-}
-
-std::vector<WorkRecord> read_work_records(const std::filesystem::path& path, WorkLayout layout) {
-    return parse_work_records(read_whole_file(path), layout, path_text(path));
-}
-
 void SortRecordWriter::write(const SortRecord& r) {
     append_sort_record(file_.buffer(), r);
     ++written_;
@@ -180,17 +113,5 @@ void WorkRecordWriter::write(const WorkRecord& r) {
 }
 
 void WorkRecordWriter::commit() { file_.commit(); }
-
-void write_sort_records(const std::filesystem::path& path, const std::vector<SortRecord>& records) {
-    SortRecordWriter w(path);
-    for (const auto& r : records) w.write(r);
-    w.commit();
-}
-
-void write_work_records(const std::filesystem::path& path, const std::vector<WorkRecord>& records, WorkLayout layout) {
-    WorkRecordWriter w(path, layout);
-    for (const auto& r : records) w.write(r);
-    w.commit();
-}
 
 }  // namespace wavecart

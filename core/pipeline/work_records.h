@@ -81,31 +81,16 @@ struct WorkRecord {
 void append_sort_record(std::string& out, const SortRecord& r);
 void append_work_record(std::string& out, const WorkRecord& r, WorkLayout layout);
 
-// The record from one line's values; an InputError naming `file` and `line` when the line
-// does not hold exactly the layout's number of items.
-SortRecord sort_record_from_values(std::vector<std::string>&& values, const std::string& file, long line);
-WorkRecord work_record_from_values(std::vector<std::string>&& values, WorkLayout layout, const std::string& file,
-                                   long line);
-// The same into a record kept from line to line: its strings are assigned (their storage
-// reused), and the values stay as they were.
+// The values of one line into a record kept from line to line (its strings are assigned,
+// their storage reused); an InputError naming `file` and `line` when the line does not hold
+// exactly the layout's number of items.
 void assign_sort_record(SortRecord& r, const std::vector<std::string>& values, const std::string& file, long line);
-void assign_work_record(WorkRecord& r, const std::vector<std::string>& values, WorkLayout layout,
-                        const std::string& file, long line);
 // The record of one line straight into `r`; false for a blank line, an InputError as
 // above when the item count is wrong.
 bool read_sort_line(std::string_view line, SortRecord& r, const std::string& file, long line_number);
 // The next record of `reader` straight into `r` (blank lines skipped, the item count checked
 // as above, `file` naming the text); false at the end of the text.
 bool read_work_record(RecordReader& reader, WorkRecord& r, WorkLayout layout, const std::string& file);
-
-// Every record of a whole file, in file order. Blank lines are skipped; a line with too
-// few or too many items is an InputError naming the file and the line; a file that cannot
-// be read is a filesystem_error.
-std::vector<SortRecord> read_sort_records(const std::filesystem::path& path);
-std::vector<WorkRecord> read_work_records(const std::filesystem::path& path, WorkLayout layout);
-// The same from text already in memory; `file` names it in errors.
-std::vector<SortRecord> parse_sort_records(std::string_view text, const std::string& file);
-std::vector<WorkRecord> parse_work_records(std::string_view text, WorkLayout layout, const std::string& file);
 
 // Writers of whole files: the file is replaced only at commit(), never left partial
 // (rewriting a file in place is safe: the old file stays whole until the rename). They
@@ -135,9 +120,5 @@ private:
     WorkLayout layout_;
     long written_ = 0;
 };
-
-// Whole files at once.
-void write_sort_records(const std::filesystem::path& path, const std::vector<SortRecord>& records);
-void write_work_records(const std::filesystem::path& path, const std::vector<WorkRecord>& records, WorkLayout layout);
 
 }  // namespace wavecart

@@ -144,11 +144,8 @@ std::string sort_text(const std::string& text, const SortOptions& opt) {
     return out;
 }
 
-namespace {
-
-// ksort without its last step's code: a failed write of the output is a WriteError.
-int sort_into(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
-              std::string& message) {
+int ksort(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
+          std::string& message) {
     SortOptions opt;
     if (!parse_sort_options(options, opt, message)) return 1;
 
@@ -173,23 +170,11 @@ int sort_into(const std::string& options, const std::filesystem::path& input, co
     return 0;
 }
 
-}  // namespace
-
-int ksort(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
-          std::string& message) {
-    try {
-        return sort_into(options, input, output, message);
-    } catch (const WriteError& e) {
-        message = e.what();
-        return 3;
-    }
-}
-
 void sort_(TraceLog& trace, const std::string& options, const std::filesystem::path& input,
            const std::filesystem::path& output) {
     trace.line("Public Sub sort_()");
     std::string message;
-    const int rc = sort_into(options, input, output, message);
+    const int rc = ksort(options, input, output, message);
     if (rc != 0)
         throw AppFault(kErrExternal, "sort failed (" + std::to_string(rc) + "): " + message + " : " +
                                          sort_command_text(options, input, output));

@@ -34,7 +34,8 @@ std::string sort_command_text(const std::string& options, const std::filesystem:
                               const std::filesystem::path& output);
 
 // Sorts `input` into `output` as the options say. 0 when the output is complete; otherwise
-// a nonzero code with `message` saying why, and the output file is left untouched.
+// a nonzero code with `message` saying why, and the output file is left untouched. An
+// output that cannot be written is a WriteError.
 int ksort(const std::string& options, const std::filesystem::path& input, const std::filesystem::path& output,
           std::string& message);
 

@@ -1,3 +1,4 @@
+#include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/pipeline/country_split.h"
 #include "tests/core/country/country_fixture.h"
@@ -44,11 +45,11 @@ TEST(EntityLookup, FixtureTablesGiveEntityCodeNameAndBureauFlag) {
         SCOPED_TRACE(c.call);
         const CallSplit s = split_call(c.call);
         std::string pfx = cty_conv_lookup(f.t, get_entity(f.t, s.lookup_call));
-        const DxccData d = get_dxcc_mas(f.t, pfx);
+        const DxccEntry* e = get_dxcc_mas(f.t, pfx);
         EXPECT_EQ(pfx, c.entity);
-        EXPECT_EQ(d.code, c.code);
-        EXPECT_EQ(d.name, utf8_to_cp932(c.name));
-        EXPECT_EQ(d.buro, c.buro);
+        EXPECT_EQ(e ? Trim(e->code) : "", c.code);
+        EXPECT_EQ(e ? Trim(e->name) : "", utf8_to_cp932(c.name));
+        EXPECT_EQ(e ? Trim(e->col55) : "", c.buro);
         if (*c.code) {
             EXPECT_EQ(get_dxcc_buro(f.t, c.code), c.buro);
         }

@@ -95,24 +95,16 @@ TEST(CountryTables, FullCallIndexAnswersAsTheFileScan) {
     bool found = false;
     EXPECT_EQ(entity_by_full_call(f.t, "QA5BETA", found), "QB");
 
-    // A full call longer than 10 characters is written whole, and matches only whole, also
-    // when the build steps run one by one from the files.
+    // A full call longer than 10 characters is written whole, and matches only whole.
     EXPECT_NE(read_file(f.work("cty_dat1.txt")).find("\"=QZ1LONGCALL\",\"Zeta Land\",\"QZ\",\"EU 3\"\r\n"),
               std::string::npos);
     EXPECT_NE(read_file(f.program("cty_mastL.txt"))
                   .find("\"=QZ1LONGCALL\",\"Zeta Land" + std::string(17, ' ') + "\",\"QZ     \",\"EU 3\"\r\n"),
               std::string::npos);
-    CountryTables steps;
-    cty_dat_sep(f.st, steps);
-    make_dx_mas2_new(f.st, steps);
-    cty_mas_read(f.st, steps);
-    make_dxcc_mas(f.st, steps);
-    for (const CountryTables* t : {&f.t, &steps}) {
-        EXPECT_EQ(entity_by_full_call(*t, "QZ1LONGCALL", found), "QZ");
-        EXPECT_TRUE(found);
-        entity_by_full_call(*t, "QZ1LONGCA", found);
-        EXPECT_FALSE(found);
-    }
+    EXPECT_EQ(entity_by_full_call(f.t, "QZ1LONGCALL", found), "QZ");
+    EXPECT_TRUE(found);
+    entity_by_full_call(f.t, "QZ1LONGCA", found);
+    EXPECT_FALSE(found);
 }
 
 TEST(CountryTables, EveryAliasOfALongEntityIsRead) {
@@ -196,9 +188,8 @@ TEST(CountryTables, HeaderOnlyEntityTableGivesEmptyData) {
     write_file(f.program("dxcc_mas.txt"), "h1\r\nh2\r\n");
     build_country_tables(f.st, f.t);
     std::string pfx = " QA ";
-    const DxccData d = get_dxcc_mas(f.t, pfx);
+    EXPECT_EQ(get_dxcc_mas(f.t, pfx), nullptr);
     EXPECT_EQ(pfx, "QA");
-    EXPECT_EQ(d.code + d.name + d.buro, "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/pipeline/henkan_txt.h"
 #include "core/pipeline/work_records.h"
 #include "tests/support/files.h"
+#include "tests/support/work_files.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ namespace {
 
 using test::fixture;
 using test::TempDir;
+using test::sort_records;
+using test::work_records;
 using test::write_file;
 
 // One contact of "zlog_2.txt", the template the cases change.
@@ -24,8 +27,10 @@ struct Z2 {
                 base = "QA1AAA", port = "", band = "7", mode = "CW", code = "1", qth = "Japan", op = "", memo = "",
                 rcvd = "25";
     std::string line() const {
-        return format_record(
-            {dxcc, date, time, call, rst_s, rst_r, base, port, band, mode, "", "", code, qth, "", call, op, memo, rcvd});
+        std::string out;
+        append_record(out, {dxcc, date, time, call, rst_s, rst_r, base, port, band, mode, "", "", code, qth, "", call,
+                            op, memo, rcvd});
+        return out;
     }
 };
 
@@ -110,8 +115,8 @@ protected:
 
         Want w;
         if (c.want) c.want(w);
-        const auto sort = read_sort_records(st.drive_path / "Sort-in.csv");
-        const auto h0 = read_work_records(st.input.out_name_ham0, WorkLayout::WithVariants);
+        const auto sort = sort_records(st.drive_path / "Sort-in.csv");
+        const auto h0 = work_records(st.input.out_name_ham0, WorkLayout::WithVariants);
         ASSERT_EQ(sort.size(), 1u);
         ASSERT_EQ(h0.size(), 1u);
         const SortRecord& s = sort[0];

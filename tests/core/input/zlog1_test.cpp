@@ -102,8 +102,11 @@ TEST(Records, ParseQuotedAndPlainValues) {
 }
 
 TEST(Records, WriteDoublesOrTurnsQuotesAndReadsRecordsAcrossLines) {
-    EXPECT_EQ(format_record({"a\"b", ""}), "\"a\"\"b\",\"\"\r\n");
-    EXPECT_EQ(format_record({"a\"b", "c"}, QuoteRule::Apostrophe), "\"a'b\",\"c\"\r\n");
+    std::string doubled, turned;
+    append_record(doubled, {"a\"b", ""});
+    append_record(turned, {"a\"b", "c"}, QuoteRule::Apostrophe);
+    EXPECT_EQ(doubled, "\"a\"\"b\",\"\"\r\n");
+    EXPECT_EQ(turned, "\"a'b\",\"c\"\r\n");
     RecordReader r("\"1\",\"two\r\nlines\"\r\n\"2\",\"x\"\n\"3\"\r");
     std::vector<std::string> v;
     ASSERT_TRUE(r.next(v));

@@ -2,6 +2,7 @@
 #include "core/frame/text_lines.h"
 #include "core/pipeline/sort_merge.h"
 #include "tests/support/files.h"
+#include "tests/support/work_files.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -148,12 +149,12 @@ TEST_F(SortFixture, InputOrderTakesTheManagerRouteFromTheRouteMarkOnly) {
         r.call = call;
         return r;
     };
-    write_sort_records(dir / "Sort-in.csv", {contact("K1A", "J", "@W1MGR CQ5", "@W1MGR "),
+    write_sort_file(dir / "Sort-in.csv", {contact("K1A", "J", "@W1MGR CQ5", "@W1MGR "),
                                              contact("K2B", "M", "CQ5", "@W2MGR "),
                                              contact("K3C", "N", "@W3MGR CQ5", "@W3MGR "),
                                              contact("K4D", "N", "CQ 5 JCC 100", " ")});
     ztoh_sort(io, dir.path(), c0, options(0, 0));
-    const auto recs = read_work_records(c0, WorkLayout::WithVariants);
+    const auto recs = work_records(c0, WorkLayout::WithVariants);
     ASSERT_EQ(recs.size(), 4u);
     EXPECT_EQ(recs[0].qsl, "J* ");
     EXPECT_EQ(recs[1].qsl, "M* ");
@@ -168,7 +169,7 @@ TEST_F(SortFixture, AStationCalledLikeTheOldEndMarkIsKept) {
     for (size_t p; (p = aaaaaa.find("W1AW")) != std::string::npos;) aaaaaa.replace(p, 4, "AAAAAA");
     write_file(dir / "Sort-in.csv", aaaaaa + "\r\n");
     EXPECT_EQ(ztoh_sort(io, dir.path(), c0, options(1, 1)), (StationCounts{1, 0, 1}));
-    EXPECT_EQ(read_work_records(c0, WorkLayout::WithVariants).size(), 1u);
+    EXPECT_EQ(work_records(c0, WorkLayout::WithVariants).size(), 1u);
 }
 
 struct KeyCase {

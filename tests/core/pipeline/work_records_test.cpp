@@ -2,6 +2,7 @@
 #include "core/frame/errors.h"
 #include "core/pipeline/work_records.h"
 #include "tests/support/files.h"
+#include "tests/support/work_files.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +66,14 @@ TEST(WorkRecords, SortRecordWritesTwentyThreeQuotedItemsAndReadsThemBack) {
     TempDir tmp;
     const auto path = tmp / "Sort-in.csv";
     SortRecord blank;  // every item empty
-    write_sort_records(path, {sort_sample(), blank});
+    write_sort_file(path, {sort_sample(), blank});
     const std::string want =
         "\"JA1ABC\",\"/1\",\"100110\",\"\",\"14\",\"CW\",\"" + SJ("山田") +
         "\",\"M\",\"PM95\",\"\",\"201128\",\"0905J\",\"599\",\"\",\"" + SJ("東京都, \"\"港区\"\"") +
         "\",\"@W1AW  13M   \",\"\",\"@W1AW  \",\"W1AW  13M   \",\"\",\"       13M   \",\"\",\"JA1ABC/1\"\r\n"
         "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
     EXPECT_EQ(read_file(path), want);
-    const auto back = read_sort_records(path);
+    const auto back = sort_records(path);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0], sort_sample());
     EXPECT_EQ(back[1], blank);
@@ -81,7 +82,7 @@ TEST(WorkRecords, SortRecordWritesTwentyThreeQuotedItemsAndReadsThemBack) {
 TEST(WorkRecords, SortRecordReservedItemsAreIgnoredWhenRead) {
     const std::string line =
         "\"A\",\"\",\"\",\"X\",\"\",\"\",\"\",\"\",\"\",\"Y\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"A\"\r\n";
-    const auto back = parse_sort_records(line, "Sort-in.csv");
+    const auto back = sort_records(line, "Sort-in.csv");
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].base_call, "A");
     EXPECT_EQ(back[0].band, "");
@@ -92,27 +93,27 @@ TEST(WorkRecords, SortRecordReservedItemsAreIgnoredWhenRead) {
 TEST(WorkRecords, WorkRecordRoundTripsInBothForms) {
     TempDir tmp;
     const auto path = tmp / "log_h0.csv";
-    write_work_records(path, {work_sample()}, WorkLayout::WithVariants);
+    write_work_file(path, {work_sample()}, WorkLayout::WithVariants);
     EXPECT_EQ(read_file(path), "\"JA1ABC\",\"/1\",\"20/11/28\",\"09:05J\",\"599\",\"599\",\"14\",\"CW\",\"100110\",\"\",\"MQ \",\"" +
                                    SJ("ソ連\"\"一郎\"\"") +
                                    "\",\"A,B\",\"R1\",\"R2\",\"V1\",\"V2\",\"V3\",\"V4\",\"JA1ABC/1\"\r\n");
-    EXPECT_EQ(read_work_records(path, WorkLayout::WithVariants), std::vector<WorkRecord>{work_sample()});
+    EXPECT_EQ(work_records(path, WorkLayout::WithVariants), std::vector<WorkRecord>{work_sample()});
 
     // The post-pass rewrites the same file in place in the 16-item form.
-    auto chosen = read_work_records(path, WorkLayout::WithVariants);
-    write_work_records(path, chosen, WorkLayout::Chosen);
+    auto chosen = work_records(path, WorkLayout::WithVariants);
+    write_work_file(path, chosen, WorkLayout::Chosen);
     EXPECT_EQ(read_file(path), "\"JA1ABC\",\"/1\",\"20/11/28\",\"09:05J\",\"599\",\"599\",\"14\",\"CW\",\"100110\",\"\",\"MQ \",\"" +
                                    SJ("ソ連\"\"一郎\"\"") + "\",\"A,B\",\"R1\",\"R2\",\"JA1ABC/1\"\r\n");
     WorkRecord want = work_sample();
     want.variant1 = want.variant2 = want.variant3 = want.variant4 = "";
-    EXPECT_EQ(read_work_records(path, WorkLayout::Chosen), std::vector<WorkRecord>{want});
+    EXPECT_EQ(work_records(path, WorkLayout::Chosen), std::vector<WorkRecord>{want});
 }
 
 TEST(WorkRecords, ReaderAcceptsAnyLineEndAndSkipsBlankLines) {
     const std::string text =
         "\"a\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"b\"\n\r\n"
         "\"c\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"d\"\r";
-    const auto back = parse_work_records(text, WorkLayout::Chosen, "x_c0.csv");
+    const auto back = work_records(text, WorkLayout::Chosen, "x_c0.csv");
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].call, "b");
     EXPECT_EQ(back[1].base_call, "c");
@@ -138,8 +139,8 @@ TEST(WorkRecords, AWrongItemCountIsAnInputErrorNamingFileAndLine) {
     };
     for (const auto& c : cases) {
         try {
-            if (c.kind == 0) parse_sort_records(c.text, "Sort-in.csv");
-            else parse_work_records(c.text, c.kind == 1 ? WorkLayout::WithVariants : WorkLayout::Chosen, "log_h0.csv");
+            if (c.kind == 0) sort_records(c.text, "Sort-in.csv");
+            else work_records(c.text, c.kind == 1 ? WorkLayout::WithVariants : WorkLayout::Chosen, "log_h0.csv");
             ADD_FAILURE() << "no error for case with line " << c.line << " kind " << c.kind;
         } catch (const InputError& e) {
             EXPECT_EQ(e.file(), c.kind == 0 ? "Sort-in.csv" : "log_h0.csv");

@@ -114,8 +114,7 @@ TEST(SortCall, AFailureIsAnErrorAndLeavesNoStaleOutput) {
     EXPECT_THROW(sort_(st.trace, "/k(1:8) 'x'", tmp / "in.csv", tmp / "out.txt"), AppFault);
     EXPECT_EQ(read_file(tmp / "out.txt"), "stale\r\n");
 
-    std::string msg;
-    EXPECT_NE(ksort("/k(1:8)", tmp / "in.csv", tmp / "no-such-dir" / "o.csv", msg), 0);
+    EXPECT_THROW(sort_(st.trace, "/k(1:8)", tmp / "in.csv", tmp / "no-such-dir" / "o.csv"), WriteError);
 }
 
 TEST(SortCall, ReplacesTheOutputWhole) {

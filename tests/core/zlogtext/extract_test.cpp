@@ -53,7 +53,6 @@ TEST(OpName, TakesTheTextBetweenTheMarks) {
 }
 
 TEST(Memo, DropsTheDupeMarkTheOperatorAndTheFrequency) {
-    const std::string head(79, ' ');  // memo from byte 80
     struct Case {
         std::string memo;
         std::string expected;
@@ -66,8 +65,7 @@ TEST(Memo, DropsTheDupeMarkTheOperatorAndTheFrequency) {
         {SJ("移動運用 (50150)"), SJ("移動運用")},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(get_memo(head + c.memo, 80), c.expected) << c.memo;
-    EXPECT_EQ(get_memo("short", 80), "");
+    for (const auto& c : cases) EXPECT_EQ(get_memo(c.memo), c.expected) << c.memo;
 }
 
 TEST(AllLine, ReadsTheColumnsTheLayoutWrites) {
