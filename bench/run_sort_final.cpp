@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
         o.final_pass.DXCC_mas_txt_55_use = "Yes";
         o.final_pass.buro_QSL_moji = "B";
         o.final_pass.get_dxcc_buro = [](const std::string& code) { return code == "999" ? std::string("X") : ""; };
-        const ResultCounts c = closing_passes(io, f, dir, o, stations);
+        CommitGroup keep;
+        const ResultCounts c = closing_passes(io, f, dir, o, stations, keep);
+        keep.commit();
         std::printf("contacts %lld, several %lld, once %lld, No QSL %lld, manager %lld, named %lld\n",
                     static_cast<long long>(c.shori_kazu), static_cast<long long>(c.fuku_kazu),
                     static_cast<long long>(c.tan_kazu), static_cast<long long>(c.no_qsl_kazu),

@@ -114,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         o.final_pass.Check16 = (b >> 7) & 1;
         o.final_pass.calls_in_row1 = (a >> 6) & 1;
         o.final_pass.get_dxcc_buro = [](const std::string& code) { return code.empty() ? "" : code.substr(0, 1); };
-        const ResultCounts c = closing_passes(io, f, W, o, stations);
+        CommitGroup keep;
+        const ResultCounts c = closing_passes(io, f, W, o, stations, keep);
+        keep.commit();
         if (c.no_qsl_kazu < 0 || c.mng_kazu < 0 || c.name_kazu < 0) std::abort();
         // Both outputs read back as logbook records, one per contact of their work copy.
         const auto hn = read_logbook_file(f.out_name_ham_n);

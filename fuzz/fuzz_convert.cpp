@@ -142,7 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FinalPassFiles files{st.input.out_name_ham0, st.input.out_name_con0, st.input.out_name_ham,
                              st.input.out_name_con,  st.input.out_name_ham_n, st.input.out_name_con_n};
         const ClosingOptions co = closing_options(opt, f.entity.country);
-        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations);
+        CommitGroup keep;
+        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations, keep);
+        keep.commit();
         if (rc.shori_kazu < 0 || rc.fuku_kazu + rc.tan_kazu > rc.shori_kazu) std::abort();
         finished = true;
     } catch (const InputError&) {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <set>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>

@@ -248,7 +248,7 @@ bool write_dup_list(AppState& st, CommitGroup& keep) {
     std::vector<DupEntry> entries;
     for (const Zlog2Record& r : read_zlog2(zlog2_path(st)))
         entries.push_back({r.qso_call, r.qso_base_call, r.qso_band_freq});
-    return wpx_dupe_chk(st, entries, dup_list_path(st.input.in_name), &keep);
+    return wpx_dupe_chk(st, entries, dup_list_path(st.input.in_name), keep);
 }
 
 // The temporaries a stopped or killed run left: those of every file a Convert writes beside
@@ -451,7 +451,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         files.out_name_con_n = st.input.out_name_con_n;
         const ClosingOptions co = closing_options(opt, tables.entity.country);
         st.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
-        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations, &keep);
+        const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations, keep);
         out.counters = {rc.shori_kazu, rc.fuku_kazu, rc.tan_kazu, rc.tan_fuku_kazu,
                         rc.no_qsl_kazu, rc.mng_kazu,  rc.name_kazu};
         out.out_name_ham_n = files.out_name_ham_n;
@@ -477,7 +477,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             f.mng_kazu = rc.mng_kazu;
             f.name_kazu = rc.name_kazu;
             f.out_name_ham_n = files.out_name_ham_n;
-            out.report = Out_Henkan_Result(st, opt, f, &keep);
+            out.report = Out_Henkan_Result(st, opt, f, keep);
         }
         keep.commit();
 

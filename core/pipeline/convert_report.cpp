@@ -171,10 +171,10 @@ std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFac
 }
 
 std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
-                                        CommitGroup* keep) {
+                                        CommitGroup& keep) {
     st.trace.line("Private sub Out_Henkan_Result()");
     const std::filesystem::path path = opt.Henkan_Result_path / report_file_name();
-    const AtomicFile* waiting = keep ? keep->find(facts.out_name_ham_n) : nullptr;
+    const AtomicFile* waiting = keep.find(facts.out_name_ham_n);
     const std::string text = report_text(st, opt, facts, waiting ? waiting->temporary() : facts.out_name_ham_n);
     // A folder that cannot be made (a file of that name in the way) is a write failure.
     std::error_code ec;
@@ -187,8 +187,7 @@ std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt,
     }
     AtomicFile file(path);
     file.write(text);
-    if (keep) keep->add(std::move(file));
-    else file.commit();
+    keep.add(std::move(file));
     return path;
 }
 

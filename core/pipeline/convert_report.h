@@ -32,10 +32,10 @@ std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFac
                         const std::filesystem::path& out2_file);
 
 // Out_Henkan_Result: writes the report into opt.Henkan_Result_path (made when it is missing;
-// a report of the same second replaces the earlier one) and returns its path. With `keep`,
-// output file 2 is read from the group when it waits there, and the report joins the group
-// (finished, replaced with the others); without it the report is put in place at once.
+// a report of the same second replaces the earlier one) and returns its path. Output file 2
+// is read from `keep` when it waits there; the report joins the group (finished, replaced
+// with the others when the group commits).
 std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
-                                        CommitGroup* keep = nullptr);
+                                        CommitGroup& keep);
 
 }  // namespace wavecart

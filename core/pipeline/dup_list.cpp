@@ -133,20 +133,17 @@ std::filesystem::path dup_list_path(const std::filesystem::path& in_name) {
 }
 
 bool wpx_dupe_chk(AppState& st, const std::vector<DupEntry>& entries, const std::filesystem::path& list,
-                  CommitGroup* keep) {
+                  CommitGroup& keep) {
     st.trace.line("Private sub wpx_dupe_chk()");
     const std::string text = dup_list_text(entries);
-    CommitGroup alone;
-    CommitGroup& group = keep ? *keep : alone;
     if (text.empty()) {
-        group.remove(list);
-    } else {
-        AtomicFile file(list);
-        file.write(text);
-        group.add(std::move(file));
+        keep.remove(list);
+        return false;
     }
-    if (!keep) alone.commit();
-    return !text.empty();
+    AtomicFile file(list);
+    file.write(text);
+    keep.add(std::move(file));
+    return true;
 }
 
 }  // namespace wavecart

@@ -25,9 +25,9 @@ std::string dup_list_text(const std::vector<DupEntry>& entries);
 std::filesystem::path dup_list_path(const std::filesystem::path& in_name);
 
 // Writes the list for `entries` to `list` (whole or not at all); when no band has a contact
-// no list is written and an earlier list is removed. True when a list was written. With
-// `keep`, the new list (or the removal) joins the group and happens when the group commits.
+// no list is written and an earlier list is removed. True when a list was written. The new
+// list (or the removal) joins `keep` and happens when the group commits.
 bool wpx_dupe_chk(AppState& st, const std::vector<DupEntry>& entries, const std::filesystem::path& list,
-                  CommitGroup* keep = nullptr);
+                  CommitGroup& keep);
 
 }  // namespace wavecart

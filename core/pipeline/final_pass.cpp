@@ -110,7 +110,7 @@ public:
         else if (opt.Check4) swap_.emplace(true, "", "");
     }
 
-    ResultCounts run(const StationCounts& stations, CommitGroup* keep) {
+    ResultCounts run(const StationCounts& stations, CommitGroup& keep) {
         if (opt_.Check3) {
             io_.trace.line("Private sub all_NJ_Chikan_full()_b_1  'No QSL はフルコールで行うに　レ点有りの時");
             io_.trace.line("     Private sub all_NJ_Chikan_full()_b_2");
@@ -158,11 +158,8 @@ public:
         }
         ham_.sinks->inter.commit();
         con_.sinks->inter.commit();
-        CommitGroup outputs;
-        CommitGroup& group = keep ? *keep : outputs;
-        group.add(ham_.sinks->out);
-        group.add(con_.sinks->out);
-        if (!keep) outputs.commit();
+        keep.add(ham_.sinks->out);
+        keep.add(con_.sinks->out);
         return result_counts(stations, marks_, named_);
     }
 
@@ -282,7 +279,7 @@ private:
 }  // namespace
 
 ResultCounts closing_passes(ProgramContext& io, const FinalPassFiles& files, const fs::path& drive_path,
-                            const ClosingOptions& opt, const StationCounts& stations, CommitGroup* keep) {
+                            const ClosingOptions& opt, const StationCounts& stations, CommitGroup& keep) {
     return ClosingRun(io, files, drive_path, opt).run(stations, keep);
 }
 

@@ -61,10 +61,9 @@ struct ClosingOptions {
 // (`all_NJ_Chikan_full`, `all_JN_Chikan_full`), the No-QSL and manager post-pass
 // (`count_No_QSL_MNG`, `count_No_QSL_MNG_2`), the No-QSL character when it is not "N"
 // (`No_QSL_moji_ReWrite`) and the final pass; returns the seven counters of the result grid.
-// The output files go into `keep` finished but not yet in place, when it is given, so that
-// they replace the earlier files together with the command's other files; without it they
-// replace them at once.
+// The output files go into `keep` finished but not yet in place, so that they replace the
+// earlier files together with the command's other files when the group commits.
 ResultCounts closing_passes(ProgramContext& io, const FinalPassFiles& files, const std::filesystem::path& drive_path,
-                            const ClosingOptions& opt, const StationCounts& stations, CommitGroup* keep = nullptr);
+                            const ClosingOptions& opt, const StationCounts& stations, CommitGroup& keep);
 
 }  // namespace wavecart

@@ -34,9 +34,15 @@ TEST(DupList, NoListedBandLeavesNoFileAndRemovesTheOldOne) {
     AppState st(ui);
     const auto list = dir.path() / "cq.dup";
     test::write_file(list, "old");
-    EXPECT_FALSE(wpx_dupe_chk(st, {{"JA1ZZZ", "JA1ZZZ", "50"}}, list));
+    auto dupe_chk = [&](const std::vector<DupEntry>& entries) {
+        CommitGroup keep;
+        const bool written = wpx_dupe_chk(st, entries, list, keep);
+        keep.commit();
+        return written;
+    };
+    EXPECT_FALSE(dupe_chk({{"JA1ZZZ", "JA1ZZZ", "50"}}));
     EXPECT_FALSE(std::filesystem::exists(list));
-    EXPECT_TRUE(wpx_dupe_chk(st, {{"JA1ZZZ", "JA1ZZZ", "28"}}, list));
+    EXPECT_TRUE(dupe_chk({{"JA1ZZZ", "JA1ZZZ", "28"}}));
     EXPECT_TRUE(std::filesystem::exists(list));
 }
 

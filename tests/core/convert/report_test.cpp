@@ -60,7 +60,9 @@ TEST(ConversionReport, EveryLineAsWrittenByHand) {
     f.name_kazu = 1;
     f.out_name_ham_n = hn;
 
-    const auto path = Out_Henkan_Result(st, opt, f);
+    CommitGroup keep;
+    const auto path = Out_Henkan_Result(st, opt, f, keep);
+    keep.commit();
     EXPECT_EQ(path, dir.path() / "Henkan_Result" / "Henkan_240310_083015.txt");
     std::string expected = test::read_file(test::fixture("report/Henkan_240310_083015.txt"));
     expected = replace_all(expected, "{LOG}", utf8_to_cp932(path_text(f.in_name)));

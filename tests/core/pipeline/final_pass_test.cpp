@@ -27,6 +27,14 @@ struct ClosingFixture : ::testing::Test {
         write_file(files.out_name_con0, read_file(fixture("finalpass/c0.csv")));
     }
 
+    // The passes, with their outputs put in place as a Convert's commit does.
+    ResultCounts close(const ClosingOptions& o, const StationCounts& stations) {
+        CommitGroup keep;
+        const ResultCounts counts = closing_passes(io, files, dir / "Work", o, stations, keep);
+        keep.commit();
+        return counts;
+    }
+
     static ClosingOptions base() {
         ClosingOptions o;
         o.QSL_Q = "J";
@@ -58,7 +66,7 @@ TEST_P(ClosingSets, WriteTheHandWrittenOutputsAndCounters) {
     const ClosingCase& c = GetParam();
     ClosingOptions o = base();
     c.options(o);
-    const ResultCounts counts = closing_passes(io, files, dir / "Work", o, StationCounts{5, 3, 2});
+    const ResultCounts counts = close(o, StationCounts{5, 3, 2});
     EXPECT_EQ(read_file(files.out_name_ham_n), read_file(fixture(std::string("finalpass/") + c.hn)));
     EXPECT_EQ(read_file(files.out_name_con_n), read_file(fixture(std::string("finalpass/") + c.cn)));
     EXPECT_EQ(counts, (ResultCounts{5, 3, 2, 5, c.no_qsl, c.mng, 2}));
@@ -99,7 +107,7 @@ TEST_F(ClosingFixture, AFailedPassLeavesThePreviousOutputsAsTheyWere) {
     // "_c0.csv" with a record of 15 items: the pass stops before either output is replaced.
     write_file(files.out_name_con0, "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     ClosingOptions o = base();
-    EXPECT_THROW(closing_passes(io, files, dir / "Work", o, {}), InputError);
+    EXPECT_THROW(close(o, {}), InputError);
     EXPECT_EQ(read_file(files.out_name_ham_n), "old 2\r\n");
     EXPECT_EQ(read_file(files.out_name_con_n), "old 1\r\n");
 }
@@ -107,7 +115,7 @@ TEST_F(ClosingFixture, AFailedPassLeavesThePreviousOutputsAsTheyWere) {
 TEST_F(ClosingFixture, EmptyWorkCopiesGiveEmptyOutputsAndZeroCounts) {
     write_file(files.out_name_ham0, "");
     write_file(files.out_name_con0, "");
-    const ResultCounts counts = closing_passes(io, files, dir / "Work", base(), {});
+    const ResultCounts counts = close(base(), {});
     EXPECT_EQ(read_file(files.out_name_ham_n), "");
     EXPECT_EQ(read_file(files.out_name_con_n), "");
     EXPECT_EQ(counts, ResultCounts{});
@@ -117,7 +125,7 @@ TEST_F(ClosingFixture, ManagerTextOfNoQslContactsFollowsCheck23) {
     // C2 is marked "N" and has a manager in variant 1: with Check23 it keeps it.
     ClosingOptions o = base();
     o.post.Check23 = true;
-    closing_passes(io, files, dir / "Work", o, {});
+    close(o, {});
     const auto recs = read_logbook_file(files.out_name_ham_n);
     ASSERT_EQ(recs.size(), 5u);
     EXPECT_EQ(recs[1].Rmks1, "CQ25 @JA1MGR");
@@ -128,7 +136,7 @@ TEST_F(ClosingFixture, ASwappedNoQslContactHasAThreeCharacterQslField) {
     // J --> N with the No-QSL mark "N": C1 joins C2's "N" and is "N" and two blanks, like C2.
     ClosingOptions o = base();
     o.Check4 = true;
-    closing_passes(io, files, dir / "Work", o, {});
+    close(o, {});
     for (const fs::path& p : {files.out_name_ham_n, files.out_name_con_n})
         for (const LogbookRecord& r : read_logbook_file(p)) {
             if (r.Call == "JA1AAA") {
