@@ -2,15 +2,19 @@
 
 #include "core/frame/errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace wavecart {
@@ -116,6 +120,7 @@ void remove_matching(const std::filesystem::path& folder, const std::function<bo
 // says so with EINVAL; the rename has happened either way, so a failure here is not the
 // write's failure.
 void sync_folder(const std::filesystem::path& file) {
+    if (injected(WriteStep::SyncFolder, file) != 0) return;
     std::filesystem::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -192,11 +197,16 @@ AtomicFile::AtomicFile(std::filesystem::path path, Flush flush) : path_(std::mov
 }
 
 AtomicFile::AtomicFile(AtomicFile&& o) noexcept
-    : path_(std::move(o.path_)), tmp_(std::move(o.tmp_)), flush_(o.flush_), fd_(o.fd_), finished_(o.finished_),
-      slot_(o.slot_), gathered_(std::move(o.gathered_)) {
+    : path_(o.path_), tmp_(std::move(o.tmp_)), flush_(o.flush_), fd_(o.fd_), finished_(o.finished_),
+      slot_(o.slot_), handed_over_(o.handed_over_), gathered_(std::move(o.gathered_)) {
     o.fd_ = -1;
     o.finished_ = false;
     o.slot_ = -1;
+    o.handed_over_ = true;
+}
+
+void AtomicFile::refuse_if_handed_over() const {
+    if (handed_over_) throw std::logic_error("a file handed over is written or committed again: " + path_.string());
 }
 
 AtomicFile::~AtomicFile() { drop(); }
@@ -229,7 +239,11 @@ void AtomicFile::write_out(std::string_view bytes) {
 }
 
 void AtomicFile::write(std::string_view bytes) {
-    if (fd_ < 0 || bytes.empty()) return;
+    if (fd_ < 0) {
+        refuse_if_handed_over();
+        return;
+    }
+    if (bytes.empty()) return;
     if (gathered_.size() + bytes.size() <= kGather) {
         if (gathered_.capacity() < kGather) gathered_.reserve(kGather);
         gathered_.append(bytes);
@@ -244,7 +258,10 @@ void AtomicFile::write(std::string_view bytes) {
 }
 
 void AtomicFile::finish() {
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        refuse_if_handed_over();
+        return;
+    }
     if (!gathered_.empty()) {
         write_out(gathered_);
         gathered_.clear();
@@ -257,7 +274,8 @@ void AtomicFile::finish() {
     if (::close(fd) != 0) fail(errno);
 }
 
-void AtomicFile::replace() {
+void AtomicFile::rename_over() {
+    refuse_if_handed_over();
     if (!finished_) return;
     int err = injected(WriteStep::Rename, path_);
     if (err == 0 && ::rename(tmp_.c_str(), path_.c_str()) != 0) err = errno;
@@ -265,7 +283,12 @@ void AtomicFile::replace() {
     finished_ = false;
     unregister_open(slot_);
     slot_ = -1;
-    if (flush_ == Flush::Lasting) sync_folder(path_);
+}
+
+void AtomicFile::replace() {
+    const bool renaming = finished_;
+    rename_over();
+    if (renaming && flush_ == Flush::Lasting) sync_folder(path_);
 }
 
 void AtomicFile::commit() {
@@ -299,54 +322,294 @@ const AtomicFile* CommitGroup::find(const std::filesystem::path& path) const {
     return nullptr;
 }
 
-void CommitGroup::commit() {
-    // The earlier file of each target, kept as a second link until every rename has been
-    // made. A target whose file system has no links (or none yet) has no earlier file kept.
-    std::vector<std::filesystem::path> kept(files_.size());
-    std::vector<bool> had(files_.size());
-    auto forget_kept = [&] {
-        for (const auto& k : kept)
-            if (!k.empty()) ::unlink(k.c_str());
+namespace {
+
+// One target of a commit, as its journal records it: what the commit does to it and the
+// name its earlier file is kept under (none for a file the commit creates).
+struct JournalEntry {
+    enum Kind : char { Replaced = 'R', Created = 'N', Removed = 'D' };
+    Kind kind;
+    std::filesystem::path target;
+    std::filesystem::path kept;
+};
+
+constexpr std::string_view kJournalHead = "Wavecart commit journal\r\n";
+constexpr std::string_view kJournalEnd = "end\r\n";
+
+std::filesystem::path done_name(const std::filesystem::path& journal) {
+    std::filesystem::path done = journal;
+    done += ".done";
+    return done;
+}
+
+// Each entry is its kind, the byte lengths of the two paths and the paths' bytes, so that a
+// path may hold any byte (a line end too); the last line tells the record is whole.
+std::string journal_text(const std::vector<JournalEntry>& entries) {
+    std::string text(kJournalHead);
+    for (const JournalEntry& e : entries) {
+        const std::string& t = e.target.native();
+        const std::string& k = e.kept.native();
+        text += static_cast<char>(e.kind);
+        text += ' ' + std::to_string(t.size()) + ' ' + std::to_string(k.size()) + "\r\n";
+        text += t;
+        text += k;
+        text += "\r\n";
+    }
+    text += kJournalEnd;
+    return text;
+}
+
+// The entries of a journal's text, as far as they can be read; true when it is whole. An
+// entry must name an absolute target and keep its earlier file under a temporary name of
+// that target, beside it (never any other file).
+bool read_journal(std::string_view text, std::vector<JournalEntry>& entries) {
+    if (text.substr(0, kJournalHead.size()) != kJournalHead) return false;
+    text.remove_prefix(kJournalHead.size());
+    auto number = [&](size_t& n) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end == text.data()) return false;
+        text.remove_prefix(static_cast<size_t>(end - text.data()));
+        return true;
     };
-    for (size_t i = 0; i < files_.size(); ++i) {
-        const std::filesystem::path& target = files_[i]->path();
-        struct stat sb {};
-        had[i] = ::lstat(target.c_str(), &sb) == 0;
-        for (int attempt = 0; had[i] && attempt < 100; ++attempt) {
-            std::filesystem::path k = temporary_name(target, random_tag());
-            if (::link(target.c_str(), k.c_str()) == 0) {
-                kept[i] = std::move(k);
-                break;
-            }
-            if (errno != EEXIST) break;
-        }
+    auto take = [&](std::string_view what) {
+        if (text.substr(0, what.size()) != what) return false;
+        text.remove_prefix(what.size());
+        return true;
+    };
+    while (text != kJournalEnd) {
+        if (text.size() < 2) return false;
+        const char kind = text[0];
+        if (kind != JournalEntry::Replaced && kind != JournalEntry::Created && kind != JournalEntry::Removed)
+            return false;
+        text.remove_prefix(1);
+        size_t target_size = 0, kept_size = 0;
+        if (!take(" ") || !number(target_size) || !take(" ") || !number(kept_size) || !take("\r\n")) return false;
+        if (target_size > text.size() || kept_size > text.size() - target_size) return false;
+        JournalEntry e{static_cast<JournalEntry::Kind>(kind), std::string(text.substr(0, target_size)),
+                       std::string(text.substr(target_size, kept_size))};
+        text.remove_prefix(target_size + kept_size);
+        if (!take("\r\n")) return false;
+        const bool keeps = e.kind != JournalEntry::Created;
+        if (!e.target.is_absolute() || !e.target.has_filename() || keeps == e.kept.empty()) return false;
+        if (keeps && (e.kept.parent_path() != e.target.parent_path() ||
+                      !is_temporary_of(e.kept.filename().native(), e.target)))
+            return false;
+        entries.push_back(std::move(e));
     }
-    for (size_t i = 0; i < files_.size(); ++i) {
-        try {
-            files_[i]->replace();
-        } catch (const WriteError&) {
-            // Back to the earlier files: a target that had one gets it again; one that had
-            // none loses the new file, so the group changes nothing. (An earlier file that
-            // could not be kept, on a file system without links, cannot come back.)
-            for (size_t j = 0; j < i; ++j) {
-                const std::filesystem::path& target = files_[j]->path();
-                if (!kept[j].empty()) {
-                    if (::rename(kept[j].c_str(), target.c_str()) == 0) kept[j].clear();
-                } else if (!had[j]) {
-                    ::unlink(target.c_str());
-                }
-                sync_folder(target);
-            }
-            forget_kept();
-            files_.clear();
-            removals_.clear();
-            throw;
-        }
+    return true;
+}
+
+bool exists_as_entry(const std::filesystem::path& p) {
+    struct stat sb {};
+    return ::lstat(p.c_str(), &sb) == 0;
+}
+
+// Flushes each folder of `paths` once.
+void sync_folders_of(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::filesystem::path> done;
+    for (const auto& p : paths) {
+        std::filesystem::path dir = p.parent_path();
+        if (std::find(done.begin(), done.end(), dir) != done.end()) continue;
+        sync_folder(p);
+        done.push_back(std::move(dir));
     }
-    forget_kept();
-    files_.clear();
+}
+
+std::vector<std::filesystem::path> targets_of(const std::vector<JournalEntry>& entries) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : entries) out.push_back(e.target);
+    return out;
+}
+
+// The earlier set back: each kept file renamed over its target (a kept file that is gone has
+// been put back already, or was never made because no rename had started), each created file
+// removed; the folders flushed. Returns the target that could not be put back and the error,
+// or an empty path. Running it twice does no harm.
+std::pair<std::filesystem::path, int> put_back(const std::vector<JournalEntry>& entries) {
+    std::pair<std::filesystem::path, int> failed;
+    for (const JournalEntry& e : entries) {
+        int err = 0;
+        if (e.kind == JournalEntry::Created) {
+            if (::unlink(e.target.c_str()) != 0 && errno != ENOENT) err = errno;
+        } else if ((err = injected(WriteStep::PutBack, e.target)) == 0 &&
+                   ::rename(e.kept.c_str(), e.target.c_str()) != 0 && errno != ENOENT) {
+            err = errno;
+        }
+        if (err != 0 && failed.first.empty()) failed = {e.target, err};
+    }
+    sync_folders_of(targets_of(entries));
+    return failed;
+}
+
+// A copy of `target` under `kept`, for a file system that makes no second link. It is
+// written under a temporary name of its own, flushed and only then renamed to `kept`, so
+// `kept` holds the whole earlier file or nothing. Returns 0 or the error.
+int copy_aside(const std::filesystem::path& target, const std::filesystem::path& kept) {
+    if (const int err = injected(WriteStep::Copy, target)) return err;
+    const int in = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat sb {};
+    if (::fstat(in, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        const int err = S_ISREG(sb.st_mode) ? errno : EPERM;
+        ::close(in);
+        return err;
+    }
+    const std::filesystem::path tmp = temporary_name(target, random_tag());
+    const int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, sb.st_mode & 0777);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    int err = 0;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        if (n <= 0) break;
+        for (ssize_t done = 0; done < n && err == 0;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) err = w < 0 ? errno : EIO;
+            else done += w;
+        }
+        if (err != 0) break;
+    }
+    ::close(in);
+    if (err == 0 && ::fchmod(out, sb.st_mode & 0777) != 0) err = errno;
+    if (err == 0 && ::fsync(out) != 0) err = errno;
+    if (::close(out) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), kept.c_str()) != 0) err = errno;
+    if (err != 0) ::unlink(tmp.c_str());
+    return err;
+}
+
+// Keeps the earlier file of the entry under its kept name: a second link, else a copy.
+// Returns 0 or the error.
+int keep_earlier(const JournalEntry& e) {
+    int err = injected(WriteStep::Link, e.target);
+    if (err == 0) {
+        if (::link(e.target.c_str(), e.kept.c_str()) == 0) return 0;
+        err = errno;
+    }
+    if (err == EEXIST) return err;  // the kept name is taken: nothing of anybody else's is replaced
+    return copy_aside(e.target, e.kept);
+}
+
+}  // namespace
+
+void CommitGroup::commit() {
+    if (files_.empty() && removals_.empty()) return;
+    // What happens to each target, with a fresh name for its earlier file.
+    std::vector<JournalEntry> entries;
+    auto plan = [&](const std::filesystem::path& target, JournalEntry::Kind kind) {
+        const std::filesystem::path whole = std::filesystem::absolute(target);
+        if (!exists_as_entry(whole)) {
+            if (kind == JournalEntry::Replaced) entries.push_back({JournalEntry::Created, whole, {}});
+            return;
+        }
+        std::filesystem::path kept;
+        do kept = temporary_name(whole, random_tag());
+        while (exists_as_entry(kept));
+        entries.push_back({kind, whole, std::move(kept)});
+    };
+    for (const auto& f : files_) plan(f->path(), JournalEntry::Replaced);
+    for (const auto& p : removals_) plan(p, JournalEntry::Removed);
+    std::vector<bool> made(entries.size(), false);
+    auto forget_kept = [&] {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (made[i]) ::unlink(entries[i].kept.c_str());
+    };
+    auto clear = [&] {
+        files_.clear();  // removes the temporaries not renamed
+        removals_.clear();
+    };
+
+    // The journal, then the earlier files kept; nothing is renamed yet, so a failure here
+    // leaves every earlier file where it was.
+    try {
+        if (!journal_.empty()) write_file_atomic(journal_, journal_text(entries));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].kind == JournalEntry::Created) continue;
+            if (const int err = keep_earlier(entries[i])) throw WriteError(entries[i].target, err);
+            made[i] = true;
+        }
+    } catch (const WriteError&) {
+        forget_kept();
+        if (!journal_.empty()) ::unlink(journal_.c_str());
+        clear();
+        throw;
+    }
+    sync_folders_of(targets_of(entries));
+
+    // Back to the earlier set after a failure past the first rename. When an earlier file
+    // cannot be put back the journal stays, and the next start or Convert tries again.
+    auto undo = [&] {
+        clear();
+        if (!put_back(entries).first.empty()) return;
+        for (const JournalEntry& e : entries) remove_temporaries_of(e.target);
+        if (!journal_.empty()) ::unlink(journal_.c_str());
+    };
+
+    // The renames back to back, then each folder flushed once.
+    try {
+        for (const auto& f : files_) f->rename_over();
+    } catch (const WriteError&) {
+        undo();
+        throw;
+    }
     for (const auto& p : removals_) ::unlink(p.c_str());
-    removals_.clear();
+    sync_folders_of(targets_of(entries));
+    clear();
+
+    // Done: from here on the new set stands, whatever happens; the kept files go.
+    if (!journal_.empty()) {
+        const std::filesystem::path done = done_name(journal_);
+        if (::rename(journal_.c_str(), done.c_str()) != 0) {
+            const int err = errno;
+            undo();
+            throw WriteError(journal_, err);
+        }
+        sync_folder(done);
+        forget_kept();
+        ::unlink(done.c_str());
+    } else {
+        forget_kept();
+    }
+}
+
+void recover_commit(const std::filesystem::path& journal) {
+    if (journal.empty()) return;
+    auto entries_of = [](const std::filesystem::path& p, std::vector<JournalEntry>& entries) {
+        std::string text;
+        try {
+            text = read_whole_file(p);
+        } catch (const std::filesystem::filesystem_error&) {
+            return false;
+        }
+        return read_journal(text, entries);
+    };
+    // A commit that reached its end left only its kept files.
+    const std::filesystem::path done = done_name(journal);
+    if (exists_as_entry(done)) {
+        std::vector<JournalEntry> entries;
+        entries_of(done, entries);
+        for (const JournalEntry& e : entries)
+            if (!e.kept.empty()) ::unlink(e.kept.c_str());
+        ::unlink(done.c_str());
+    }
+    if (!exists_as_entry(journal)) return;
+    // A journal that is not whole was cut short while it was written, before any rename:
+    // there is nothing to put back, only the temporaries and kept files it names to remove.
+    std::vector<JournalEntry> entries;
+    if (entries_of(journal, entries)) {
+        const auto [target, err] = put_back(entries);
+        if (err != 0) throw WriteError(target, err);
+    }
+    for (const JournalEntry& e : entries) remove_temporaries_of(e.target);
+    ::unlink(journal.c_str());
+    sync_folder(journal);
 }
 
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush) {

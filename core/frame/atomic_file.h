@@ -11,6 +11,10 @@
 //
 // A file that exists keeps its permission bits when it is replaced, and one that its owner
 // made read-only is refused (EACCES), never replaced.
+//
+// A file handed over (moved into another object, or released from its buffer) refuses every
+// later step with a std::logic_error: a step that could only do nothing is a fault, never a
+// silent success.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -54,9 +58,13 @@ public:
     const std::filesystem::path& temporary() const { return tmp_; }
 
 private:
+    friend class CommitGroup;
     void write_out(std::string_view bytes);
     [[noreturn]] void fail(int error_number);
     void drop();  // closes and removes the temporary
+    void refuse_if_handed_over() const;
+    // The rename of replace() without the folder's flush (a group flushes each folder once).
+    void rename_over();
 
     std::filesystem::path path_;
     std::filesystem::path tmp_;
@@ -64,6 +72,7 @@ private:
     int fd_ = -1;
     bool finished_ = false;  // closed and complete, waiting for replace()
     int slot_ = -1;          // its place among the open temporaries (see remove_open_temporaries)
+    bool handed_over_ = false;  // moved into another object: every step is refused
     std::string gathered_;
 };
 
@@ -81,7 +90,8 @@ public:
     void flush();
     // Writes what is left and renames over the real name (as AtomicFile::commit).
     void commit();
-    // Writes what is left and hands over the file, not yet committed.
+    // Writes what is left and hands over the file, not yet committed; this object then
+    // refuses every step (a std::logic_error).
     AtomicFile release();
     const std::filesystem::path& path() const { return file_.path(); }
 
@@ -94,29 +104,51 @@ private:
 
 // The files one command keeps, replaced together: each is written and finished (flushed to
 // the disk) first; commit() then renames them over their real names back to back, in the
-// order they were added. Before the first rename every earlier file still stands; when a
-// later rename fails, the files already replaced get their earlier files back (kept until
-// then as a second link under a temporary name) and the failure is a WriteError of the file
-// that failed. Files not committed are removed with the group.
+// order they were added, and flushes each of their folders once after the last rename. Before
+// the first rename every earlier file is kept under a temporary name: a second link, or where
+// the file system makes none a copy (when that cannot be made either, the commit is refused
+// before the first rename, a WriteError of that file). When a later rename fails, the files
+// already replaced get their earlier files back, a file the group created is removed, and the
+// failure is a WriteError of the file that failed. Files not committed are removed with the
+// group.
+//
+// A group with a journal writes, before it keeps the first earlier file, a small record of
+// what it is about to do (each target, and the name its earlier file is kept under or that it
+// had none); after the last rename the record is marked done, the kept files go, then the
+// record. A run killed or cut off by a power cut anywhere inside commit() thus leaves a record
+// from which recover_commit() puts the earlier set back, so the kept files are always all of
+// one run. A group without a journal (a test, a bench) restores only within the process.
 class CommitGroup {
 public:
     CommitGroup() = default;
+    explicit CommitGroup(std::filesystem::path journal) : journal_(std::move(journal)) {}
     CommitGroup(const CommitGroup&) = delete;
     CommitGroup& operator=(const CommitGroup&) = delete;
     // Takes a written file; finishes it (a WriteError when that fails).
     void add(AtomicFile file);
     void add(BufferedAtomicFile& file) { add(file.release()); }
-    // A file the command no longer keeps: removed after the renames (a file already gone
-    // is no failure).
+    // A file the command no longer keeps: removed with the renames (a file already gone is no
+    // failure), and back again when the group does not go through.
     void remove(std::filesystem::path path) { removals_.push_back(std::move(path)); }
     // The file added for `path`, or nullptr.
     const AtomicFile* find(const std::filesystem::path& path) const;
     void commit();
 
 private:
+    std::filesystem::path journal_;
     std::vector<std::unique_ptr<AtomicFile>> files_;
     std::vector<std::filesystem::path> removals_;
 };
+
+// Finishes what a commit with the journal `journal` left when it was cut short: a commit that
+// had not reached its end gets every earlier file back (a replaced or removed file its kept
+// file, a file it created is removed) and the temporaries of its files go; one that had only
+// its kept files left to remove has them removed. Then the journal goes. A journal that is not
+// whole was cut short while it was written, before any rename: the kept files it names go with
+// it. Running it again after it was cut short itself does the same. Throws a WriteError (the
+// journal stays, for the next try) when an earlier file cannot be put back. An empty path
+// names no journal.
+void recover_commit(const std::filesystem::path& journal);
 
 // Writes a whole file that way.
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::Lasting);
@@ -142,8 +174,12 @@ void remove_open_temporaries() noexcept;
 // is set; else as the system grants it. Otherwise a write is refused with EACCES.
 bool may_replace(const std::filesystem::path& path);
 
-// The steps of a write, as the test seam below names them.
-enum class WriteStep { Create, Write, Sync, Rename };
+// The steps of a write, as the test seam below names them: the four of every write and the
+// flush of the folder after a rename (SyncFolder; its failure is no failure of the write, the
+// rename has happened). A CommitGroup also keeps the earlier file of each target as a second
+// link (Link) or, where no link can be made, as a copy (Copy), and puts it back over the
+// target when the group does not go through (PutBack).
+enum class WriteStep { Create, Write, Sync, Rename, SyncFolder, Link, Copy, PutBack };
 
 // For tests: while a hook is set, every step of every write asks it first, with the target's
 // path; a non-zero answer makes the step fail with that system error number, as if the

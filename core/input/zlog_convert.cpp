@@ -22,10 +22,11 @@ std::string rest(std::string_view line, long start) { return std::string(Trim(Mi
 
 // Writes `out`: `first_line`, then each line of `in` that `convert` turns into a line
 // (convert(line, line number, out) appends the line and returns true, or returns false for a
-// line that holds no contact). With `skip_first` the input's own first line is dropped.
+// line that holds no contact). With `skip_first` the input's own first line is dropped. The
+// file replaces its earlier file at once, or with the group `keep` when one is given.
 template <class Convert>
 ConvertResult convert_file(AppState& st, const fs::path& in, const fs::path& out, std::string_view first_line,
-                           bool skip_first, Convert convert) {
+                           bool skip_first, CommitGroup* keep, Convert convert) {
     ConvertResult r;
     r.output = out;
     std::optional<MappedFile> mapped;
@@ -51,7 +52,10 @@ ConvertResult convert_file(AppState& st, const fs::path& in, const fs::path& out
         }
     }
     file.write(buf);
-    file.commit();
+    if (keep)
+        keep->add(std::move(file));
+    else
+        file.commit();
     r.status = kConvertDone;
     st.ui.status(r.status, 9);
     return r;
@@ -104,7 +108,7 @@ ConvertResult zlog_txt_2_zlog_all(AppState& st) {
     const fs::path in = st.input.in_name;
     st.input.out_name_zt2a = replace_extension_with(in, "_zt2a.all");
     const std::string year(Trim(st.settings.YYYY));
-    return convert_file(st, in, st.input.out_name_zt2a, kAllBanner, true,
+    return convert_file(st, in, st.input.out_name_zt2a, kAllBanner, true, nullptr,
                         [&](std::string_view line, long number, std::string& out) {
                             check_zlog_line(line, false, in, number);
                             out += format_all_line(txt_line_to_all(line, year));
@@ -116,7 +120,7 @@ ConvertResult zlog_all_2_zlog_txt(AppState& st) {
     st.trace.line("Private sub zlog_all_2_zlog_txt()");
     const fs::path in = st.input.in_name;
     st.input.out_name_za2t = replace_extension_with(in, "_za2t.txt");
-    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, true,
+    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, true, nullptr,
                         [&](std::string_view line, long number, std::string& out) {
                             check_zlog_line(line, true, in, number);
                             out += format_txt_line(all_line_to_txt(line));
@@ -140,13 +144,13 @@ TxtRecord cabrillo_to_txt(const CabrilloQso& q) {
     return t;
 }
 
-ConvertResult cabrillo_2_zlog_txt(AppState& st) {
+ConvertResult cabrillo_2_zlog_txt(AppState& st, CommitGroup& keep) {
     st.trace.line("Private sub cabrillo_2_zlog_txt()");
     const fs::path in = st.input.in_name;
     st.input.out_name_za2t = replace_extension_with(in, "_cbr2zlogt.txt");
     CabrilloQso q;
     std::string reason;
-    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, false,
+    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, false, &keep,
                         [&](std::string_view line, long number, std::string& out) {
                             switch (parse_cabrillo_line(line, q, reason)) {
                                 case CabrilloLine::NotContact: return false;

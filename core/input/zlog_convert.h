@@ -2,6 +2,7 @@
 // zLog ALL to TXT ("_za2t.txt") and Cabrillo to zLog TXT ("_cbr2zlogt.txt"). Each writes
 // its file next to the input, whole or not at all.
 #pragma once
+#include "core/frame/atomic_file.h"
 #include "core/run/app_state.h"
 #include "core/input/cabrillo_line.h"
 #include "core/input/zlog_layout.h"
@@ -39,8 +40,9 @@ ConvertResult zlog_all_2_zlog_txt(AppState& st);
 TxtRecord cabrillo_to_txt(const CabrilloQso& q);
 
 // The contact lines ("QSO:" and "X-QSO:") of the Cabrillo input st.input.in_name to the TXT
-// file "_cbr2zlogt.txt" (out_name_za2t). A contact line that cannot be read is an InputError
-// and no file is written.
-ConvertResult cabrillo_2_zlog_txt(AppState& st);
+// file "_cbr2zlogt.txt" (out_name_za2t), handed to the Convert's commit group: it replaces
+// its earlier file together with the Convert's other outputs, or not at all. A contact line
+// that cannot be read is an InputError and no file is written.
+ConvertResult cabrillo_2_zlog_txt(AppState& st, CommitGroup& keep);
 
 }  // namespace wavecart

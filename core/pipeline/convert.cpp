@@ -252,7 +252,7 @@ bool write_dup_list(AppState& st, CommitGroup& keep) {
 }
 
 // The temporaries a stopped or killed run left: those of every file a Convert writes beside
-// the log, and any in the program's own work and report folders.
+// the log, and any in the program folder and its work, Temp_Files and report folders.
 void remove_left_temporaries(const AppState& st, const ConvertOptions& opt) {
     const InputDescription& in = st.input;
     for (const fs::path* p : {&in.out_name_con, &in.out_name_ham, &in.out_name_ham0, &in.out_name_con0,
@@ -265,8 +265,8 @@ void remove_left_temporaries(const AppState& st, const ConvertOptions& opt) {
         remove_temporaries_of(replace_extension_with(in.in_name, "_hn.csv"));
         remove_temporaries_of(replace_extension_with(in.in_name, "_cn.csv"));
     }
-    remove_temporaries_in(st.drive_path);
-    remove_temporaries_in(opt.Henkan_Result_path);
+    for (const fs::path* folder : {&opt.strPath, &st.drive_path, &opt.temp_path, &opt.Henkan_Result_path})
+        if (!folder->empty()) remove_temporaries_in(*folder);
 }
 
 }  // namespace
@@ -317,10 +317,12 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     }
 
     try {
+        // An earlier Convert's commit that a kill cut short: its earlier files back first.
+        recover_commit(commit_journal(st));
         // The files the user keeps from the run (the duplicate list, output files 1 and 2,
-        // the report): each is complete and flushed before the first replaces its earlier
-        // file, then they replace them together.
-        CommitGroup keep;
+        // the report, the Cabrillo log's zLog copy): each is complete and flushed before the
+        // first replaces its earlier file, then they replace them together.
+        CommitGroup keep(commit_journal(st));
 
         // A2: the tables, once per run.
         if (tables.entity.cty_tables_ready == 0) {
@@ -479,6 +481,8 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             f.out_name_ham_n = files.out_name_ham_n;
             out.report = Out_Henkan_Result(st, opt, f, keep);
         }
+        // A32: the zLog copy of a Cabrillo log, kept with the outputs.
+        if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st, keep);
         keep.commit();
 
         // A28.
@@ -493,8 +497,6 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
                               st.input.out_name_ham})
             delete_file(p);
 
-        // A32.
-        if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st);
         st.trace.line("正常終了");
         out.end = ConvertOutcome::End::Done;
         return out;

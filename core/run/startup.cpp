@@ -74,6 +74,10 @@ std::string start_stamp(const DateTime& t) {
 
 fs::path position_file(const AppState& st) { return st.strPath / kPositionFile; }
 
+fs::path commit_journal(const AppState& st) {
+    return st.drive_path.empty() ? fs::path() : st.drive_path / "Wavecart_commit.jnl";
+}
+
 void make_folder_if_missing(const fs::path& folder) {
     std::error_code ec;
     if (!fs::exists(folder, ec)) fs::create_directories(folder);
@@ -226,8 +230,16 @@ void Main(AppState& st, const fs::path& program_folder) {
     st.windir = windir ? windir : "";
     const std::string stamp = start_stamp(now());
     make_work_folders(st);
-    // The temporaries a killed run left in the work folder.
+    // A commit a killed run cut short gets its earlier files back (when one cannot be put
+    // back, the next Convert tries again and tells why); then the temporaries a killed run
+    // left in the work folder and beside the settings files go.
+    try {
+        recover_commit(commit_journal(st));
+    } catch (const WriteError&) {
+    }
     remove_temporaries_in(st.drive_path);
+    for (const char* name : {ini::kCfgFile, ini::kNewFile, ini::kWorkFile, ini::kFdtFile, ini::kZoneFile, kPositionFile})
+        remove_temporaries_of(st.strPath / name);
     st.trace_log_path = st.error_log_path / (stamp + ".txt");
 
     // The trace log, with copies of the settings files as they were at start.

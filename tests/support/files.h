@@ -2,6 +2,7 @@
 // writes, and the places of fixtures and built programs.
 #pragma once
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ private:
 };
 
 std::string read_file(const fs::path& p);
+// The names of the entries of a folder.
+std::set<std::string> names_in(const fs::path& dir);
 // The names in the folder that the file writer gives its temporary files (none should be
 // left once a write has ended, however it ended).
 std::vector<std::string> temporary_files_in(const fs::path& dir);

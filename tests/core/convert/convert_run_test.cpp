@@ -12,6 +12,7 @@
 #include "core/pipeline/entity_tables.h"
 #include "core/pipeline/masters.h"
 #include "core/pipeline/mng_web.h"
+#include "core/run/startup.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/refused_writes.h"
 #include "tests/support/scripted_ui.h"
@@ -20,8 +21,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
+#include <map>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace wavecart {
 namespace {
@@ -61,11 +66,19 @@ struct Bench {
         auto clock = [this] { return t0 += std::chrono::seconds(20); };
         return cmdStart_Click(st, opt, st.input, RunTables{entity, masters}, web, clock);
     }
-    // Opens "cq6.all" with the files of an earlier Convert beside it (outputs 1 and 2, the
-    // duplicate list and, in the report folder, a report of the same second), both asked
-    // for again; the input as opened.
-    InputDescription open_over_earlier_outputs() {
-        open("cq6.all", "all");
+    // Opens "cq6.cbr" as the Cabrillo opener does: the zLog copy is asked for.
+    void open_cabrillo() {
+        open("cq6.cbr", "cbr");
+        st.input.cbr_txt_flag = true;
+    }
+    // Opens "cq6.all" (or the Cabrillo log) with the files of an earlier Convert beside it
+    // (outputs 1 and 2, the duplicate list and, in the report folder, a report of the same
+    // second), both asked for again; the input as opened.
+    InputDescription open_over_earlier_outputs(bool cabrillo = false) {
+        if (cabrillo)
+            open_cabrillo();
+        else
+            open("cq6.all", "all");
         st.settings.Check06 = "1";
         st.settings.Check21 = "1";
         test::write_file(st.input.out_name_ham_n, "earlier output 2\r\n");
@@ -89,11 +102,7 @@ void expect_earlier_outputs(const InputDescription& input) {
               "earlier report\r\n");
 }
 
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
+using test::names_in;
 
 TEST(ConvertRun, AllLogGivesTheHandWrittenOutputsCountsAndNoLeftovers) {
     Bench b;
@@ -392,22 +401,28 @@ TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
     }
 }
 
-// The temporaries a killed Convert left (beside the log, in the work folder and in the
-// report folder) are gone after the next Convert; files of other programs with names like
-// them stay.
+// The temporaries a killed Convert left (beside the log, in the program folder, its work
+// folder, Temp_Files and the report folder) are gone after the next Convert; files of other
+// programs with names like them stay.
 TEST(ConvertRun, TemporariesOfAKilledRunGoAndOtherFilesStay) {
     Bench b;
     b.open_over_earlier_outputs();
     const fs::path logs = b.folder.logs(), work = b.folder.prog() / "Work", henkan = b.folder.prog() / "Henkan_Result";
+    const fs::path prog = b.folder.prog(), temp_files = prog / "Temp_Files";
     const fs::path left[] = {
         logs / "cq6_hn.csv.Ab3dE5gH7jK9.part", logs / "cq6_cn.csv.000000000000.part",
         logs / "cq6.dup.zzzzzzzzzzzz.part",    logs / "cq6_h0.csv.aaaaBBBB1234.part",
         work / "zlog_1.txt.Q1w2E3r4T5y6.part", henkan / "Henkan_240101_000000.txt.abcdefABCDEF.part",
+        // the program folder's own files and those of Temp_Files
+        prog / "cty_mastL.txt.k9J8h7G6f5D4.part", prog / "Wavecart.ini.aaaaaaaaaaaa.part",
+        prog / "Wavecart.rmk1.Zz0Yy1Xx2Ww3.part", temp_files / "bak_qso.mas1_p.Ab3dE5gH7jK9.part",
     };
     const fs::path others[] = {
         logs / "CQ_hn.csv.abc.part",           logs / "cq6_hn.csv.part",
         logs / "cq6_hn.csv.abcdefghijk.part",  logs / "cq6_hn.csv.abcdefghijklm.part",
         logs / "other.csv.Ab3dE5gH7jK9.part",  logs / "cq6_hn.csv.Ab3dE5gH7jK9.part.bak",
+        prog / "Wavecart.ini.part",            prog / "notes.txt.abc.part",
+        temp_files / "bak_qso.mas1_p.part",    temp_files / "bak_qso.mas1_p.abcdefghijklm.part",
     };
     for (const auto& p : left) test::write_file(p, "half");
     for (const auto& p : others) test::write_file(p, "theirs");
@@ -447,6 +462,112 @@ TEST(ConvertRun, ALogWithALongNameConverts) {
     EXPECT_EQ(b.hn(), test::read_file(test::fixture("convert/cq6_hn.csv")));
     EXPECT_TRUE(fs::exists(b.folder.logs() / (stem + ".dup")));
     EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
+}
+
+// The zLog copy of a Cabrillo log is one of the files the Convert keeps: when it cannot be
+// written (any step) the Convert stops with its name, and every earlier file, the earlier
+// copy too, stays; the next Convert replaces them all.
+TEST(ConvertRun, TheCabrilloCopyChangesWithTheOutputsOrNotAtAll) {
+    for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        Bench b;
+        const InputDescription good = b.open_over_earlier_outputs(true);
+        const fs::path copy = b.folder.logs() / "cq6_cbr2zlogt.txt";
+        test::write_file(copy, "earlier copy\r\n");
+        {
+            const test::RefusedWrites refused("cq6_cbr2zlogt.txt", step, EIO);
+            b.ui.answer(vbOK);
+            EXPECT_EQ(b.convert().end, End::Stopped);
+        }
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(copy) + "\r\n\r\nエラー番号 5");
+        expect_earlier_outputs(good);
+        EXPECT_EQ(test::read_file(copy), "earlier copy\r\n");
+        EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
+        ASSERT_EQ(b.convert().end, End::Done);
+        EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
+        EXPECT_NE(test::read_file(copy).find("DL1ABC"), std::string::npos);
+    }
+}
+
+// The work files a Convert writes beside the log (the next Convert removes them).
+bool is_run_work_file(const fs::path& p) {
+    const std::string n = p.filename().string();
+    return n == "cq6_h.csv" || n == "cq6_c.csv" || n == "cq6_h0.csv" || n == "cq6_c0.csv";
+}
+
+// Every other file in the log folder and the report folder, with its bytes.
+std::map<std::string, std::string> kept_files(const Bench& b) {
+    std::map<std::string, std::string> out;
+    for (const fs::path& dir : {b.folder.logs(), b.folder.prog() / "Henkan_Result"})
+        for (const auto& e : fs::directory_iterator(dir))
+            if (!is_run_work_file(e.path())) out[path_text(e.path())] = test::read_file(e.path());
+    return out;
+}
+
+// A kill inside a Convert's commit (at the rename of each file it keeps, so that a part of
+// them is new) is mended by the next start, and separately by the next Convert: every kept
+// file is the earlier run's, byte for byte, the second run's report (a new name) is gone,
+// and no temporary, kept earlier file or journal is left anywhere.
+TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
+    const char* const kill_at[] = {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv", "Henkan_240310_083016.txt",
+                                   "cq6_cbr2zlogt.txt"};
+    for (const char* name : kill_at) {
+        for (const bool by_start : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (by_start ? " start" : " Convert"));
+            Bench b;
+            b.open_cabrillo();
+            b.st.settings.Check06 = "1";
+            b.st.settings.Check21 = "1";
+            ASSERT_EQ(b.convert().end, End::Done);
+            // The second run: a log of one contact fewer, a second later.
+            std::string log = test::read_file(b.st.input.in_name);
+            const size_t dl = log.find("QSO: 14000 CW 2024-03-09 0910");
+            ASSERT_NE(dl, std::string::npos);
+            log.erase(dl, log.find('\n', dl) + 1 - dl);
+            test::write_file(b.st.input.in_name, log);
+            const std::map<std::string, std::string> earlier = kept_files(b);
+            const std::string earlier_hn = b.hn();
+            set_now(DateTime{2024, 3, 10, 8, 30, 16});
+
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                set_write_fault_hook([name](WriteStep step, const fs::path& target) {
+                    if (step == WriteStep::Rename && target.filename() == name) ::raise(SIGKILL);
+                    return 0;
+                });
+                b.convert();
+                ::_exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            // Killed inside the commit: from the rename of output 2 on, a part is new.
+            if (std::string(name) != "cq6.dup" && std::string(name) != "cq6_hn.csv") {
+                EXPECT_NE(b.hn(), earlier_hn);
+            }
+
+            if (by_start) {
+                test::ScriptedUi ui;
+                AppState st{ui};
+                Main(st, b.folder.prog());
+            } else {
+                // A Convert that is stopped in its own commit puts back what it found.
+                set_now(DateTime{2024, 3, 10, 8, 30, 17});
+                const test::RefusedWrites refused("cq6_cn.csv", WriteStep::Rename, EROFS);
+                b.ui.answer(vbOK);
+                EXPECT_EQ(b.convert().end, End::Stopped);
+                for (const auto& e : fs::directory_iterator(b.folder.logs()))
+                    EXPECT_FALSE(is_run_work_file(e.path())) << e.path();
+            }
+            EXPECT_EQ(kept_files(b), earlier);
+            for (const fs::path& dir : {b.folder.prog(), b.folder.prog() / "Work", b.folder.prog() / "Temp_Files"})
+                EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
+            EXPECT_FALSE(fs::exists(b.folder.prog() / "Work" / "Wavecart_commit.jnl"));
+            EXPECT_FALSE(fs::exists(b.folder.prog() / "Work" / "Wavecart_commit.jnl.done"));
+        }
+    }
 }
 
 TEST(ConvertOptions, PrefixesByTheSelectedMember) {

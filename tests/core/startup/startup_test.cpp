@@ -122,6 +122,29 @@ TEST(Startup, LinksAtTheSettingsAndPositionNamesAreReplacedNotWrittenThrough) {
     EXPECT_EQ(e.file("Wavecart_new.ini"), read_file(fixture("settings/Wavecart_new_defaults.ini")));
 }
 
+// The start removes the temporaries a killed run left beside the settings and position files
+// and in the work folder; the temporaries of other files of the program folder (a Convert
+// removes those) and names not of the writer's form stay.
+TEST(Startup, TheTemporariesOfTheSettingsFilesAndTheWorkFolderGo) {
+    Env e;
+    fs::create_directories(e.P / "Work");
+    const char* const left[] = {
+        "Wavecart_cfg.ini.Ab3dE5gH7jK9.part", "Wavecart_new.ini.000000000000.part",
+        "Wavecart.ini.zzzzzzzzzzzz.part",     "Wavecart_fdt.ini.aaaaBBBB1234.part",
+        "Wavecart_Zone_moji.ini.Q1w2E3r4T5y6.part", "Wavecart_posi.ini.abcdefABCDEF.part",
+        "Work/zlog_1.txt.k9J8h7G6f5D4.part",
+    };
+    const char* const others[] = {
+        "Wavecart.ini.part", "Wavecart.ini.abcdefghijk.part", "cty_mastL.txt.Ab3dE5gH7jK9.part",
+        "notes.txt",         "Work/zlog_1.txt.part",
+    };
+    for (const char* n : left) e.put(n, "half");
+    for (const char* n : others) e.put(n, "theirs");
+    Main(e.st, e.P);
+    for (const char* n : left) EXPECT_FALSE(e.has(n)) << n;
+    for (const char* n : others) EXPECT_EQ(e.file(n), "theirs") << n;
+}
+
 // A position file that cannot be written is told by name and reason, and the start goes on
 // to its first window.
 TEST(Startup, APositionFileThatCannotBeWrittenIsToldAndTheStartGoesOn) {

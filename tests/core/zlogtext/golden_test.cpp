@@ -111,7 +111,10 @@ TEST(ZlogTextGolden, AllToTxtConverter) {
 
 TEST(ZlogTextGolden, CabrilloToTxtConverter) {
     LogRun r("cq.cbr", "cbr");
-    const ConvertResult res = cabrillo_2_zlog_txt(r.st);
+    CommitGroup keep;
+    const ConvertResult res = cabrillo_2_zlog_txt(r.st, keep);
+    EXPECT_FALSE(fs::exists(res.output));  // it waits for the group
+    keep.commit();
     EXPECT_EQ(res.output, r.tmp / "cq_cbr2zlogt.txt");
     EXPECT_EQ(r.st.input.out_name_za2t, res.output);
     EXPECT_EQ(read_file(res.output), read_file(fixture("zlogtext/cq_cbr.expected_cbr2zlogt.txt")));
@@ -129,7 +132,8 @@ TEST(ZlogTextGolden, ABrokenCabrilloContactLineWritesNoFile) {
     st.input.in_name = st.input.in_name_save = tmp / "bad.log";
     st.input.f_type = "cbr";
     try {
-        cabrillo_2_zlog_txt(st);
+        CommitGroup keep;
+        cabrillo_2_zlog_txt(st, keep);
         ADD_FAILURE() << "no error";
     } catch (const InputError& e) {
         EXPECT_EQ(e.line(), 3);

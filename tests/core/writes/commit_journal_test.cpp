@@ -1,0 +1,349 @@
+// The files one command keeps change together, whatever stops the command: a kill at any
+// step of the commit (the journal's own write, the kept copies of the earlier files, the
+// renames, the folder flushes) and even a kill while the earlier set is being put back leave
+// what the next recovery turns into the earlier set, whole, with no temporary, kept file or
+// journal left; the renames come back to back; a file system without links keeps copies; and
+// a file handed to the group refuses to be committed again.
+#include "core/frame/atomic_file.h"
+#include "core/frame/errors.h"
+#include "tests/support/files.h"
+#include "tests/support/refused_writes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace wavecart {
+namespace {
+
+namespace fs = std::filesystem;
+using test::names_in;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+const char* const kNames[] = {"cq.dup", "cq_hn.csv", "cq_cn.csv"};
+
+// A log folder with the earlier outputs (cq.dup is new to the group, old.lst the group
+// removes) and a work folder for the journal.
+struct Folders {
+    TempDir tmp;
+    fs::path logs = tmp / "logs", work = tmp / "Work", journal = work / "Wavecart_commit.jnl";
+    Folders() {
+        fs::create_directories(logs);
+        fs::create_directories(work);
+        write_file(logs / "cq_hn.csv", "old hn\r\n");
+        write_file(logs / "cq_cn.csv", "old cn\r\n");
+        write_file(logs / "old.lst", "old list\r\n");
+        ::chmod((logs / "cq_cn.csv").c_str(), 0640);
+    }
+    void commit() const {
+        CommitGroup group(journal);
+        for (const char* n : kNames) {
+            AtomicFile f(logs / n);
+            f.write(std::string("new ") + n);
+            group.add(std::move(f));
+        }
+        group.remove(logs / "old.lst");
+        group.commit();
+    }
+    // Every earlier file as it was, nothing else beside them (but, with `temporaries`, the
+    // writer's temporaries the next Convert removes), no journal.
+    void expect_earlier(bool temporaries = false) const {
+        std::set<std::string> names = names_in(logs);
+        if (temporaries) std::erase_if(names, [](const std::string& n) { return is_temporary_name(n); });
+        EXPECT_EQ(names, (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
+        EXPECT_EQ(read_file(logs / "cq_hn.csv"), "old hn\r\n");
+        EXPECT_EQ(read_file(logs / "cq_cn.csv"), "old cn\r\n");
+        EXPECT_EQ(read_file(logs / "old.lst"), "old list\r\n");
+        EXPECT_EQ(fs::status(logs / "cq_cn.csv").permissions(), fs::perms(0640));
+        expect_no_journal();
+    }
+    void expect_new() const {
+        EXPECT_EQ(names_in(logs), (std::set<std::string>{"cq.dup", "cq_hn.csv", "cq_cn.csv"}));
+        for (const char* n : kNames) EXPECT_EQ(read_file(logs / n), std::string("new ") + n);
+        expect_no_journal();
+    }
+    // What is left in the work folder is at most the journal's own unfinished temporary,
+    // which the start removes with the work folder's other temporaries.
+    void expect_no_journal() const {
+        for (const std::string& n : names_in(work)) EXPECT_TRUE(is_temporary_name(n)) << n;
+    }
+};
+
+// Where a child is killed: the `nth` time (from 1) the writer asks about `step` for a file
+// named `name`.
+struct KillPoint {
+    const char* what;
+    WriteStep step;
+    const char* name;
+    int nth = 1;
+    bool no_links = false;  // the file system makes no second link
+    // Killed before the journal stands: the group's finished files are left as temporaries
+    // that no journal names (the next Convert removes them).
+    bool before_journal = false;
+};
+
+// Runs `body` in a child whose write seam kills it at `at`; true when it was killed there.
+template <class Body>
+bool killed_at(const KillPoint& at, Body body) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        int seen = 0;
+        set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+            if (at.no_links && step == WriteStep::Link) return EPERM;
+            if (step == at.step && target.filename() == at.name && ++seen == at.nth) ::raise(SIGKILL);
+            return 0;
+        });
+        try {
+            body();
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+const KillPoint kKillPoints[] = {
+    {"journal created", WriteStep::Create, "Wavecart_commit.jnl", 1, false, true},
+    {"journal written", WriteStep::Write, "Wavecart_commit.jnl", 1, false, true},
+    {"journal flushed", WriteStep::Sync, "Wavecart_commit.jnl", 1, false, true},
+    {"journal renamed", WriteStep::Rename, "Wavecart_commit.jnl", 1, false, true},
+    {"journal's folder flushed", WriteStep::SyncFolder, "Wavecart_commit.jnl"},
+    {"first earlier file kept", WriteStep::Link, "cq_hn.csv"},
+    {"second earlier file kept", WriteStep::Link, "cq_cn.csv"},
+    {"folders flushed before the renames", WriteStep::SyncFolder, "cq.dup"},
+    {"first rename", WriteStep::Rename, "cq.dup"},
+    {"second rename", WriteStep::Rename, "cq_hn.csv"},
+    {"last rename", WriteStep::Rename, "cq_cn.csv"},
+    {"folders flushed after the renames", WriteStep::SyncFolder, "cq.dup", 2},
+    {"copy of the second earlier file", WriteStep::Copy, "cq_cn.csv", 1, true},
+    {"second rename, earlier files copied", WriteStep::Rename, "cq_hn.csv", 1, true},
+    {"last rename, earlier files copied", WriteStep::Rename, "cq_cn.csv", 1, true},
+};
+
+TEST(CommitJournal, AKillAnywhereInTheCommitIsPutBackByTheNextRecovery) {
+    for (const KillPoint& at : kKillPoints) {
+        SCOPED_TRACE(at.what);
+        Folders f;
+        ASSERT_TRUE(killed_at(at, [&] { f.commit(); }));
+        recover_commit(f.journal);
+        f.expect_earlier(at.before_journal);
+        recover_commit(f.journal);  // nothing left to do
+        f.expect_earlier(at.before_journal);
+    }
+    // The last kill point shows a group cut short: a mixed set until the recovery.
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    EXPECT_EQ(read_file(f.logs / "cq.dup"), "new cq.dup");
+    EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+}
+
+// A kill once the journal is marked done leaves the new set, and the recovery removes the
+// kept earlier files and the marked journal.
+TEST(CommitJournal, AKillAfterTheCommitIsDoneKeepsTheNewSet) {
+    Folders f;
+    // The rename that marks the journal done is the last step the seam sees; the kill comes
+    // at the folder flush right after it.
+    ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "Wavecart_commit.jnl.done"}, [&] { f.commit(); }));
+    EXPECT_FALSE(test::temporary_files_in(f.logs).empty());  // the kept earlier files
+    recover_commit(f.journal);
+    f.expect_new();
+    EXPECT_TRUE(names_in(f.work).empty());
+}
+
+// A kill while the earlier set is being put back: the next recovery finishes it.
+TEST(CommitJournal, AKillDuringTheRecoveryIsFinishedByTheNext) {
+    for (const char* name : {"cq_hn.csv", "cq_cn.csv", "old.lst"}) {
+        SCOPED_TRACE(name);
+        Folders f;
+        // The group cut short after its renames, before it was done.
+        ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
+        ASSERT_TRUE(killed_at({"", WriteStep::PutBack, name}, [&] { recover_commit(f.journal); }));
+        recover_commit(f.journal);
+        f.expect_earlier();
+    }
+}
+
+// An earlier file that cannot be put back is a WriteError naming it; the journal stays, and
+// a later recovery puts the whole earlier set back.
+TEST(CommitJournal, AnEarlierFileThatCannotBePutBackKeepsTheJournalForTheNextTry) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    {
+        const test::RefusedWrites refused("cq_hn.csv", WriteStep::PutBack, EACCES);
+        try {
+            recover_commit(f.journal);
+            ADD_FAILURE() << "no failure";
+        } catch (const WriteError& w) {
+            EXPECT_EQ(fs::path(w.file()).filename(), "cq_hn.csv");
+            EXPECT_EQ(w.error_number(), EACCES);
+        }
+    }
+    EXPECT_TRUE(fs::exists(f.journal));
+    recover_commit(f.journal);
+    f.expect_earlier();
+}
+
+// A journal that is not whole (a damaged disk; the writer itself never leaves one) names no
+// rename that has started: it goes, with the kept files it names, and the files stay.
+TEST(CommitJournal, AJournalThatIsNotWholeGoesWithTheKeptFilesItNames) {
+    // How much of the journal is left: nothing, a piece of its head, half, all but a piece
+    // of its last line.
+    const std::function<size_t(size_t)> cuts[] = {[](size_t) { return size_t{0}; },
+                                                  [](size_t) { return size_t{10}; },
+                                                  [](size_t n) { return n / 2; },
+                                                  [](size_t n) { return n - 3; },
+                                                  [](size_t n) { return n - 1; }};
+    for (size_t i = 0; i < std::size(cuts); ++i) {
+        SCOPED_TRACE(i);
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq.dup"}, [&] { f.commit(); }));
+        const std::string text = read_file(f.journal);
+        write_file(f.journal, text.substr(0, cuts[i](text.size())));
+        recover_commit(f.journal);
+        EXPECT_FALSE(fs::exists(f.journal));
+        EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "old hn\r\n");
+        EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+        EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
+        EXPECT_FALSE(fs::exists(f.logs / "cq.dup"));
+        // Cut only in its last line, it names every file, and their temporaries and kept
+        // files all go.
+        if (i >= 3) {
+            EXPECT_TRUE(test::temporary_files_in(f.logs).empty());
+        }
+    }
+}
+
+// Paths with bytes of every kind (a line end, a CR, Japanese, a long name) go through the
+// journal and come back.
+TEST(CommitJournal, AnyPathGoesThroughTheJournal) {
+    TempDir tmp;
+    const fs::path work = tmp / "Work";
+    const fs::path logs = tmp / "ログ\r\nフォルダ";
+    fs::create_directories(work);
+    fs::create_directories(logs);
+    const std::string names[] = {"a\nb_hn.csv", "コンテスト 1_cn.csv", std::string(200, 'L') + "\r_x.dup"};
+    for (const auto& n : names) write_file(logs / n, "old " + n);
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, names[2].c_str()}, [&] {
+        CommitGroup group(work / "Wavecart_commit.jnl");
+        for (const auto& n : names) {
+            AtomicFile file(logs / n);
+            file.write("new " + n);
+            group.add(std::move(file));
+        }
+        group.commit();
+    }));
+    EXPECT_EQ(read_file(logs / names[0]), "new " + names[0]);
+    recover_commit(work / "Wavecart_commit.jnl");
+    EXPECT_EQ(names_in(logs), (std::set<std::string>(std::begin(names), std::end(names))));
+    for (const auto& n : names) EXPECT_EQ(read_file(logs / n), "old " + n);
+    EXPECT_TRUE(names_in(work).empty());
+}
+
+// The renames follow each other with no other step between, and each folder is flushed once
+// after the last (not after each rename).
+TEST(CommitJournal, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
+    Folders f;
+    fs::create_directories(f.tmp / "reports");
+    std::vector<std::pair<WriteStep, std::string>> steps;
+    CommitGroup group(f.journal);
+    for (const fs::path& p : {f.logs / "cq_hn.csv", f.tmp / "reports" / "report.txt", f.logs / "cq_cn.csv"}) {
+        AtomicFile file(p);
+        file.write("new");
+        group.add(std::move(file));
+    }
+    set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+        steps.emplace_back(step, target.filename().string());
+        return 0;
+    });
+    group.commit();
+    set_write_fault_hook({});
+    const auto first = std::find_if(steps.begin(), steps.end(), [](const auto& s) { return s.first == WriteStep::Rename && s.second == "cq_hn.csv"; });
+    ASSERT_NE(first, steps.end());
+    const std::vector<std::pair<WriteStep, std::string>> after(first, steps.end());
+    ASSERT_GE(after.size(), 5u);
+    EXPECT_EQ(std::vector(after.begin(), after.begin() + 5),
+              (std::vector<std::pair<WriteStep, std::string>>{{WriteStep::Rename, "cq_hn.csv"},
+                                                              {WriteStep::Rename, "report.txt"},
+                                                              {WriteStep::Rename, "cq_cn.csv"},
+                                                              {WriteStep::SyncFolder, "cq_hn.csv"},
+                                                              {WriteStep::SyncFolder, "report.txt"}}));
+    for (auto it = after.begin() + 5; it != after.end(); ++it)
+        EXPECT_TRUE(it->first == WriteStep::SyncFolder && it->second.rfind("Wavecart_commit.jnl", 0) == 0)
+            << static_cast<int>(it->first) << " " << it->second;
+}
+
+// On a file system without links the earlier files are kept as copies: a later rename that
+// fails still leaves every earlier file, with its mode; when the copy cannot be made either,
+// the commit is refused before the first rename, as a failure to write that file.
+TEST(CommitJournal, WithoutLinksTheEarlierFilesAreKeptAsCopies) {
+    for (const char* refused : {"cq.dup", "cq_hn.csv", "cq_cn.csv"}) {
+        SCOPED_TRACE(refused);
+        Folders f;
+        set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+            if (step == WriteStep::Link) return EPERM;
+            return step == WriteStep::Rename && target.filename() == refused ? EIO : 0;
+        });
+        EXPECT_THROW(f.commit(), WriteError);
+        set_write_fault_hook({});
+        f.expect_earlier();
+    }
+    {
+        Folders f;
+        set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+            if (step == WriteStep::Link) return EPERM;
+            return step == WriteStep::Copy && target.filename() == "cq_cn.csv" ? ENOSPC : 0;
+        });
+        try {
+            f.commit();
+            ADD_FAILURE() << "no failure";
+        } catch (const WriteError& w) {
+            EXPECT_EQ(fs::path(w.file()).filename(), "cq_cn.csv");
+            EXPECT_EQ(w.reason(), "ディスクの空き容量が足りません");
+        }
+        set_write_fault_hook({});
+        f.expect_earlier();
+    }
+    // Without a failure the copies go and the new set stands.
+    Folders f;
+    set_write_fault_hook([](WriteStep step, const fs::path&) { return step == WriteStep::Link ? EPERM : 0; });
+    f.commit();
+    set_write_fault_hook({});
+    f.expect_new();
+}
+
+// A file handed to a group (or moved on) refuses to be written or committed again, where it
+// used to do nothing and say nothing.
+TEST(CommitJournal, AFileHandedOverRefusesEveryLaterStep) {
+    TempDir tmp;
+    CommitGroup group;
+    BufferedAtomicFile buffered(tmp / "cq_hn.csv");
+    buffered.buffer() = "new";
+    group.add(buffered);
+    EXPECT_THROW(buffered.commit(), std::logic_error);
+    buffered.buffer() = "more";
+    EXPECT_THROW(buffered.flush(), std::logic_error);
+    AtomicFile plain(tmp / "cq_cn.csv");
+    plain.write("new");
+    group.add(std::move(plain));
+    EXPECT_THROW(plain.commit(), std::logic_error);   // NOLINT(bugprone-use-after-move)
+    EXPECT_THROW(plain.write("x"), std::logic_error);  // NOLINT(bugprone-use-after-move)
+    group.commit();
+    EXPECT_EQ(read_file(tmp / "cq_hn.csv"), "new");
+    EXPECT_EQ(read_file(tmp / "cq_cn.csv"), "new");
+}
+
+}  // namespace
+}  // namespace wavecart
