@@ -258,7 +258,7 @@ void remove_left_temporaries(const AppState& st, const ConvertOptions& opt) {
     for (const fs::path* p : {&in.out_name_con, &in.out_name_ham, &in.out_name_ham0, &in.out_name_con0,
                               &in.out_name_ham_n, &in.out_name_con_n, &in.out_name_z2a, &in.Get_Mng_result_name,
                               &in.out_name_zt2a, &in.out_name_za2t, &in.out_name_l2z_txt, &in.out_name_l2z_all,
-                              &in.out_name_log2z_txt, &in.out_name_log2z_all})
+                              &in.out_name_log2z_txt, &in.out_name_log2z_all, &in.out_name_log2a_all})
         if (p->has_filename()) remove_temporaries_of(*p);
     if (!in.in_name.empty()) {
         remove_temporaries_of(dup_list_path(in.in_name));

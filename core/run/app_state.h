@@ -35,7 +35,8 @@ struct InputDescription {
     fs::path out_name_zt2a;       // TXT to ALL
     fs::path out_name_za2t;       // ALL to TXT, or Cabrillo to TXT for Cabrillo input
     fs::path out_name_l2z_txt, out_name_l2z_all;      // RTCL text log to TXT / ALL
-    fs::path out_name_log2z_txt, out_name_log2z_all;  // RTCL version 4 log to TXT / ALL
+    fs::path out_name_log2z_txt, out_name_log2z_all;  // RTCL version 4 log to TXT / ALL (converter window)
+    fs::path out_name_log2a_all;  // RTCL version 4 log to ALL, written by Convert
     fs::path ctestwin_out_name;   // the CTESTWIN converter's ALL output
     std::string rtcl_layout_choice;  // "old" or "new"
     int rtcl_layout_mismatch = 0;

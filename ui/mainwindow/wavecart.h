@@ -412,8 +412,10 @@ public:
     // which a log's reader may have set, into the box.
     void take_year_from_box();
     void show_year();
-    // The display entries of the zLog copies written beside the input: each is enabled when
-    // the file it shows, named after this input, is there.
+    // The display entries that show a file of the input, from the input description: each
+    // names the file of the log now open (its design caption while none is open); those of
+    // the zLog copies written beside the log are enabled exactly when their file is there.
+    // The load, every opener and Convert run it.
     void show_written_copies();
     void txtRmks1_Change();
     void txtRmks2_Change();
