@@ -269,6 +269,24 @@ void remove_left_temporaries(const AppState& st, const ConvertOptions& opt) {
     remove_temporaries_in(opt.Henkan_Result_path);
 }
 
+// The file a write failure of the run names. The work copies beside the log ("_h0.csv",
+// "_h.csv", "_c0.csv", "_c.csv") are never seen by the user: a failure to write one is told
+// as a failure of the output file it becomes (output file 2 or 1), which the user knows and
+// looks for, and which would fail the same way (the same folder, a name at least as long).
+WriteError as_users_file(const InputDescription& in, const WriteError& e) {
+    const struct {
+        const fs::path* work;
+        const fs::path* output;
+    } copies[] = {{&in.out_name_ham0, &in.out_name_ham_n},
+                  {&in.out_name_ham, &in.out_name_ham_n},
+                  {&in.out_name_con0, &in.out_name_con_n},
+                  {&in.out_name_con, &in.out_name_con_n}};
+    for (const auto& c : copies)
+        if (!c.work->empty() && !c.output->empty() && path_text(*c.work) == e.file())
+            return WriteError(*c.output, e.error_number());
+    return e;
+}
+
 }  // namespace
 
 SortMergeOptions sort_merge_options(const ConvertOptions& opt) {
@@ -450,7 +468,6 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         files.out_name_ham_n = st.input.out_name_ham_n;
         files.out_name_con_n = st.input.out_name_con_n;
         const ClosingOptions co = closing_options(opt, tables.entity.country);
-        st.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
         const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations, keep);
         out.counters = {rc.shori_kazu, rc.fuku_kazu, rc.tan_kazu, rc.tan_fuku_kazu,
                         rc.no_qsl_kazu, rc.mng_kazu,  rc.name_kazu};
@@ -500,6 +517,8 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         return out;
     } catch (const ConvertStopped&) {
         // Its message has been shown.
+    } catch (const WriteError& e) {
+        report_input_error(st, as_users_file(st.input, e));
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {

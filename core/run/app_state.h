@@ -2,6 +2,7 @@
 // builds its own.
 #pragma once
 #include "core/options/remarks_layout.h"
+#include "core/run/program_lock.h"
 #include "core/run/windows.h"
 #include "core/settings/settings_store.h"
 
@@ -128,6 +129,9 @@ struct AppState : SettingsStore {
     explicit AppState(Ui& ui_) : SettingsStore(ui_) {}
 
     Windows windows;  // the windows start-up shows, filled in by the window side
+
+    // Held from start-up to the program's end: no second program starts on strPath.
+    ProgramLock program_lock;
 
     // Folders besides the program folder strPath; drive_path is the work folder (strPath/Work/).
     fs::path data_path;
