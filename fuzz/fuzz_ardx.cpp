@@ -17,7 +17,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace wavecart;
-    static const fs::path dir = fuzz::make_folder("fuzz-ardx");
+    static const fuzz::OwnFolder own("fuzz-ardx");
+    const fs::path& dir = own.path();
     static const bool made = fs::create_directories(dir / "Work");
     (void)made;
     const auto parts = fuzz::split_parts(std::string_view(reinterpret_cast<const char*>(data), size), '\x01', 3);

@@ -1,6 +1,7 @@
 // The Cabrillo and ADIF readers on any bytes: they either write a "zlog_1.txt" whose lines
 // read back as exactly the contacts the parsers give, or stop with an InputError and leave
-// no file; the counts of the openers agree with what the readers read.
+// no file; no field they keep is longer than the most a field may hold; the counts of the
+// openers agree with what the readers read.
 #include "core/frame/silent_ui.h"
 #include "core/run/app_state.h"
 #include "core/frame/errors.h"
@@ -54,6 +55,11 @@ bool cabrillo_contacts(const std::string& text, bool freq_option, std::vector<Co
         }
         for (const std::string* f : {&q.freq, &q.mode, &q.time, &q.sent_call, &q.rcvd_call, &q.rcvd_exch})
             if (f->empty() || f->find_first_of(" \t") != std::string::npos) std::abort();
+        for (const std::string* f : {&q.freq, &q.mode, &q.date, &q.time, &q.sent_call, &q.sent_rst, &q.sent_exch,
+                                     &q.rcvd_call, &q.rcvd_rst, &q.rcvd_exch})
+            if (f->size() > kCabrilloMaxFieldBytes) std::abort();
+        for (const std::string& f : q.rest)
+            if (f.size() > kCabrilloMaxFieldBytes) std::abort();
         if (q.year + "-" + q.month + "-" + q.day != q.date) std::abort();
         out.push_back(Contact{q.year, q.month, q.day, q.time, q.rcvd_call, q.sent_rst, q.rcvd_rst, freq_option ? cabrillo_freq_band(q.freq) : q.band,
                               cabrillo_mode(q.mode), "", "", "", q.rcvd_exch});
@@ -65,7 +71,12 @@ bool adif_contacts(const std::string& text, std::vector<Contact>& out) {
     AdifRecordReader reader(text, "fuzz");
     AdifRecord r;
     try {
-        while (reader.next(r)) out.push_back(adif_contact(r));
+        while (reader.next(r)) {
+            for (const std::string* f : {&r.CALL, &r.QSO_DATE, &r.TIME_ON, &r.BAND, &r.FREQ, &r.RST_SENT, &r.RST_RCVD,
+                                         &r.STX, &r.SRX, &r.RCVD, &r.APP_WRITELOG_RCVD, &r.MODE})
+                if (f->size() > kAdifMaxValueBytes) std::abort();
+            out.push_back(adif_contact(r));
+        }
     } catch (const InputError&) {
         return false;
     }

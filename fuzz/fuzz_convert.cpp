@@ -30,6 +30,7 @@
 #include "core/pipeline/remarks_builder.h"
 #include "core/pipeline/sort_merge.h"
 #include "core/settings/ini.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,16 +49,14 @@ const fs::path kFixtures = fs::path(WAVECART_FIXTURES) / "convert";
 // The program folder with its tables and settings files, and the entity tables built from
 // them, once for the whole fuzzing run.
 struct Folder {
-    fs::path prog;
+    fuzz::OwnFolder own{"fuzz-convert"};
+    fs::path prog = own.path();
     SilentUi ui{vbOK, SilentUi::OnEnd::Abort};
     AppState st{ui};
     EntityTables entity;
     MasterTables masters;
 
     Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "fuzz-convert-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        prog = tmpl;
         for (const char* d : {"Work", "Temp_Files", "Henkan_Result", "Prov", "Error_Log", "logs"})
             fs::create_directories(prog / d);
         for (const char* f : {"cty.dat", "cty_conv.txt", "dxcc_mas.txt", "MNG_Wavecart_full.txt", "name_mas.txt",

@@ -8,6 +8,7 @@
 #include "core/frame/silent_ui.h"
 #include "core/pipeline/country_split.h"
 #include "core/pipeline/time_zone.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,14 +28,13 @@ const char kCty[] =
     "    3D2;\r\n";
 
 struct Setup {
+    wavecart::fuzz::OwnFolder dir{"fuzz-split"};
     wavecart::SilentUi ui{wavecart::vbOK, wavecart::SilentUi::OnEnd::Abort};
     wavecart::AppState st{ui};
     wavecart::CountryTables t;
     Setup() {
         using namespace wavecart;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz-split-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        st.strPath = tmpl;
+        st.strPath = dir.path();
         st.drive_path = st.strPath / "Work";
         std::filesystem::create_directories(st.drive_path);
         st.dxcc_mas_file = st.strPath / "dxcc_mas.txt";

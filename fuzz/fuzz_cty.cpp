@@ -12,6 +12,7 @@
 #include "core/frame/text_lines.h"
 #include "core/pipeline/country.h"
 #include "core/pipeline/country_split.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,13 +22,10 @@
 namespace {
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz-cty-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        std::filesystem::create_directories(std::filesystem::path(tmpl) / "Work");
-        return std::filesystem::path(tmpl);
-    }();
-    return dir;
+    static const wavecart::fuzz::OwnFolder dir("fuzz-cty");
+    static const bool made = std::filesystem::create_directories(dir.path() / "Work");
+    (void)made;
+    return dir.path();
 }
 
 std::string_view next_part(std::string_view& rest) {

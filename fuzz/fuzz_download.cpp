@@ -7,6 +7,7 @@
 #include "core/frame/atomic_file.h"
 #include "core/platform/archive.h"
 #include "core/web/download.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& folder() {
-    static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "fuzz-download-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        return fs::path(tmpl);
-    }();
-    return dir;
+    static const wavecart::fuzz::OwnFolder dir("fuzz-download");
+    return dir.path();
 }
 
 size_t entries_in(const fs::path& dir) {

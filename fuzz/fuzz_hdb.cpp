@@ -6,8 +6,7 @@
 #include "core/pipeline/worked_before.h"
 #include "core/platform/hdb.h"
 #include "core/run/app_state.h"
-
-#include <unistd.h>
+#include "fuzz/support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +18,10 @@
 namespace {
 
 const std::filesystem::path& work_dir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("fuzz_hdb." + std::to_string(::getpid()));
-        std::filesystem::create_directories(d / "Temp_Files");
-        return d;
-    }();
-    return dir;
+    static const wavecart::fuzz::OwnFolder dir("fuzz-hdb");
+    static const bool made = std::filesystem::create_directories(dir.path() / "Temp_Files");
+    (void)made;
+    return dir.path();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/pipeline/work_records.h"
 #include "core/pipeline/work_stream.h"
 #include "core/run/app_state.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,17 +24,17 @@ namespace fs = std::filesystem;
 using namespace wavecart;
 
 const fs::path& folder() {
-    static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "fuzz-henkan-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        const fs::path d(tmpl);
+    static const fuzz::OwnFolder dir("fuzz-henkan");
+    static const bool laid = [] {
+        const fs::path& d = dir.path();
         fs::create_directories(d / "Work");
         write_file_atomic(d / "MNG_Wavecart_full.txt",
                           "head\r\nhead\r\n QA1AAA              QA1MGR              \r\n"
                           " QB2BBB              @QB2BBB             \r\n QC3CCC              DIRECT              \r\n");
-        return d;
+        return true;
     }();
-    return dir;
+    (void)laid;
+    return dir.path();
 }
 
 class Web : public MngWebLookup {

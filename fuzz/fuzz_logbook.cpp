@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace wavecart;
-    static const fs::path dir = fuzz::make_folder("fuzz-logbook");
+    static const fuzz::OwnFolder own("fuzz-logbook");
+    const fs::path& dir = own.path();
     const fs::path file = dir / "cq_hn.csv";
     write_file_atomic(file, std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<LogbookRecord> records;

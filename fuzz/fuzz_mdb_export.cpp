@@ -17,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace wavecart;
     if (size < 1) return 0;
-    static const fs::path dir = fuzz::make_folder("fuzz-mdb-export");
+    static const fuzz::OwnFolder own("fuzz-mdb-export");
+    const fs::path& dir = own.path();
     const uint8_t options = data[0];
     SilentUi ui(vbOK, SilentUi::OnEnd::Abort);
     AppState st(ui);

@@ -97,7 +97,8 @@ void contest_table(const fs::path& dir, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const fs::path dir = fuzz::make_folder("fuzz-option-files");
+    static const fuzz::OwnFolder own("fuzz-option-files");
+    const fs::path& dir = own.path();
     fuzz::empty_folder(dir);
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3) {

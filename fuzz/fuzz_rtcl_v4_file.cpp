@@ -19,7 +19,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace wavecart;
     if (size < 1) return 0;
-    static const fs::path dir = fuzz::make_folder("fuzz-rtcl-v4");
+    static const fuzz::OwnFolder own("fuzz-rtcl-v4");
+    const fs::path& dir = own.path();
     fuzz::empty_folder(dir);
     const uint8_t options = data[0];
     const RtclV4Form form = (options & 1) ? RtclV4Form::From430 : RtclV4Form::Before430;

@@ -42,7 +42,8 @@ void remarks_layout(Settings& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const fs::path prog = fuzz::make_folder("fuzz-settings");
+    static const fuzz::OwnFolder own("fuzz-settings");
+    const fs::path& prog = own.path();
     fuzz::empty_folder(prog);
     const uint8_t mask = data[0];
     const auto parts = fuzz::split_parts(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), '\x01',

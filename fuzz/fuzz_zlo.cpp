@@ -7,6 +7,7 @@
 #include "core/input/rcvd_analysis.h"
 #include "core/input/zlo.h"
 #include "core/input/zlo_to_all.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,12 +18,8 @@
 namespace {
 
 const std::filesystem::path& work_dir() {
-    static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz-zlo-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        return std::filesystem::path(tmpl);
-    }();
-    return dir;
+    static const wavecart::fuzz::OwnFolder dir("fuzz-zlo");
+    return dir.path();
 }
 
 }  // namespace

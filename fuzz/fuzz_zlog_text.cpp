@@ -13,6 +13,7 @@
 #include "core/input/zlog_convert.h"
 #include "core/input/zlog_layout.h"
 #include "core/input/zlog_text.h"
+#include "fuzz/support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,12 +27,8 @@ void check_line(const std::string& line) {
 }
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz-zlog-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        return std::filesystem::path(tmpl);
-    }();
-    return dir;
+    static const wavecart::fuzz::OwnFolder dir("fuzz-zlog");
+    return dir.path();
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 // Runs a fuzz target without libFuzzer: every argument is an input file, or a folder whose
-// files are run in name order, each handed once to LLVMFuzzerTestOneInput (after
-// LLVMFuzzerInitialize when the target has one). The test suite replays each target's seed
-// corpus this way, so a change of the core cannot break a target unseen. The files a target
-// writes go to a temporary folder of the run's own (TMPDIR), removed at the end.
+// entries (all but its subfolders) are run in name order, each handed once to
+// LLVMFuzzerTestOneInput (after LLVMFuzzerInitialize when the target has one). An input
+// that cannot be read (a link to nothing, a file that cannot be opened or whose reading
+// fails, something that is no regular file) ends the run with an error naming it, never
+// replayed as empty input. The test suite replays each target's seed corpus this way, so a
+// change of the core cannot break a target unseen. The files a target writes go to a
+// temporary folder of the run's own (TMPDIR), removed at the end.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,27 +28,55 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The input files an argument names: the file itself, or the files of the folder.
+// The inputs an argument names: the argument itself, or the entries of the folder but its
+// subfolders. An entry is taken whatever it is, so that one that cannot be read fails the
+// run when it is read instead of being passed over.
 bool add_inputs(const fs::path& arg, std::vector<fs::path>& inputs) {
     std::error_code ec;
-    if (fs::is_regular_file(arg, ec)) {
+    if (!fs::is_directory(arg, ec)) {
+        if (!fs::exists(fs::symlink_status(arg, ec))) return false;
         inputs.push_back(arg);
         return true;
     }
-    if (!fs::is_directory(arg, ec)) return false;
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(arg, ec))
-        if (e.is_regular_file(ec)) files.push_back(e.path());
+        if (!e.is_directory(ec)) files.push_back(e.path());
     if (ec) return false;
     std::sort(files.begin(), files.end());
     inputs.insert(inputs.end(), files.begin(), files.end());
     return true;
 }
 
-bool read_bytes(const fs::path& p, std::string& bytes) {
-    std::ifstream f(p, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
+// The whole content of a regular file; false with the reason in `why` when it cannot be
+// opened, is no regular file (opened without waiting, so a pipe cannot hold the run) or a
+// read fails.
+bool read_bytes(const fs::path& p, std::string& bytes, std::string& why) {
+    bytes.clear();
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat sb {};
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        bytes.append(buf, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -65,12 +100,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("TMPDIR", tmp.c_str(), 1);
+    std::error_code ec;
 
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
-    std::string bytes;
+    std::string bytes, why;
     for (const fs::path& p : inputs) {
-        if (!read_bytes(p, bytes)) {
-            std::fprintf(stderr, "%s: cannot be read\n", p.c_str());
+        if (!read_bytes(p, bytes, why)) {
+            std::fprintf(stderr, "%s: cannot be read (%s)\n", p.c_str(), why.c_str());
+            fs::remove_all(tmp, ec);
             return 2;
         }
         std::fprintf(stderr, "%s (%zu bytes)\n", p.c_str(), bytes.size());
@@ -78,7 +115,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "%zu inputs replayed\n", inputs.size());
 
-    std::error_code ec;
     fs::remove_all(tmp, ec);
     return 0;
 }

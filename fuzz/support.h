@@ -15,18 +15,11 @@ namespace fs = std::filesystem;
 
 namespace fuzz {
 
-// A fresh folder under the temporary folder, made once per process.
-inline fs::path make_folder(const char* name) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    return fs::path(tmpl);
-}
-
 // A fresh folder under the temporary folder, removed with all it holds when the process
 // ends: a target keeps one in a static of its own.
 class OwnFolder {
 public:
-    explicit OwnFolder(const char* name) : path_(make_folder(name)) {}
+    explicit OwnFolder(const char* name) : path_(make(name)) {}
     ~OwnFolder() {
         std::error_code ec;
         fs::remove_all(path_, ec);
@@ -36,6 +29,11 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
+    static fs::path make(const char* name) {
+        std::string tmpl = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        return fs::path(tmpl);
+    }
     fs::path path_;
 };
 

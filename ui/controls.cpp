@@ -2,13 +2,17 @@
 
 #include "ui/qt_ui.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace wavecart {
 
@@ -166,20 +170,41 @@ int caption_width(const QWidget* control) {
     return control->width();
 }
 
-int cell_width(const QAbstractItemView* grid, const QString& text) {
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    return grid->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+int cells_width(const QTableView* grid, const QStringList& texts) {
+    QStandardItemModel samples(static_cast<int>(texts.size()), 1);
+    for (int r = 0; r < texts.size(); ++r) samples.setItem(r, 0, new QStandardItem(texts[r]));
+    // A hidden view of the grid's kind inside the grid, so that it takes the grid's style and
+    // style sheets, with the grid's font, delegate and grid line; a hidden view measures every
+    // row it holds.
+    QTableView probe(const_cast<QTableView*>(grid));
+    probe.hide();
+    if (grid->testAttribute(Qt::WA_SetStyle)) probe.setStyle(grid->style());
+    probe.setFont(grid->font());
+    probe.setShowGrid(grid->showGrid());
+    probe.setWordWrap(grid->wordWrap());
+    probe.setTextElideMode(grid->textElideMode());
+    probe.setIconSize(grid->iconSize());
+    probe.setItemDelegate(grid->itemDelegate());
+    probe.verticalHeader()->setResizeContentsPrecision(-1);
+    probe.setModel(&samples);
+    const QAbstractItemView& view = probe;
+    return std::max(0, view.sizeHintForColumn(0));
 }
 
-int format_cell_width(const QAbstractItemView* grid, const QString& format) {
-    const QFontMetrics fm = grid->fontMetrics();
-    QChar digit = u'0';
-    for (char16_t d = u'1'; d <= u'9'; ++d)
-        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(digit)) digit = QChar(d);
-    QString text = format;
-    text.replace(u'#', digit);
-    return cell_width(grid, text);
+int cell_width(const QTableView* grid, const QString& text) { return cells_width(grid, {text}); }
+
+QStringList format_samples(const QString& format) {
+    if (!format.contains(u'#')) return {format};
+    QStringList out;
+    for (char16_t d = u'0'; d <= u'9'; ++d) {
+        QString text = format;
+        text.replace(u'#', QChar(d));
+        out << text;
+    }
+    return out;
 }
+
+int format_cell_width(const QTableView* grid, const QString& format) { return cells_width(grid, format_samples(format)); }
 
 void widen_to_caption(QWidget* control) {
     const int need = caption_width(control);

@@ -22,12 +22,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <string>
 
-class QAbstractItemView;
 class QAction;
+class QTableView;
 
 namespace wavecart {
 
@@ -128,13 +129,18 @@ QColor button_face();
 int caption_width(const QWidget* control);
 // Widens a control placed by hand to caption_width when it is narrower.
 void widen_to_caption(QWidget* control);
-// The width a cell of the grid needs to show `text` whole: the text in the grid's font with
-// the item's margins and the grid line.
-int cell_width(const QAbstractItemView* grid, const QString& text);
-// The width a cell of the grid needs to show the widest text of a format whole: "#" in the
-// format stands for any digit (the widest digit of the grid's font), every other character
-// for itself.
-int format_cell_width(const QAbstractItemView* grid, const QString& format);
+// The width a column of the grid needs to show each of `texts` whole, measured as the grid
+// itself measures its cells for QTableView::sizeHintForColumn: its item delegate with the
+// grid's own view options (font, the style's cell margins) and its grid line.
+int cells_width(const QTableView* grid, const QStringList& texts);
+// The same for one text.
+int cell_width(const QTableView* grid, const QString& text);
+// The values a format stands for that are the widest: "#" in the format stands for any digit
+// (each digit in every place, so that the widest digit of any font is among them), every
+// other character for itself.
+QStringList format_samples(const QString& format);
+// The width a column of the grid needs to show every value of a format whole.
+int format_cell_width(const QTableView* grid, const QString& format);
 
 // --- handlers ---
 

@@ -31,6 +31,8 @@ AppState& Form::st() const { return forms_.st(); }
 void Form::load() {
     if (loaded_ || loading_) return;
     loading_ = true;
+    // The size the window gave itself before its load restores a stored one.
+    if (testAttribute(Qt::WA_Resized)) designed_ = size();
     struct Done {
         Form* f;
         ~Done() {
@@ -117,9 +119,17 @@ void Form::first_show() {
     const QSize need = needed_size();
     // A size limit never keeps the window from showing its controls.
     setMaximumSize(maximumSize().expandedTo(need));
-    // A stored size or one set by the window is kept where it shows every control; a
-    // narrower one (stored with other captions, fonts or limits) grows to what they need.
-    resize(size_restored(*this) || testAttribute(Qt::WA_Resized) ? size().expandedTo(need) : need);
+    // The size of a first opening: the window's design size, grown where its controls need
+    // more in this font.
+    const QSize designed = designed_ ? designed_->expandedTo(need) : need;
+    // A stored size wins where it is at least that (the user made the window larger); a
+    // smaller one (stored with other captions, fonts or limits, or by a version that let
+    // the window shrink to less) is not the user's choice, and that side opens as designed.
+    // A size the window set itself is kept where it shows every control.
+    if (size_restored(*this))
+        resize(size().expandedTo(designed));
+    else
+        resize(testAttribute(Qt::WA_Resized) ? size().expandedTo(need) : need);
     if (!position_restored(*this)) {
         const QSize frame = size() + (frameGeometry().size() - geometry().size());
         move(centred_place(frame, is_main_window() ? QRect() : forms_.main_window_place()));

@@ -44,8 +44,9 @@ public:
     // Runs Form_Load once; later calls do nothing while the window stays loaded.
     void load();
     // Loads the window when needed and shows it (without waiting). The first time after its
-    // load, a window opens at its stored size or, without one, at the size its controls need
-    // (at least its design size), never smaller than that need; one without a stored place
+    // load, a window opens at its design size (the size it gave itself, or design_size()),
+    // grown where its controls need more; a stored size wins on each side where it is larger,
+    // a smaller stored side opens as designed; one without a stored place
     // opens over the main window (the main window itself in the middle of the screen). A
     // window that hide() took away comes back where it was.
     void show();
@@ -88,6 +89,7 @@ private:
 
     Forms& forms_;
     std::optional<QRect> kept_;  // frame position and size when hide() took the window away
+    std::optional<QSize> designed_;  // the size the window gave itself before its load
     bool shown_ = false;
     bool loaded_ = false;
     bool loading_ = false;

@@ -1,7 +1,8 @@
 // The end of the program on a signal of the session or the user (SIGTERM at a logout or a
 // kill, SIGHUP when the terminal goes, SIGINT from Ctrl+C): the signal only notes itself in
-// a pipe, and the event loop, woken by the pipe, ends the program the way its own end does,
-// so the trace log is closed and no temporary of an unfinished write is left behind.
+// a pipe, and the event loop, woken by the pipe, ends the program the way the Stop command
+// does: nothing is saved, the trace log is closed and kept, and no temporary of an
+// unfinished write is left behind.
 #pragma once
 #include "core/frame/ui.h"
 

@@ -12,15 +12,54 @@ namespace wavecart {
 
 namespace {
 
-std::string failure_reason(int error_number, const char* refused) {
-    switch (error_number) {
-        case ENOSPC:
-        case EDQUOT: return "ディスクの空き容量が足りません";
-        case EROFS:
-        case EACCES:
-        case EPERM: return refused;
-        default: return "エラー番号 " + std::to_string(error_number);
-    }
+// What the system's error numbers mean to the user, for the failures a file operation can
+// meet. `write` is the reason a write gives; `other` the reason of a read, a removal or a
+// start of an outside program where it differs (nullptr: the same words).
+struct SystemErrorReason {
+    int number;
+    const char* write;
+    const char* other;
+};
+
+constexpr SystemErrorReason kSystemErrorReasons[] = {
+    {ENOSPC, "ディスクの空き容量が足りません", nullptr},
+    {EDQUOT, "ディスクの使用量が割り当て（クォータ）の上限に達しています", nullptr},
+    {EACCES, "書き込みが許可されていません", "許可されていません"},
+    {EPERM, "書き込みが許可されていません", "許可されていません"},
+    {EROFS, "読み取り専用のドライブです", nullptr},
+    {ENAMETOOLONG, "ファイル名が長すぎます", nullptr},
+    {ENOENT, "書き込み先のフォルダがありません", "ファイルが見つかりません"},
+    // A folder on the way that cannot be made because a file has its name.
+    {ENOTDIR, "同じ名前のファイルがあるためフォルダを作れません", "ファイルが見つかりません"},
+    {EEXIST, "同じ名前のファイルがあるためフォルダを作れません", nullptr},
+    {EISDIR, "同じ名前のフォルダがあります", nullptr},
+    {ENOTEMPTY, "同じ名前のフォルダがあります", "フォルダが空ではありません"},
+    {EIO, "ディスクの読み書きに失敗しました（入出力エラー）", nullptr},
+    {ELOOP, "シンボリックリンクが多すぎるか、循環しています", nullptr},
+    {EMLINK, "リンクの数が上限に達しています", nullptr},
+    {EFBIG, "ファイルが大きすぎます", nullptr},
+    {ETXTBSY, "ファイルが使用中です", nullptr},
+    {EBUSY, "ファイルかフォルダが使用中です", nullptr},
+    {EMFILE, "開いているファイルが多すぎます", nullptr},
+    {ENFILE, "開いているファイルが多すぎます", nullptr},
+    {ENOMEM, "メモリが足りません", nullptr},
+    {EINVAL, "このドライブでは使えないファイル名です", "ファイル名か操作が正しくありません"},
+    {EXDEV, "別のドライブへは移せません", nullptr},
+    {EOPNOTSUPP, "このドライブではできない操作です", nullptr},
+    {ESTALE, "ネットワーク上のファイルが使えなくなりました", nullptr},
+    {ENODEV, "ドライブが見つかりません", nullptr},
+    {ENXIO, "ドライブが見つかりません", nullptr},
+    {ENOEXEC, "実行できるプログラムではありません", nullptr},
+};
+
+const SystemErrorReason* find_reason(int error_number) {
+    for (const SystemErrorReason& r : kSystemErrorReasons)
+        if (r.number == error_number) return &r;
+    return nullptr;
+}
+
+std::string unknown_reason(int error_number) {
+    return "予期しないエラーが起きました（エラー番号 " + std::to_string(error_number) + "）";
 }
 
 }  // namespace
@@ -31,14 +70,14 @@ WriteError::WriteError(const std::filesystem::path& file, int error_number)
       line_(path_text(file) + " に書き込めません（" + reason() + "）") {}
 
 std::string write_failure_reason(int error_number) {
-    // A folder on the way that cannot be made because a file has its name.
-    if (error_number == EEXIST || error_number == ENOTDIR) return "同じ名前のファイルがあるためフォルダを作れません";
-    return failure_reason(error_number, "書き込みが許可されていません");
+    const SystemErrorReason* r = find_reason(error_number);
+    return r ? r->write : unknown_reason(error_number);
 }
 
 std::string file_failure_reason(int error_number) {
-    if (error_number == ENOENT || error_number == ENOTDIR) return "ファイルが見つかりません";
-    return failure_reason(error_number, "許可されていません");
+    const SystemErrorReason* r = find_reason(error_number);
+    if (!r) return unknown_reason(error_number);
+    return r->other ? r->other : r->write;
 }
 
 std::string error_text(int number) {

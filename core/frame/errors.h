@@ -49,11 +49,14 @@ private:
     std::string line_;
 };
 
-// Why a file could not be written, in Japanese: a full disk and a refused write by name,
-// any other failure by its system error number.
+// Why a file could not be written, in Japanese words for each system error number a write
+// can meet (a full disk, a refused write, a name too long, a missing folder, a folder in the
+// way, a read-only drive, ...); a number without words of its own is told as an unexpected
+// error with its number.
 std::string write_failure_reason(int error_number);
-// Why a file operation other than a write failed (a read, a folder made, a file removed),
-// in the same words.
+// Why a file operation other than a write failed (a read, a folder made, a file removed, an
+// outside program started), from the same table: the same words, except where such an
+// operation means something else ("ファイルが見つかりません" for a missing file).
 std::string file_failure_reason(int error_number);
 
 // Error numbers of the faults the program reports.

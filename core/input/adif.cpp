@@ -9,6 +9,7 @@
 #include "core/input/reports.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -123,6 +124,7 @@ bool AdifScanner::next(Tag& tag, std::string& error) {
         if (text_[i] == '>') {
             pos_ = i + 1;
             tag.value = {};
+            tag.length = 0;
             if (equals_upper(name, "EOR"))
                 tag.kind = Eor;
             else if (equals_upper(name, "EOH"))
@@ -150,12 +152,13 @@ bool AdifScanner::next(Tag& tag, std::string& error) {
             continue;
         }
         const size_t start = j + 1;
+        tag.kind = Field;
+        tag.length = too_long ? SIZE_MAX : length;
         if (too_long || length > size - start) {
             error = "ADIF の項目 <" + std::string(name) + "> の値がファイルの終わりを越えています";
             pos_ = size;
             return false;
         }
-        tag.kind = Field;
         tag.value = text_.substr(start, length);
         pos_ = start + length;
         return true;
@@ -176,13 +179,25 @@ bool AdifRecordReader::next(AdifRecord& r) {
         seen = 0;
         any = false;
     };
+    // A field of the table whose stated length passes the limit, refused by its length
+    // alone: before its value is looked at, and also when the value would run past the end.
+    auto refuse_long_value = [&] {
+        if (tag.kind == AdifScanner::Field && tag.length > kAdifMaxValueBytes && field_index(tag.name) >= 0)
+            throw InputError(file_, line_at(text_, tag.offset),
+                             "ADIF の項目 <" + std::string(tag.name) + "> の値が長すぎます（" +
+                                 std::to_string(kAdifMaxValueBytes) + " バイトまでです）");
+    };
     clear();
     for (;;) {
-        if (!scan_.next(tag, error)) throw InputError(file_, line_at(text_, tag.offset), error);
+        if (!scan_.next(tag, error)) {
+            refuse_long_value();
+            throw InputError(file_, line_at(text_, tag.offset), error);
+        }
         switch (tag.kind) {
         case AdifScanner::Field: {
             if (!any) record_offset_ = tag.offset;
             any = true;
+            refuse_long_value();
             const int k = field_index(tag.name);
             if (k >= 0 && !(seen & (1u << k))) {
                 if (tag.value.find('\0') != std::string_view::npos)

@@ -25,17 +25,25 @@ public:
         Kind kind = End;
         std::string_view name;   // as written
         std::string_view value;  // the field's value, `length` bytes
+        size_t length = 0;       // the length the tag states (SIZE_MAX when beyond any text)
         size_t offset = 0;       // byte offset of the "<"
     };
     explicit AdifScanner(std::string_view text) : text_(text) {}
     // The next tag. A value that runs past the end of the text is an error: false with
-    // `error` set (UTF-8) and the tag's offset in `tag.offset`.
+    // `error` set (UTF-8), and the tag's name, stated length and offset in `tag`.
     bool next(Tag& tag, std::string& error);
 
 private:
     std::string_view text_;
     size_t pos_ = 0;
 };
+
+// The most bytes the value of a field of the reader's table may hold. Those values (a
+// call, a date, a time, a band, a frequency, reports, exchanges, a mode) are a few dozen
+// bytes in any real log; 4,096 is far beyond that and keeps what a record costs small and
+// fixed. A longer value, or a tag that states a longer length, is refused before anything
+// of it is copied. Other fields are never copied and may be of any length.
+inline constexpr size_t kAdifMaxValueBytes = 4096;
 
 // One record: every field of the reader's table, each the first occurrence in the record,
 // upper-cased ("" when the record lacks it).
@@ -46,8 +54,9 @@ struct AdifRecord {
 
 // Reads the records of a whole text one after another: the fields after "<EOH>" (or from
 // the start when the file has no header) up to each "<EOR>". A "<EOR>" with no field
-// before it is no record. A value past the end of the text, or fields after the last
-// "<EOR>", are an InputError naming `file` and the line.
+// before it is no record. A value past the end of the text, a field of the table longer
+// than kAdifMaxValueBytes, or fields after the last "<EOR>", are an InputError naming
+// `file` and the line.
 class AdifRecordReader {
 public:
     AdifRecordReader(std::string_view text, std::string file) : text_(text), scan_(text), file_(std::move(file)) {}

@@ -97,7 +97,13 @@ CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::s
     i = skip_separators(line, i);
     while (i < line.size()) {
         const size_t start = i;
-        while (i < line.size() && separator_at(line, i) == 0) i += char_at(line, i);
+        while (i < line.size() && separator_at(line, i) == 0) {
+            i += char_at(line, i);
+            if (i - start > kCabrilloMaxFieldBytes) {
+                reason = "QSO: 行の項目が長すぎます（" + std::to_string(kCabrilloMaxFieldBytes) + " バイトまでです）";
+                return CabrilloLine::Broken;
+            }
+        }
         const std::string_view field = line.substr(start, i - start);
         if (n == kCabrilloMaxFields) {
             reason = "QSO: 行の項目が多すぎます（" + std::to_string(kCabrilloMaxFields) + " 項目までです）";

@@ -41,10 +41,17 @@ enum class CabrilloLine {
 // line costs no memory and no time beyond its reading.
 inline constexpr size_t kCabrilloMaxFields = 64;
 
+// The most bytes one field of a contact line may hold. A field is a word without blanks (a
+// frequency, a call, a report, an exchange) of a few dozen bytes in any real log; 4,096 is
+// far beyond that, and it keeps the cost of the fields a line may hold (64 of them) small
+// and fixed. A longer field is refused as soon as its scan passes the limit, before
+// anything of it is copied.
+inline constexpr size_t kCabrilloMaxFieldBytes = 4096;
+
 // Reads one line (without its line end). Fields are split at runs of blanks, tabs and
 // ideographic spaces; a contact needs its ten fields up to the received exchange and a
-// date of three parts joined by "-", holds no NUL byte and no more than kCabrilloMaxFields
-// fields.
+// date of three parts joined by "-", holds no NUL byte, no more than kCabrilloMaxFields
+// fields and no field longer than kCabrilloMaxFieldBytes.
 CabrilloLine parse_cabrillo_line(std::string_view line, CabrilloQso& out, std::string& reason);
 
 // The band in MHz of a frequency field: kHz in the amateur bands ("14025" gives "14",

@@ -4,8 +4,9 @@
 #include "core/frame/mapped_file.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
-#include "core/input/output_names.h"
 #include "core/frame/text_lines.h"
+#include "core/input/output_names.h"
+#include "core/input/rcvd_analysis.h"
 #include "core/input/zlo.h"
 #include "core/input/zlog_text.h"
 
@@ -80,6 +81,8 @@ InputShown Disp_in_name(AppState& st) {
     for (char& ch : upper)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     shown.ref_contest = upper.find("REF") != std::string::npos;
+    // This is a new input now: nothing the previous log's scan counted stays with it.
+    reset_rcvd_analysis(st);
 
     st.trace.line("入力ファイル in_name：" + path_text(in.in_name));
     st.trace.line("入力ファイル lblIn  ：" + shown.input_label);

@@ -25,8 +25,10 @@ struct InputShown {
 std::string count_label_text(long count);
 
 // The procedure every opener runs after its check: in_name_save := in_name, out_dir and the
-// derived names from in_name, the record count by f_type into in_rec_count, and three trace
-// lines. in_name must name the chosen file.
+// derived names from in_name, the record count by f_type into in_rec_count, the
+// received-exchange analysis of the previous input reset (the opener scans this log after
+// it, where its format is scanned), and three trace lines. in_name must name the chosen
+// file; when the count fails, nothing of the analysis is touched.
 InputShown Disp_in_name(AppState& st);
 
 }  // namespace wavecart

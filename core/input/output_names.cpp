@@ -74,6 +74,7 @@ void apply_derived_names(InputDescription& in, const DerivedNames& d) {
     in.out_name_l2z_all = d.out_name_l2z_all;
     in.out_name_log2z_txt = d.out_name_log2z_txt;
     in.out_name_log2z_all = d.out_name_log2z_all;
+    in.out_name_log2a_all = d.out_name_log2a_all;
     in.ctestwin_out_name = d.ctestwin_out_name;
 }
 

@@ -198,6 +198,8 @@ std::string rtcl_exchange(std::string_view received) {
     return std::string(Trim(s));
 }
 
+void reset_rcvd_analysis(AppState& st) { st.rcvd = ReceivedAnalysis{}; }
+
 ExchangeLabels check_rcvd_zlo(AppState& st) {
     st.trace.line("Private sub check_rcvd_zlo()");
     ExchangeLabels labels;

@@ -43,6 +43,11 @@ ExchangeFlags exchange_flags(const ExchangeTable& table, bool zone_forced);
 // then every "-", trimmed.
 std::string rtcl_exchange(std::string_view received);
 
+// A new input, or none: the analysis of the log before is forgotten, so Convert asks nothing
+// from another log's counts. An opener whose format is scanned fills it again after this;
+// an input that is not scanned keeps it empty.
+void reset_rcvd_analysis(AppState& st);
+
 // zLog binary log: the call-sign counts over every whole contact record.
 ExchangeLabels check_rcvd_zlo(AppState& st);
 // zLog ALL and TXT logs: call-sign counts, the exchange flags and the missing-item message.

@@ -269,9 +269,9 @@ std::filesystem::path make_rtcl_log_to_zlog_all_window(AppState& st, const std::
 
 long make_rtcl_log_to_zlog_all(AppState& st) {
     st.trace.line("Private sub make_rtcl_log_to_zlog_all()");
-    st.input.out_name_log2z_all = replace_extension_with(st.input.in_name, "_log2a.all");
+    st.input.out_name_log2a_all = replace_extension_with(st.input.in_name, "_log2a.all");
     AtomicFile work(st.drive_path / "zlog_01.txt");
-    AtomicFile all(st.input.out_name_log2z_all);
+    AtomicFile all(st.input.out_name_log2a_all);
     auto both = [&](std::string_view line) {
         write_line(work, line);
         write_line(all, line);

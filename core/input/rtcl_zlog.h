@@ -58,7 +58,7 @@ std::filesystem::path make_rtcl_log_to_zlog_all_window(AppState& st, const std::
 
 // Convert's writer: st.input.rtcl_tmp_name to "zlog_01.txt" in the work folder and to
 // "<base>_log2a.all" beside st.input.in_name (the same lines), whose path it leaves in
-// out_name_log2z_all. Returns the number of contact lines.
+// out_name_log2a_all. Returns the number of contact lines.
 long make_rtcl_log_to_zlog_all(AppState& st);
 
 }  // namespace wavecart

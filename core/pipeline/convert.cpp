@@ -258,7 +258,7 @@ void remove_left_temporaries(const AppState& st, const ConvertOptions& opt) {
     for (const fs::path* p : {&in.out_name_con, &in.out_name_ham, &in.out_name_ham0, &in.out_name_con0,
                               &in.out_name_ham_n, &in.out_name_con_n, &in.out_name_z2a, &in.Get_Mng_result_name,
                               &in.out_name_zt2a, &in.out_name_za2t, &in.out_name_l2z_txt, &in.out_name_l2z_all,
-                              &in.out_name_log2z_txt, &in.out_name_log2z_all})
+                              &in.out_name_log2z_txt, &in.out_name_log2z_all, &in.out_name_log2a_all})
         if (p->has_filename()) remove_temporaries_of(*p);
     if (!in.in_name.empty()) {
         remove_temporaries_of(dup_list_path(in.in_name));
@@ -267,6 +267,24 @@ void remove_left_temporaries(const AppState& st, const ConvertOptions& opt) {
     }
     for (const fs::path* folder : {&opt.strPath, &st.drive_path, &opt.temp_path, &opt.Henkan_Result_path})
         if (!folder->empty()) remove_temporaries_in(*folder);
+}
+
+// The file a write failure of the run names. The work copies beside the log ("_h0.csv",
+// "_h.csv", "_c0.csv", "_c.csv") are never seen by the user: a failure to write one is told
+// as a failure of the output file it becomes (output file 2 or 1), which the user knows and
+// looks for, and which would fail the same way (the same folder, a name at least as long).
+WriteError as_users_file(const InputDescription& in, const WriteError& e) {
+    const struct {
+        const fs::path* work;
+        const fs::path* output;
+    } copies[] = {{&in.out_name_ham0, &in.out_name_ham_n},
+                  {&in.out_name_ham, &in.out_name_ham_n},
+                  {&in.out_name_con0, &in.out_name_con_n},
+                  {&in.out_name_con, &in.out_name_con_n}};
+    for (const auto& c : copies)
+        if (!c.work->empty() && !c.output->empty() && path_text(*c.work) == e.file())
+            return WriteError(*c.output, e.error_number());
+    return e;
 }
 
 }  // namespace
@@ -452,7 +470,6 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         files.out_name_ham_n = st.input.out_name_ham_n;
         files.out_name_con_n = st.input.out_name_con_n;
         const ClosingOptions co = closing_options(opt, tables.entity.country);
-        st.trace.line("Private sub cmdStart_Click()---Ｖ５用に変換");
         const ResultCounts rc = closing_passes(io, files, st.drive_path, co, stations, keep);
         out.counters = {rc.shori_kazu, rc.fuku_kazu, rc.tan_kazu, rc.tan_fuku_kazu,
                         rc.no_qsl_kazu, rc.mng_kazu,  rc.name_kazu};
@@ -502,6 +519,8 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         return out;
     } catch (const ConvertStopped&) {
         // Its message has been shown.
+    } catch (const WriteError& e) {
+        report_input_error(st, as_users_file(st.input, e));
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {

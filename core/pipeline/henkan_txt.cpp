@@ -141,6 +141,11 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
     const int Option3 = opt.member(&Settings::Option3);
     const ProvLookupOptions prov_options{opt.Check13, Option3 == 0 ? 1 : Option3 == 1 ? 2 : 0, opt.prov_prefix};
 
+    // The web look-up step runs only when a look-up can fetch. Without the service's address
+    // it is skipped: the screen says so once, here, not once per contact.
+    const bool web_fetches = Check18 && io.web && io.web->fetches();
+    if (Check18 && io.web && !web_fetches) io.web->look_ups_unavailable();
+
     // One contact, in the order of the steps: later steps read what earlier ones set.
     auto convert_contact = [&](const Zlog2Record& r, ContactValues& c, const ContactPlace& where) {
         c.qso_call = std::string(Trim(r.qso_call2));
@@ -169,12 +174,19 @@ void Henkan_txt(AppState& st, const ConvertOptions& opt, HenkanTables& tables, H
         } else if (!Check22 && c.qso_route == "N") {
             c.mng_via.clear();
         } else {
-            ui.do_events();
-            // The pause spares the service; a look-up that sends no request waits for nothing.
-            if (io.web && io.web->fetches()) wait_with_events(ui, interval, io.clock);
             std::string mng_web;
             if (io.web) {
-                MngWebAnswer a = io.web->get_mng_web(c.qso_call, c.mng_file_text);
+                MngWebAnswer a;
+                if (web_fetches) {
+                    ui.do_events();
+                    // The pause spares the service.
+                    wait_with_events(ui, interval, io.clock);
+                    a = io.web->get_mng_web(c.qso_call, c.mng_file_text);
+                } else {
+                    // No look-up can be made: the contact counts as not looked up, and
+                    // nothing is shown or yielded for it.
+                    a = io.web->not_looked_up(c.qso_call, c.mng_file_text);
+                }
                 if (a.failed)
                     ++io.mng_web_failed;
                 else

@@ -20,10 +20,19 @@ public:
     // Looks `call` up; `mng_file_text` is the manager the manager master gave (shown with
     // the result). Never throws for a page that cannot be had: that is `failed`.
     virtual MngWebAnswer get_mng_web(const std::string& call, const std::string& mng_file_text) = 0;
-    // Whether a look-up sends a request to the service (its address is set). The conversion
-    // pauses before a look-up only when it does; one that fetches nothing still runs and
-    // tells its failure, at once.
+    // Whether a look-up sends a request to the service (its address is set). Only then does
+    // the conversion look contacts up, pausing before each.
     virtual bool fetches() const { return true; }
+    // When no look-up can be made (fetches() is false), the conversion skips the look-up
+    // step: it calls this once, before the contacts, so the screen says so once ...
+    virtual void look_ups_unavailable() {}
+    // ... and takes this failed answer for each contact it would have looked up: its block
+    // for the ".mng_rslt" file, with no screen work and no request.
+    virtual MngWebAnswer not_looked_up(const std::string& /*call*/, const std::string& /*mng_file_text*/) {
+        MngWebAnswer a;
+        a.failed = true;
+        return a;
+    }
 };
 
 }  // namespace wavecart

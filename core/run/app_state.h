@@ -2,6 +2,7 @@
 // builds its own.
 #pragma once
 #include "core/options/remarks_layout.h"
+#include "core/run/program_lock.h"
 #include "core/run/windows.h"
 #include "core/settings/settings_store.h"
 
@@ -35,7 +36,8 @@ struct InputDescription {
     fs::path out_name_zt2a;       // TXT to ALL
     fs::path out_name_za2t;       // ALL to TXT, or Cabrillo to TXT for Cabrillo input
     fs::path out_name_l2z_txt, out_name_l2z_all;      // RTCL text log to TXT / ALL
-    fs::path out_name_log2z_txt, out_name_log2z_all;  // RTCL version 4 log to TXT / ALL
+    fs::path out_name_log2z_txt, out_name_log2z_all;  // RTCL version 4 log to TXT / ALL (converter window)
+    fs::path out_name_log2a_all;  // RTCL version 4 log to ALL, written by Convert
     fs::path ctestwin_out_name;   // the CTESTWIN converter's ALL output
     std::string rtcl_layout_choice;  // "old" or "new"
     int rtcl_layout_mismatch = 0;
@@ -127,6 +129,9 @@ struct AppState : SettingsStore {
     explicit AppState(Ui& ui_) : SettingsStore(ui_) {}
 
     Windows windows;  // the windows start-up shows, filled in by the window side
+
+    // Held from start-up to the program's end: no second program starts on strPath.
+    ProgramLock program_lock;
 
     // Folders besides the program folder strPath; drive_path is the work folder (strPath/Work/).
     fs::path data_path;

@@ -61,6 +61,31 @@ bool exists_in_program_folder(const AppState& st, const char* name) { return gfF
     st.ui.end_program(1);
 }
 
+// Another program running on this program folder: one box says so and the start ends,
+// before anything of the folder is touched.
+[[noreturn]] void stop_second_start(AppState& st) {
+    st.ui.msgbox("次のフォルダで Wavecart が既に動いているため、起動できません。\r\n\r\n" + dir_text(st.strPath) +
+                     "\r\n\r\n動いている Wavecart を終了してから起動して下さい。",
+                 vbOKOnly, vbExclamation, kProgramTitle);
+    st.ui.end_program(1);
+}
+
+// Takes the program folder's lock (the folder made when missing). When another program runs
+// on the folder, a box says so and the program ends; when the folder cannot be written, the
+// box names it and the program ends. Nothing in the folder is touched before.
+void take_program_lock(AppState& st) {
+    try {
+        make_folder_if_missing(st.strPath);
+    } catch (const fs::filesystem_error&) {
+        stop_start(st, st.strPath);
+    }
+    switch (st.program_lock.take(st.strPath)) {
+        case ProgramLock::Outcome::Free: return;
+        case ProgramLock::Outcome::Running: stop_second_start(st);
+        case ProgramLock::Outcome::CannotOpen: stop_start(st, st.strPath);
+    }
+}
+
 }  // namespace
 
 std::string start_stamp(const DateTime& t) {
@@ -229,6 +254,10 @@ void Main(AppState& st, const fs::path& program_folder) {
     const char* windir = std::getenv("WINDIR");
     st.windir = windir ? windir : "";
     const std::string stamp = start_stamp(now());
+    // One program per program folder: a second start stops here, before any clean-up, the
+    // trace log (a start in the same second would reopen the running program's) or a
+    // settings write.
+    take_program_lock(st);
     make_work_folders(st);
     // A commit a killed run cut short gets its earlier files back (when one cannot be put
     // back, the next Convert tries again and tells why); then the temporaries a killed run

@@ -16,6 +16,8 @@ void set_program_folders(AppState& st, const fs::path& program_folder);
 // The program's entry point, run once on the program folder (the executable's folder).
 // Shows the settings window when the configuration is incomplete or too old, else runs
 // the required-file checks and shows the main window. Returns; the windows live on.
+// A start on a folder where another program runs says so in a box and ends, before anything
+// of the folder is touched; the lock it takes instead is held in st until the program ends.
 void Main(AppState& st, const fs::path& program_folder);
 
 // The start time as the trace log's name: yyyymmdd_hhmmss.

@@ -1,5 +1,6 @@
 #include "tests/support/rtcl_v4_log_writer.h"
 
+#include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/files.h"
 
 #include <cstring>
@@ -67,6 +68,22 @@ void write_rtcl_v4_log(const std::filesystem::path& path, const std::vector<Rtcl
 
 // The records of the 4.0 log of the golden test: a 7 MHz contact, a QTC record and a
 // duplicate on 50 MHz.
+std::vector<RtclV4Fields> rtcl_v4_cw_contacts(const std::vector<std::string>& calls) {
+    std::vector<RtclV4Fields> recs(calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        RtclV4Fields& f = recs[i];
+        f.band = "14";
+        f.mode = "CW";
+        f.when = ole_date(2024, 3, 9, 9, static_cast<unsigned>(5 + i * 5));
+        f.call = calls[i];
+        f.rst_sent = "599";
+        f.sent = "13M";
+        f.rst_rcvd = "599";
+        f.rcvd = "25M";
+    }
+    return recs;
+}
+
 std::vector<RtclV4Fields> golden_log_v4_records() {
     RtclV4Fields a;
     a.lead = "00001";

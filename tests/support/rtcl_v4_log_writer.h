@@ -40,6 +40,10 @@ uint32_t rtcl_packed(unsigned exponent, uint64_t hz);
 // The same for the three top rows: E * 2^28 + hz / scale * divisor.
 uint32_t rtcl_packed_scaled(unsigned exponent, uint64_t hz, uint64_t scale, uint64_t divisor);
 
+// CW contacts on 14 MHz, one per call, five minutes apart from 09:05 on 9 March 2024, with
+// "599" "13M" sent and "599" "25M" received.
+std::vector<RtclV4Fields> rtcl_v4_cw_contacts(const std::vector<std::string>& calls);
+
 // The records of the golden 4.0 log: a 7.012345 MHz contact with 3 points, a QTC record, and
 // a duplicate on 50.150 MHz with 10 points, an operator and a comment.
 std::vector<RtclV4Fields> golden_log_v4_records();

@@ -119,6 +119,9 @@ std::string& frmRmks_sel::pick(int side) const {
 void frmRmks_sel::Form_Load() {
     guarded(st(), "Public Sub Form_Load()", [&] {
         ini::LoadPos_frmRmks_sel(st(), *this);
+        // Nothing is picked at opening: OK hands over only what is picked in this window.
+        pick(1).clear();
+        pick(2).clear();
         load_side(1);
         load_side(2);
         Label3->setText(u("リスト項目は全てを削除しないで下さい。 　　　    リストから項目を選択して下さい｡ "));
@@ -135,7 +138,10 @@ void frmRmks_sel::load_side(int side) {
         st().ui.msgbox(read.problem + SJ("\r\n\r\nリストを空にして開きます。"), vbOKOnly, vbExclamation,
                        kProgramTitle);
     for (const auto& phrase : read.phrases) l->addItem(q(phrase));
-    l->setCurrentRow(-1);
+    // No phrase is current. Set through the view, the empty current index also keeps the
+    // list from making its first phrase current (and so picking it) when it takes the focus
+    // as the window opens.
+    l->setCurrentIndex(QModelIndex());
     box(side)->clear();
 }
 

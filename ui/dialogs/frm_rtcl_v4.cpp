@@ -194,7 +194,24 @@ void frmRTCL_v4::choose_log(RtclV4Form form) {
         cmdMake_txt->setEnabled(true);
         cmdMake_all->setEnabled(true);
         lblInfo->clear();
+        // The viewers of the log before close; the entries now show this log's files.
+        close_viewers();
+        show_outputs();
     });
+}
+
+void frmRTCL_v4::close_viewers() {
+    Forms& f = forms();
+    if (auto* v = f.find<frmDisp3>()) v->unload();
+    if (auto* v = f.find<frmDisp4>()) v->unload();
+}
+
+void frmRTCL_v4::show_outputs() {
+    const DerivedNames names = derive_output_names(accepted_path_, st().input.f_type);
+    disp_name_txt = names.out_name_log2z_txt;
+    disp_name_all = names.out_name_log2z_all;
+    mnuOutFile_txt->setEnabled(gfFileExists(resolve_nocase(disp_name_txt)));
+    mnuOutFile_all->setEnabled(gfFileExists(resolve_nocase(disp_name_all)));
 }
 
 void frmRTCL_v4::cmdMake_txt_Click() { make(ZlogFileKind::Txt); }
@@ -206,7 +223,7 @@ void frmRTCL_v4::make(ZlogFileKind kind) {
         AppState& s = st();
         InputDescription& in = s.input;
         const bool txt = kind == ZlogFileKind::Txt;
-        const fs::path out = replace_extension_with(in.in_name, txt ? "_log2z.txt" : "_log2z.all");
+        const fs::path out = txt ? disp_name_txt : disp_name_all;
         (txt ? in.out_name_log2z_txt : in.out_name_log2z_all) = out;
         lblOut_name->setText(shortened(out));
 
@@ -229,8 +246,7 @@ void frmRTCL_v4::make(ZlogFileKind kind) {
         repaint();
 
         // The viewer shows the file once it is whole.
-        (txt ? disp_name_txt : disp_name_all) = out;
-        (txt ? mnuOutFile_txt : mnuOutFile_all)->setEnabled(true);
+        show_outputs();
     });
 }
 
@@ -265,8 +281,7 @@ void frmRTCL_v4::Form_Unload(int& Cancel) {
 
 void frmRTCL_v4::hand_back() {
     Forms& f = forms();
-    if (auto* v = f.find<frmDisp3>()) v->unload();
-    if (auto* v = f.find<frmDisp4>()) v->unload();
+    close_viewers();
 
     // The main window's Convert knows a version 4 log by the main window's own types. The
     // log accepted last becomes the input as the main window's opener would take it; when

@@ -43,7 +43,8 @@ public:
     QPushButton* cmdMake_txt;
     QPushButton* cmdMake_all;
 
-    // The files the TXT viewer and the ALL viewer show: the last TXT and ALL file made.
+    // The files the TXT viewer and the ALL viewer show: the TXT and ALL files of the log
+    // accepted last.
     std::filesystem::path disp_name_txt;
     std::filesystem::path disp_name_all;
 
@@ -64,6 +65,11 @@ protected:
 private:
     void choose_log(RtclV4Form form);
     void make(ZlogFileKind kind);
+    // The display entries of the TXT and ALL files named after the log accepted last: each
+    // is enabled exactly when its file is there.
+    void show_outputs();
+    // Closes the TXT and ALL viewers.
+    void close_viewers();
     // Closes the viewers, leaves the input description whole for the main window and shows
     // the main window.
     void hand_back();

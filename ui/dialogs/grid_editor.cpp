@@ -1,6 +1,5 @@
 #include "ui/dialogs/grid_editor.h"
 
-#include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/fatal.h"
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 
 #include <charconv>
@@ -33,6 +31,14 @@ namespace wavecart {
 namespace {
 
 QString u(const std::string& s) { return QString::fromStdString(s); }
+
+// Typed text as it goes into the edit box: single-byte lower case made upper case, as the
+// editing help says; double-byte characters (full-width letters too) stay as they are.
+QString typed_upper(QString text) {
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z') c = c.toUpper();
+    return text;
+}
 
 int dpi_x(const QWidget& w) { return w.logicalDpiX() > 0 ? w.logicalDpiX() : 96; }
 int dpi_y(const QWidget& w) { return w.logicalDpiY() > 0 ? w.logicalDpiY() : 96; }
@@ -156,10 +162,10 @@ std::string GridModel::cell(int row, int column) const {
 
 bool GridModel::set_cell(int row, int column, const std::string& utf8) {
     if (row < 0 || row >= rowCount() || column < 1 || column >= kGridColumns) return false;
+    // A text left as the cell shows it leaves the cell's bytes as they were.
+    if (utf8 == cell(row, column)) return false;
     std::string& field = *records_[row].fields()[column - 1];
-    // Typed lower case goes in as upper case, as the editing help says; the double-byte
-    // characters of names and places stay as they are.
-    std::string value = upper_cp932(utf8_to_cp932(utf8));
+    std::string value = utf8_to_cp932(utf8);
     if (field == value) return false;
     field = std::move(value);
     const QModelIndex i = index(row, column);
@@ -306,11 +312,11 @@ void GridEditor::Form_Load() {
         set_fore_qb(Check1, Check1->isChecked() ? 9 : 0);
         ini::ini_write(s);
 
-        apply_chosen_widths();
         Text1->setStyleSheet("QLineEdit { background: rgb(255, 255, 128); }");
         Text1->clear();
         Text1->hide();
         DataRead();
+        apply_chosen_widths();
 
         NoQslSummaryState q;
         if (Wavecart* w = forms().find<Wavecart>()) {
@@ -347,11 +353,12 @@ void GridEditor::apply_chosen_widths() {
 }
 
 int GridEditor::default_column_width(int column) const {
-    // The values each column's format allows, "#" standing for any digit; a default width
-    // shows the widest of them whole in the grid's font, and the column's title ("" where
-    // any width serves: the free texts).
+    // The values each column's format allows, "#" standing for any digit (the record
+    // number has as many places as the file's last record, four at least); a default width
+    // shows the widest of them whole as the grid measures its cells, and the column's title
+    // as the header measures it. The free texts have no widest value.
     static const std::vector<std::vector<const char*>> kFormats = {
-        {"####"},
+        {},
         {"JA1ABC/1"},
         {"##/##/##"},
         {"##:##J", "##:##U"},
@@ -368,12 +375,12 @@ int GridEditor::default_column_width(int column) const {
         {},
         {"#"},
     };
-    int widest = 0;
-    for (const char* format : kFormats[column]) widest = std::max(widest, format_cell_width(Grid, QString::fromUtf8(format)));
-    const QHeaderView* header = Grid->horizontalHeader();
-    const int margin = Grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
-    const QString heading = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    return std::max(widest, header->fontMetrics().horizontalAdvance(heading) + 2 * margin);
+    QStringList samples;
+    if (column == 0)
+        samples = format_samples(QString(std::max<qsizetype>(4, QString::number(model->rowCount()).size()), u'#'));
+    for (const char* format : kFormats[column]) samples << format_samples(QString::fromUtf8(format));
+    const int values = samples.isEmpty() ? 0 : cells_width(Grid, samples);
+    return std::max(values, Grid->horizontalHeader()->sectionSizeHint(column));
 }
 
 std::array<int, kGridColumns> GridEditor::shown_widths() const {
@@ -410,8 +417,8 @@ void GridEditor::DataRead() {
 
 void GridEditor::ReDataRead() {
     guarded(st(), "Private Sub ReDataRead()", [&] {
-        apply_chosen_widths();
         DataRead();
+        apply_chosen_widths();
     });
 }
 
@@ -527,7 +534,7 @@ void GridEditor::CellEditOpen(char32_t k) {
         Text1->setText(u(model->cell(i.row(), i.column())));
         Text1->end(false);
     } else {
-        Text1->setText(QString::fromUcs4(&k, 1));
+        Text1->setText(typed_upper(QString::fromUcs4(&k, 1)));
         Text1->end(false);
     }
     Text1->setGeometry(Grid->visualRect(i));
@@ -669,9 +676,25 @@ bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Down:
             Text1_KeyDown(k->key());
             return true;
-        default:
-            return false;
+        default: {
+            // What the user types goes in upper-cased; the text already in the box stays.
+            const QString upper = typed_upper(k->text());
+            if (upper == k->text()) return false;
+            QKeyEvent typed(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                            k->nativeModifiers(), upper, k->isAutoRepeat(), k->count(), k->device());
+            QCoreApplication::sendEvent(Text1, &typed);
+            return true;
         }
+        }
+    }
+    if (watched == Text1 && event->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        const QString upper = typed_upper(im->commitString());
+        if (upper == im->commitString()) return false;
+        QInputMethodEvent typed(im->preeditString(), im->attributes());
+        typed.setCommitString(upper, im->replacementStart(), im->replacementLength());
+        QCoreApplication::sendEvent(Text1, &typed);
+        return true;
     }
     if (event->type() == QEvent::FocusIn) {
         if (watched == Text2) {

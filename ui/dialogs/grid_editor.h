@@ -64,8 +64,8 @@ public:
     const std::vector<LogbookRecord>& records() const { return records_; }
     // The cell's text (UTF-8); "" for column 0 and outside the table.
     std::string cell(int row, int column) const;
-    // Puts a text (UTF-8) into a field cell, its single-byte lower case made upper case;
-    // true when it changed the cell.
+    // Puts a text (UTF-8) into a field cell as it is; true when it changed the cell. A text
+    // equal to what the cell shows leaves the cell as it was.
     bool set_cell(int row, int column, const std::string& utf8);
 
 private:
@@ -118,7 +118,9 @@ public:
     void Form_Resize();
 
     // In-cell editing. `k` is the character code: 0 to 32 keeps the cell's text, anything
-    // else replaces it with that one character.
+    // else replaces it with that one character, typed (single-byte lower case made upper
+    // case). Whatever the user types into the edit box goes in upper-cased the same way; the
+    // text that was in the cell stays as it was.
     void CellEditOpen(char32_t k);
     // Puts an open edit into the cell it was opened on and hides the edit box.
     void CellEditCommit();
@@ -144,7 +146,8 @@ protected:
 private:
     void place_top_band();
     // Applies the stored widths, or the default ones, each default at least as wide as the
-    // widest value of its column's format and its title need.
+    // grid needs for the widest value of its column's format and the header for its title.
+    // Runs once the records are read (the record numbers' places follow the file).
     void apply_chosen_widths();
     int default_column_width(int column) const;
     void hide_edit_box();

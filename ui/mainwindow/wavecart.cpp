@@ -3,6 +3,7 @@
 
 #include "core/frame/fatal.h"
 #include "ui/mainwindow/elided_label.h"
+#include "ui/mainwindow/wavecart_display.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>
@@ -71,6 +72,14 @@ QRadioButton* option(OptionArray& group, int index, QWidget* parent, const char*
 
 QAction* entry(QMenu* menu, const char* name, const char* caption) {
     auto* a = named(menu->addAction(QString::fromUtf8(caption)), name);
+    return a;
+}
+
+// A display entry that shows a file of the input: its design caption is kept, as the caption
+// it shows again while no log is open.
+QAction* file_entry(QMenu* menu, const char* name, const char* caption) {
+    auto* a = entry(menu, name, caption);
+    a->setProperty(kDesignCaption, a->text());
     return a;
 }
 
@@ -245,15 +254,15 @@ void Wavecart::build_menus() {
     mnuDisp->menuAction()->setObjectName("mnuDisp");
     mnuDisp->setToolTipsVisible(true);  // an entry that names a file shows its folder in its tip
     mnuDisp_in = entry(mnuDisp, "mnuDisp_in", "入力ﾌｧｲﾙ");
-    mnuDisp_con_n_new = entry(mnuDisp, "mnuDisp_con_n_new", "hamlog_c ．csv");
-    mnuDisp_ham_n_new = entry(mnuDisp, "mnuDisp_ham_n_new", "hamlog_h ．csv");
-    mnuDisp_Get_Mng_result = entry(mnuDisp, "mnuDisp_Get_Mng_result", "Get_Mng_result");
-    mnuDisp_dup = entry(mnuDisp, "mnuDisp_dup", "          * ．dup");
-    mnuDisp_l2t = entry(mnuDisp, "mnuDisp_l2t", "      *_l2z ．txt");
-    mnuDisp_l2a = entry(mnuDisp, "mnuDisp_l2a", "      *_l2z ．all");
-    mnuDisp_zt2a = entry(mnuDisp, "mnuDisp_zt2a", "    *_zt2a ．all");
-    mnuDisp_za2t = entry(mnuDisp, "mnuDisp_za2t", "    *_za2t ．txt");
-    mnuDisp_log2a = entry(mnuDisp, "mnuDisp_log2a", "    *_log2a ．all");
+    mnuDisp_con_n_new = file_entry(mnuDisp, "mnuDisp_con_n_new", "hamlog_c ．csv");
+    mnuDisp_ham_n_new = file_entry(mnuDisp, "mnuDisp_ham_n_new", "hamlog_h ．csv");
+    mnuDisp_Get_Mng_result = file_entry(mnuDisp, "mnuDisp_Get_Mng_result", "Get_Mng_result");
+    mnuDisp_dup = file_entry(mnuDisp, "mnuDisp_dup", "          * ．dup");
+    mnuDisp_l2t = file_entry(mnuDisp, "mnuDisp_l2t", "      *_l2z ．txt");
+    mnuDisp_l2a = file_entry(mnuDisp, "mnuDisp_l2a", "      *_l2z ．all");
+    mnuDisp_zt2a = file_entry(mnuDisp, "mnuDisp_zt2a", "    *_zt2a ．all");
+    mnuDisp_za2t = file_entry(mnuDisp, "mnuDisp_za2t", "    *_za2t ．txt");
+    mnuDisp_log2a = file_entry(mnuDisp, "mnuDisp_log2a", "    *_log2a ．all");
     mnuDisp->addSeparator();
     mnuDisp_Wavecart_ini = entry(mnuDisp, "mnuDisp_Wavecart_ini", "Wavecart ．ini");
     mnuDisp_Wavecart_new_ini = entry(mnuDisp, "mnuDisp_Wavecart_new_ini", "Wavecart_new ．ini");

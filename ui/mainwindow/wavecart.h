@@ -412,8 +412,10 @@ public:
     // which a log's reader may have set, into the box.
     void take_year_from_box();
     void show_year();
-    // The display entries of the zLog copies written beside the input: each is enabled when
-    // the file it shows, named after this input, is there.
+    // The display entries that show a file of the input, from the input description: each
+    // names the file of the log now open (its design caption while none is open); those of
+    // the zLog copies written beside the log are enabled exactly when their file is there.
+    // The load, every opener and Convert run it.
     void show_written_copies();
     void txtRmks1_Change();
     void txtRmks2_Change();
@@ -433,6 +435,11 @@ public:
     // The look-up as the Convert asks it for one contact: the call into Text2, get_mng_web,
     // and the manager with its block back.
     MngWebAnswer convert_mng_lookup(const std::string& call, const std::string& mng_file_text);
+    // The Convert's look-up step when no look-up can be made (no search page address): the
+    // MNG tab says so once; each contact then gets its failed block without touching a
+    // control (convert_mng_not_looked_up).
+    void convert_mng_unavailable();
+    MngWebAnswer convert_mng_not_looked_up(const std::string& call, const std::string& mng_file_text) const;
     std::string mng_web;        // the manager found last (CP932)
     std::string mng_file_text;  // the contact's manager from the manager master (CP932)
     std::string mng_set;        // the text after "Set MNG : " (CP932)

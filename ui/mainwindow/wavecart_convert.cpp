@@ -85,7 +85,8 @@ void lock_commands(Wavecart& w, RunLock& lock) {
 }
 
 // The web look-up the Convert asks once per contact while Check18 is ticked: the window's
-// own look-up, which shows each call and its result on the MNG tab.
+// own look-up, which shows each call and its result on the MNG tab. Without the search
+// page's address the tab says so once and no contact is shown.
 class WindowMngLookup : public MngWebLookup {
 public:
     explicit WindowMngLookup(Wavecart& w) : w_(w) {}
@@ -93,6 +94,10 @@ public:
         return w_.convert_mng_lookup(call, mng_file_text);
     }
     bool fetches() const override { return route_lookup_fetches(w_.st().settings.qsl_route_url); }
+    void look_ups_unavailable() override { w_.convert_mng_unavailable(); }
+    MngWebAnswer not_looked_up(const std::string& call, const std::string& mng_file_text) override {
+        return w_.convert_mng_not_looked_up(call, mng_file_text);
+    }
 
 private:
     Wavecart& w_;

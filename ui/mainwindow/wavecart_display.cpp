@@ -5,6 +5,7 @@
 // grid editors.
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
+#include "core/run/main_window_rules.h"
 #include "core/settings/ini.h"
 #include "ui/controls.h"
 #include "ui/dialogs/frm_disp.h"
@@ -67,7 +68,7 @@ WAVECART_VIEW(mnuDisp_l2t_Click, st().input.out_name_l2z_txt, Hide)
 WAVECART_VIEW(mnuDisp_l2a_Click, st().input.out_name_l2z_all, Hide)
 WAVECART_VIEW(mnuDisp_zt2a_Click, st().input.out_name_zt2a, Hide)
 WAVECART_VIEW(mnuDisp_za2t_Click, st().input.out_name_za2t, Hide)
-WAVECART_VIEW(mnuDisp_log2a_Click, st().input.out_name_log2z_all, Hide)
+WAVECART_VIEW(mnuDisp_log2a_Click, st().input.out_name_log2a_all, Hide)
 WAVECART_VIEW(mnuDisp_Wavecart_ini_Click, st().data_path / "Wavecart.ini", Hide)
 WAVECART_VIEW(mnuDisp_Wavecart_new_ini_Click, st().data_path / "Wavecart_new.ini", Hide)
 WAVECART_VIEW(mnuDisp_Wavecart_Rireki_cfg_Click, st().data_path / "Wavecart_Rireki.cfg", Hide)
@@ -79,14 +80,42 @@ WAVECART_VIEW(mnuDisp_Get_Mng_result_Click, st().input.Get_Mng_result_name, Hide
 
 #undef WAVECART_VIEW
 
+namespace {
+
+// A display entry that shows one file of the input names that file; its folder is in the
+// tips, so a long folder does not widen the menu. With no file (no log open) the entry
+// shows its design caption and no tips.
+void name_file_entry(QAction* entry, const fs::path* file) {
+    const QString path = file ? qs(path_text(*file)) : QString();
+    entry->setText(file ? qs(file->filename().string()) : entry->property(kDesignCaption).toString());
+    entry->setToolTip(path);
+    entry->setStatusTip(path);
+}
+
+}  // namespace
+
 void Wavecart::show_written_copies() {
     const InputDescription& in = st().input;
-    const std::pair<QAction*, const fs::path*> copies[] = {
-        {mnuDisp_l2t, &in.out_name_l2z_txt}, {mnuDisp_l2a, &in.out_name_l2z_all},
-        {mnuDisp_zt2a, &in.out_name_zt2a},   {mnuDisp_za2t, &in.out_name_za2t},
-        {mnuDisp_log2a, &in.out_name_log2z_all},
+    // No input yet, or a refusal text in its place: no log is open, and no entry may name a
+    // file of the log open before.
+    const bool open = is_path_text(in.in_name);
+    struct Entry {
+        QAction* entry;
+        const fs::path& file;
+        bool copy;  // a zLog copy written beside the log: enabled exactly when it is there
     };
-    for (const auto& [entry, file] : copies) entry->setEnabled(!file->empty() && gfFileExists(resolve_nocase(*file)));
+    const Entry entries[] = {
+        {mnuDisp_con_n_new, in.out_name_con_n, false},      {mnuDisp_ham_n_new, in.out_name_ham_n, false},
+        {mnuDisp_Get_Mng_result, in.Get_Mng_result_name, false}, {mnuDisp_dup, in.dup_name, false},
+        {mnuDisp_l2t, in.out_name_l2z_txt, true},            {mnuDisp_l2a, in.out_name_l2z_all, true},
+        {mnuDisp_zt2a, in.out_name_zt2a, true},              {mnuDisp_za2t, in.out_name_za2t, true},
+        {mnuDisp_log2a, in.out_name_log2a_all, true},
+    };
+    for (const Entry& e : entries) {
+        const bool named = open && !e.file.empty();
+        name_file_entry(e.entry, named ? &e.file : nullptr);
+        if (e.copy) e.entry->setEnabled(named && gfFileExists(resolve_nocase(e.file)));
+    }
 }
 
 void Wavecart::cmdDisp_in_Click() {

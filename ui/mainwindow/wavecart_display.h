@@ -8,4 +8,8 @@ namespace wavecart {
 // C:\LOG\CQWW.dup).
 std::filesystem::path dupe_list_path(const std::filesystem::path& in_name);
 
+// The property of a display entry that names a file of the input which holds its design
+// caption, the caption it shows while no log is open.
+inline constexpr const char* kDesignCaption = "designCaption";
+
 }  // namespace wavecart

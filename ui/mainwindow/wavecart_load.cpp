@@ -165,7 +165,11 @@ void Wavecart::Form_Load_2() {
         if (chosen && is_path_text(s.prov.mas_dat_name)) {
             cmdStart->setEnabled(true);
             convert->setEnabled(true);
+            // The window shows the log that stays open again: what was counted when it was
+            // opened still belongs to it.
+            const ReceivedAnalysis scanned = s.rcvd;
             Disp_in_name();
+            s.rcvd = scanned;
         } else if (!chosen) {
             set_fore(lblIn_name, kRed);
             lblIn_name->setText(QString::fromUtf8("ﾒﾆｭｰより入力ﾌｧｲﾙを指定して下さい。"));

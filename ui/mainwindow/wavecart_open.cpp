@@ -8,7 +8,7 @@
 #include "core/run/main_window_rules.h"
 #include "core/frame/paths.h"
 #include "core/input/open_check.h"
-#include "core/input/output_names.h"
+#include "core/input/rcvd_analysis.h"
 #include "core/settings/ini.h"
 #include "ui/dialogs/grid_editor.h"
 #include "ui/qt_ui.h"
@@ -27,14 +27,6 @@ namespace opening {
 namespace {
 
 QString path_q(const fs::path& p) { return qs(path_text(p)); }
-
-// A display entry for one file names the file; its folder is in the tips, so a long folder
-// does not widen the menu.
-void name_file_entry(QAction* entry, const fs::path& file) {
-    entry->setText(qs(file.filename().string()));
-    entry->setToolTip(path_q(file));
-    entry->setStatusTip(path_q(file));
-}
 
 // The manager look-up state of an input without a look-up log.
 void show_not_searched(Wavecart& w) {
@@ -95,6 +87,8 @@ void show_refusal(Wavecart& w, const std::string& text) {
     w.Label37->clear();
     w.Label39->clear();
     show_not_searched(w);
+    // No log is open now: Convert asks nothing from the counts of the log open before.
+    reset_rcvd_analysis(s);
     s.trace.line("入力ファイル in_name：" + text);
 }
 
@@ -119,13 +113,12 @@ void show_input(Wavecart& w, const InputShown& shown) {
     s.main.lblIn_name_caption = shown.input_label;
     if (in.f_type != "zlo") in.no_name_skip_flag = 0;
 
+    // The display entries are named after this input's files by show_written_copies, which
+    // every opener runs once the input is taken.
     w.cmdDisp_in->setToolTip(path_q(in.f_type == "lg8" ? in.ctestwin_out_name : in.in_name));
-    w.mnuDisp_con_n_new->setText(qs(in.out_name_con_n.filename().string()));
-    w.mnuDisp_ham_n_new->setText(qs(in.out_name_ham_n.filename().string()));
     w.cmdDisp_con_n_new->setToolTip(path_q(in.out_name_con_n));
     w.cmdDisp_ham_n_new->setToolTip(path_q(in.out_name_ham_n));
     w.Frame04->setToolTip(qs(path_text(in.out_name_con_n) + " の Ｓｏｒｔ 順の指定"));
-    name_file_entry(w.mnuDisp_dup, in.dup_name);
     w.Toolbar1_Buttons(QString::fromUtf8("＊．ｄｕｐ"))->setToolTip(path_q(in.dup_name));
 
     // The count of this input stands in one of the two count labels; the other one is
@@ -141,22 +134,12 @@ void show_input(Wavecart& w, const InputShown& shown) {
     w.mnuDisp_ham_n_new->setEnabled(shown.output2_exists);
     if (!shown.output1_exists) w.mnuDisp_con_n_new->setEnabled(false);
 
-    const fs::path name(in.file_name);
-    if (in.f_type == "log") {
-        w.mnuDisp_l2t->setText(path_q(replace_extension_with(name, "_l2z.txt")));
-        w.mnuDisp_l2a->setText(path_q(replace_extension_with(name, "_l2z.all")));
-    } else if (in.f_type == "zlo") {
-        w.mnuDisp_zt2a->setText(path_q(replace_extension_with(name, "_zt2a.all")));
-        w.mnuDisp_za2t->setText(path_q(replace_extension_with(name, "_za2t.txt")));
-    }
-
     if (shown.mng_result_exists) {
         set_fore_qb(w.Label33, kLightBlue);
         w.Label33->setText(QString::fromUtf8("検索済み"));
         w.mnuDisp_Get_Mng_result->setEnabled(true);
         w.cmdDisp_Get_Mng_result->setEnabled(true);
         w.cmdDisp_Get_Mng_result->setToolTip(path_q(in.Get_Mng_result_name));
-        name_file_entry(w.mnuDisp_Get_Mng_result, in.Get_Mng_result_name);
     } else {
         show_not_searched(w);
     }

@@ -44,7 +44,8 @@ void show_request(Wavecart& w);
 
 // A file that failed its format check: `text` replaces the path in in_name (so Convert stays
 // off) and stands in light red in the input label; nothing else of the input description
-// changes and no file is opened under that name. The display commands go off.
+// changes and no file is opened under that name. The display commands go off, and the
+// received-exchange analysis of the log open before is reset.
 void show_refusal(Wavecart& w, const std::string& text);
 
 // The input label and every caption, tooltip and count of the input just taken, from what

@@ -7,6 +7,7 @@
 #include "core/input/cabrillo.h"
 #include "core/input/ctestwin.h"
 #include "core/input/mdb_log.h"
+#include "core/input/rcvd_analysis.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 
@@ -77,8 +78,11 @@ void FileOpen_other(Wavecart& w, const OtherLogKind& kind) {
     });
 }
 
-// What the openers of the database and of CTESTWIN logs left when the file was not taken.
+// What the openers of the database and of CTESTWIN logs left when the file could not be
+// used: the input is cleared, so the received-exchange analysis of the log open before goes
+// with it.
 void show_not_taken(Wavecart& w, const LoggerOpenResult& r) {
+    reset_rcvd_analysis(w.st());
     if (r.lblIn_name) {
         set_fore_qb(w.lblIn_name, r.lblIn_name_colour);
         w.lblIn_name->setText(qs(*r.lblIn_name));

@@ -73,7 +73,7 @@ void rtcl_text_to_zlog_menu(Wavecart& w, RtclGeneration g, ZlogFileKind kind) {
     w.Frame08->setEnabled(true);
     if (!rtcl_text_menu(w, g)) return;
     rtcl_text_to_zlog(w.st(), g, kind);
-    (kind == ZlogFileKind::Txt ? w.mnuDisp_l2t : w.mnuDisp_l2a)->setEnabled(true);
+    w.show_written_copies();
 }
 
 // The binary logs' menus run the contest guess whatever an earlier text log's generation

@@ -38,6 +38,22 @@ bool show_route_status(Wavecart& w, const RouteLookup& r) {
     return found;
 }
 
+// The block of the result file for the look-up of `call` whose MNG line says `manager`,
+// with the master's manager `file_text` and the set manager `set` (all CP932); date, source
+// and rule are the tab's labels.
+std::string result_block(const Wavecart& w, const std::string& call, const std::string& manager,
+                         const std::string& file_text, const std::string& set) {
+    MngResultBlock b;
+    b.call = call;
+    b.manager = manager;
+    b.date = cp(w.Label31->text());
+    b.source = cp(w.Label32->text());
+    b.mng_file_text = file_text;
+    b.rule = cp(w.Label29->text());
+    b.mng_set = set;
+    return mng_result_block(b);
+}
+
 }  // namespace
 
 // The tab's start-up: the interval box's items and value, and the page path. No web browser
@@ -104,15 +120,9 @@ void Wavecart::get_mng_web() {
     Label30->setText(u("Set MNG : ") + q(mng_set));
     repaint();
 
-    MngResultBlock b;
-    b.call = cp(Label33->text());
-    b.manager = r.failed ? failed_manager_text(r.reason) : cp(Label34->text());
-    b.date = cp(Label31->text());
-    b.source = cp(Label32->text());
-    b.mng_file_text = mng_file_text;
-    b.rule = cp(Label29->text());
-    b.mng_set = mng_set;
-    mng_last_block = mng_result_block(b);
+    mng_last_block = result_block(*this, cp(Label33->text()),
+                                  r.failed ? failed_manager_text(r.reason) : cp(Label34->text()), mng_file_text,
+                                  mng_set);
     mng_last_failed = r.failed;
 }
 
@@ -144,6 +154,24 @@ MngWebAnswer Wavecart::convert_mng_lookup(const std::string& call, const std::st
     a.manager = mng_web;
     a.failed = mng_last_failed;
     a.result_block = mng_last_block;
+    return a;
+}
+
+void Wavecart::convert_mng_unavailable() {
+    mng_web.clear();
+    mng_set.clear();
+    mng_file_text.clear();
+    for (QLabel* l : {Label28, Label30, Label31, Label32, Label33, Label34}) l->clear();
+    show_mng_status(Label45, MngStatus::Failed, kRouteAddressMissing);
+}
+
+MngWebAnswer Wavecart::convert_mng_not_looked_up(const std::string& call, const std::string& file_text) const {
+    // The block a look-up of this contact would have written (its call as the call box
+    // holds it), the manager line telling why there is none; nothing is set.
+    MngWebAnswer a;
+    a.failed = true;
+    a.result_block =
+        result_block(*this, upper_cp932(Trim(call)), failed_manager_text(kRouteAddressMissing), file_text, "");
     return a;
 }
 

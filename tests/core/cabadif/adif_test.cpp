@@ -193,6 +193,70 @@ TEST_F(Adif, AFileItCannotReadThroughStopsTheReaderAndCommitsNothing) {
     EXPECT_THROW(henkan_adi_2_t(st), InputError);
 }
 
+TEST_F(Adif, AValueOfTheTableLongerThanTheMostAllowedStopsTheReaderAndCommitsNothing) {
+    const std::string over(kAdifMaxValueBytes + 1, '7');
+    const std::string len = std::to_string(over.size());
+    auto refusal = [](const std::string& name) {
+        return "ADIF の項目 <" + name + "> の値が長すぎます（4096 バイトまでです）";
+    };
+    struct Case {
+        std::string fields, reason;
+    } cases[] = {
+        // the length a tag states is refused by itself, whatever follows it
+        {"<CALL:50000000>W1AW", refusal("CALL")},
+        {"<CALL:99999999999999999999999>W1AW", refusal("CALL")},
+        {"<call:50000000:S>W1AW", refusal("call")},
+        {"<CALL:" + len + ":S>" + over, refusal("CALL")},
+        {"<CALL:4000000>" + std::string(4'000'000, 'A'), refusal("CALL")},
+        // a second CALL is not read, and is refused all the same
+        {"<CALL:4>W2AW<CALL:" + len + ">" + over, refusal("CALL")},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* name : {"CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "RST_SENT", "RST_RCVD", "STX", "SRX",
+                             "RCVD", "APP_WRITELOG_RCVD", "MODE"})
+        all.push_back({"<CALL:4>W2AW<" + std::string(name) + ":" + len + ">" + over, refusal(name)});
+    for (const auto& c : all) {
+        write_file(tmp / "zlog_1.txt", "earlier\r\n");
+        st.settings.YYYY = "1999";
+        const std::string text = "<EOH>\n<CALL:4>W1AW<QSO_DATE:8>20201128<EOR>\n" + c.fields + "<EOR>\n";
+        const fs::path p = input(text);
+        try {
+            henkan_adi_2_t(st);
+            ADD_FAILURE() << "no InputError: " << c.fields.substr(0, 40);
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.file(), p.generic_string());
+            EXPECT_EQ(e.line(), 3);
+            EXPECT_EQ(e.reason(), c.reason) << c.fields.substr(0, 40);
+        }
+        EXPECT_TRUE(zlog1() == "earlier\r\n");  // (not printed: it may hold megabytes)
+        EXPECT_EQ(st.settings.YYYY, "1999");
+        EXPECT_TRUE(test::temporary_files_in(tmp.path()).empty());
+        EXPECT_EQ(count_in_name_adi(st, text), 1);  // the opener counts the records before it
+    }
+}
+
+TEST_F(Adif, ValuesAtTheMostAllowedAndFieldsTheReaderDoesNotTakeAreReadWhatever) {
+    const std::string call = "JA" + std::string(kAdifMaxValueBytes - 2, 'A');
+    const std::string exch(kAdifMaxValueBytes, '7');
+    const std::string big(3'000'000, 'x');
+    input("<EOH>\n<CALL:4096>" + call + "<SRX:4096:N>" + exch + "<RST_SENT:3>599<EOR>\n" +
+          // a field the reader does not take is never copied: it may be of any length
+          "<CALL:4>W1AW<COMMENT:3000000>" + big + "<EOR>\n" +
+          // a field without a length has no value: the text after it is no value either
+          "<CALL>" + big + "<QSO_DATE:8>20201128<EOR>\n" +
+          // a line of any length between the records
+          big + "\n<CALL:4>W2AW<EOR>\n");
+    EXPECT_EQ(henkan_adi_2_t(st).written, 4);
+    const auto c = contacts();
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].qso_call, call);
+    EXPECT_EQ(c[0].qso_rcvd, exch);
+    EXPECT_EQ(c[1].qso_call, "W1AW");
+    EXPECT_EQ(c[2].qso_call, "");
+    EXPECT_EQ(c[2].YYYY, "2020");
+    EXPECT_EQ(c[3].qso_call, "W2AW");
+}
+
 TEST_F(Adif, AnEmptyFileOrAHeaderAloneGivesAnEmptyIntermediateLog) {
     for (const char* text : {"", "header only\r\n<ADIF_VER:5>3.1.0<EOH>\r\n\r\n", "<EOH><EOR>\r\n"}) {
         input(text);

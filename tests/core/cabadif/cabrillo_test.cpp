@@ -1,4 +1,6 @@
+#include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/input/cabrillo_line.h"
 #include "core/input/cabrillo.h"
 #include "core/input/zlog1.h"
 #include "tests/support/files.h"
@@ -126,13 +128,26 @@ TEST_F(Cbr, ALineItCannotReadStopsTheReaderAndCommitsNothing) {
     // may hold, without the reader keeping them.
     std::string absurd = "QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599 2";
     while (absurd.size() < 5'000'000) absurd += " 0";
+    // A field one byte longer than the most a field may hold, in each place of the line; a
+    // field of millions of bytes; double-byte characters passing the limit.
+    const std::string over(kCabrilloMaxFieldBytes + 1, '9');
+    const std::string too_long = "QSO: 行の項目が長すぎます（4096 バイトまでです）";
+    std::string kanji_over;  // 2,049 characters of two bytes
+    for (int i = 0; i < 2049; ++i) kanji_over += SJ("表");
     const struct {
         std::string line;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599",
          "QSO: 行の項目が足りません（周波数から受信ナンバーまでの 10 項目が要ります）"},
         {absurd, "QSO: 行の項目が多すぎます（64 項目までです）"},
+        {"QSO: " + over + " CW 2020-11-28 0001 A 599 1 C 599 2", too_long},
+        {"QSO: 14025 CW 2020-11-28 0001 A 599 1 JA" + over + " 599 2", too_long},
+        {"QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599 " + over, too_long},
+        {"QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599 2 " + over + " 0", too_long},
+        {"X-QSO: 14025 CW 2020-11-28 0001 A " + over + " 1 C 599 2", too_long},
+        {"QSO: 14025 CW 2020-11-28 0001 A 599 1 JA" + std::string(4'000'000, 'A') + " 599 2", too_long},
+        {"QSO: 14025 CW 2020-11-28 0001 A 599 1 C 599 " + kanji_over, too_long},
     };
     for (const auto& c : cases) {
         write_file(tmp / "zlog_1.txt", "earlier\r\n");
@@ -146,13 +161,34 @@ TEST_F(Cbr, ALineItCannotReadStopsTheReaderAndCommitsNothing) {
             EXPECT_EQ(e.line(), 4);
             EXPECT_EQ(e.reason(), c.reason);
         }
-        EXPECT_EQ(zlog1(), "earlier\r\n");
+        EXPECT_TRUE(zlog1() == "earlier\r\n");  // (not printed: it may hold megabytes)
         EXPECT_EQ(st.settings.YYYY, "1999");
         EXPECT_TRUE(test::temporary_files_in(tmp.path()).empty());
     }
 
     st.input.in_name = tmp / "gone.cbr";
     EXPECT_THROW(henkan_cbr_2_t(st), InputError);
+}
+
+TEST_F(Cbr, FieldsOfExactlyTheMostBytesAllowedAreReadWhole) {
+    const std::string call = "JA" + std::string(kCabrilloMaxFieldBytes - 2, 'A');
+    const std::string exch(kCabrilloMaxFieldBytes, '7');
+    std::string kanji;  // 2,048 characters of two bytes
+    for (int i = 0; i < 2048; ++i) kanji += SJ("表");
+    // The most a line may hold: 64 fields, each of the most bytes a field may hold.
+    std::string widest = "QSO: 14025 CW 2020-11-28 0003 A 599 1 " + call + " 599 " + exch;
+    for (size_t n = 10; n < kCabrilloMaxFields; ++n) widest += " " + exch;
+    input(kHead + "QSO: 14025 CW 2020-11-28 0000 A 599 1 " + call + " 599 2\r\n" +
+          "QSO: 14025 CW 2020-11-28 0001 A 599 1 B 599 " + exch + "\r\n" +
+          "X-QSO: 14025 CW 2020-11-28 0002 A 599 1 B 599 " + kanji + "\r\n" + widest + "\r\n");
+    EXPECT_EQ(henkan_cbr_2_t(st).written, 4);
+    const auto back = read_zlog1(tmp / "zlog_1.txt");
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[0].qso_call, call);
+    EXPECT_EQ(back[1].qso_rcvd, exch);
+    EXPECT_EQ(back[2].qso_rcvd, kanji);
+    EXPECT_EQ(back[3].qso_call, call);
+    EXPECT_EQ(back[3].qso_rcvd, exch);
 }
 
 TEST_F(Cbr, AnActiveOperatorFilterPassesNoCabrilloContact) {

@@ -254,6 +254,12 @@ TEST(ConvertRun, TheTraceNamesTheStepsInOrder) {
     for (const auto& once : {table_steps[1], table_steps[9], masters[3], masters[5]})
         EXPECT_EQ(count(once), 1) << once;
     EXPECT_EQ(count(mng_file[2]), 2);
+    // The mark of the closing passes, once per Convert, right before the step opens its copies.
+    const std::string v5 = "Private sub cmdStart_Click()---Ｖ５用に変換";
+    EXPECT_EQ(count(v5), 2);
+    const auto v5_at = std::find(henkan, lines.end(), v5);
+    ASSERT_NE(v5_at, lines.end());
+    EXPECT_EQ(*(v5_at + 1), "    Open out_name_ham0 For Input As #f_i : " + path_text(b.st.input.out_name_ham0));
 }
 
 TEST(ConvertRun, MissingItemsQuestionNoStopsBeforeAnythingIsWritten) {
@@ -352,29 +358,35 @@ TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
         WriteStep step;
         int error_number;
         const char* reason;
+        const char* named = nullptr;  // the file the box names, when not the refused one
     } rows[] = {
-        {logs, "cq6_h0.csv", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
-        {logs, "cq6_h0.csv", WriteStep::Sync, EDQUOT, "ディスクの空き容量が足りません"},
-        {logs, "cq6_hn.csv", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        // The work copies beside the log are told as the output file each becomes.
+        {logs, "cq6_h0.csv", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません", "cq6_hn.csv"},
+        {logs, "cq6_h0.csv", WriteStep::Sync, EDQUOT, "ディスクの使用量が割り当て（クォータ）の上限に達しています",
+         "cq6_hn.csv"},
+        {logs, "cq6_c0.csv", WriteStep::Create, EIO, "ディスクの読み書きに失敗しました（入出力エラー）", "cq6_cn.csv"},
+        {logs, "cq6_h.csv", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません", "cq6_hn.csv"},
+        {logs, "cq6_c.csv", WriteStep::Create, EACCES, "書き込みが許可されていません", "cq6_cn.csv"},
+        {logs, "cq6_hn.csv", WriteStep::Rename, EROFS, "読み取り専用のドライブです"},
         {prog, "cty_mastL.txt", WriteStep::Create, EACCES, "書き込みが許可されていません"},
         {temp_files, "bak_qso.mas1_p", WriteStep::Sync, EPERM, "書き込みが許可されていません"},
         {work, "ardx_dat.002", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
-        {work, "zlog_2.txt", WriteStep::Create, EIO, "エラー番号 5"},
+        {work, "zlog_2.txt", WriteStep::Create, EIO, "ディスクの読み書きに失敗しました（入出力エラー）"},
         // The files the user keeps change together: any step of any of them refused leaves
         // every earlier one.
         {logs, "cq6_hn.csv", WriteStep::Create, EACCES, "書き込みが許可されていません"},
         {logs, "cq6_cn.csv", WriteStep::Create, EACCES, "書き込みが許可されていません"},
         {logs, "cq6_cn.csv", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
-        {logs, "cq6_cn.csv", WriteStep::Sync, EIO, "エラー番号 5"},
-        {logs, "cq6_cn.csv", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        {logs, "cq6_cn.csv", WriteStep::Sync, EIO, "ディスクの読み書きに失敗しました（入出力エラー）"},
+        {logs, "cq6_cn.csv", WriteStep::Rename, EROFS, "読み取り専用のドライブです"},
         {logs, "cq6.dup", WriteStep::Create, EACCES, "書き込みが許可されていません"},
         {logs, "cq6.dup", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
-        {logs, "cq6.dup", WriteStep::Sync, EIO, "エラー番号 5"},
-        {logs, "cq6.dup", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        {logs, "cq6.dup", WriteStep::Sync, EIO, "ディスクの読み書きに失敗しました（入出力エラー）"},
+        {logs, "cq6.dup", WriteStep::Rename, EROFS, "読み取り専用のドライブです"},
         {henkan, "Henkan_240310_083015.txt", WriteStep::Create, EACCES, "書き込みが許可されていません"},
         {henkan, "Henkan_240310_083015.txt", WriteStep::Write, ENOSPC, "ディスクの空き容量が足りません"},
-        {henkan, "Henkan_240310_083015.txt", WriteStep::Sync, EIO, "エラー番号 5"},
-        {henkan, "Henkan_240310_083015.txt", WriteStep::Rename, EROFS, "書き込みが許可されていません"},
+        {henkan, "Henkan_240310_083015.txt", WriteStep::Sync, EIO, "ディスクの読み書きに失敗しました（入出力エラー）"},
+        {henkan, "Henkan_240310_083015.txt", WriteStep::Rename, EROFS, "読み取り専用のドライブです"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -386,8 +398,9 @@ TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
             EXPECT_EQ(b.convert().end, End::Stopped);
         }
         ASSERT_EQ(b.ui.boxes.size(), 1u);
-        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(row.dir(b) / row.file) +
-                                          "\r\n\r\n" + row.reason);
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" +
+                                          path_text(row.dir(b) / (row.named ? row.named : row.file)) + "\r\n\r\n" +
+                                          row.reason);
         EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
         EXPECT_EQ(b.ui.boxes[0].title, kProgramTitle);
         expect_earlier_outputs(good);
@@ -480,7 +493,8 @@ TEST(ConvertRun, TheCabrilloCopyChangesWithTheOutputsOrNotAtAll) {
             EXPECT_EQ(b.convert().end, End::Stopped);
         }
         ASSERT_EQ(b.ui.boxes.size(), 1u);
-        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(copy) + "\r\n\r\nエラー番号 5");
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(copy) +
+                                          "\r\n\r\nディスクの読み書きに失敗しました（入出力エラー）");
         expect_earlier_outputs(good);
         EXPECT_EQ(test::read_file(copy), "earlier copy\r\n");
         EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
@@ -566,6 +580,39 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
                 EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
             EXPECT_FALSE(fs::exists(b.folder.prog() / "Work" / "Wavecart_commit.jnl"));
             EXPECT_FALSE(fs::exists(b.folder.prog() / "Work" / "Wavecart_commit.jnl.done"));
+        }
+    }
+}
+
+// A log whose own name fits but whose outputs' names would not (a stem of 250 bytes: the
+// log is "<stem>.all", output file 2 would be "<stem>_hn.csv", 257 bytes): the Convert
+// stops with one box that names the output file the user knows, never a work copy the user
+// never sees, and says in Japanese that the name is too long; nothing is left beside the log.
+TEST(ConvertRun, ALogNameTooLongForItsOutputsIsToldByTheUsersFile) {
+    const struct {
+        const char* fixture;
+        const char* f_type;
+    } logs[] = {{"cq6.all", "all"}, {"cq6.txt", "txt"}, {"cq6.cbr", "cbr"}, {"cq6.adi", "adi"}};
+    for (const auto& log : logs) {
+        SCOPED_TRACE(log.f_type);
+        Bench b;
+        const std::string stem(250, 'L');
+        const fs::path in = b.folder.logs() / (stem + fs::path(log.fixture).extension().string());
+        fs::copy_file(test::fixture(std::string("convert/") + log.fixture), in);
+        b.st.input.in_name = in;
+        b.st.input.f_type = log.f_type;
+        Disp_in_name(b.st);
+        b.st.settings.Check06 = "1";
+        b.ui.answer(vbOK);
+        EXPECT_EQ(b.convert().end, End::Stopped);
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" +
+                                          path_text(b.folder.logs() / (stem + "_hn.csv")) +
+                                          "\r\n\r\nファイル名が長すぎます");
+        for (const auto& name : names_in(b.folder.logs())) {
+            if (name != in.filename().string()) {
+                EXPECT_NE(name.rfind(stem, 0), 0u) << name;
+            }
         }
     }
 }

@@ -30,12 +30,12 @@ TEST(AtomicFile, EveryRefusedStepKeepsTheOldFileAndTellsWhyInJapanese) {
         const char* reason;
     } errors[] = {
         {ENOSPC, "ディスクの空き容量が足りません"},
-        {EDQUOT, "ディスクの空き容量が足りません"},
-        {EROFS, "書き込みが許可されていません"},
+        {EDQUOT, "ディスクの使用量が割り当て（クォータ）の上限に達しています"},
+        {EROFS, "読み取り専用のドライブです"},
         {EACCES, "書き込みが許可されていません"},
         {EPERM, "書き込みが許可されていません"},
-        {EIO, "エラー番号 5"},
-        {EFBIG, "エラー番号 27"},
+        {EIO, "ディスクの読み書きに失敗しました（入出力エラー）"},
+        {EFBIG, "ファイルが大きすぎます"},
     };
     for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
         for (const auto& e : errors) {
@@ -68,7 +68,7 @@ TEST(AtomicFile, WhatTheSystemRefusesKeepsItsErrorNumber) {
         ADD_FAILURE() << "no failure";
     } catch (const WriteError& w) {
         EXPECT_EQ(w.error_number(), ENOENT);
-        EXPECT_EQ(w.reason(), "エラー番号 2");
+        EXPECT_EQ(w.reason(), "書き込み先のフォルダがありません");
     }
     std::filesystem::create_directory(tmp / "a folder");
     try {
@@ -132,7 +132,7 @@ TEST(Errors, AFileErrorIsDescribedWithoutTheSystemsEnglishText) {
     EXPECT_EQ(error_description_of(fe(EACCES)), "書き込みできません。 (/prog/Work/zlog_2.txt : 許可されていません)");
     EXPECT_EQ(error_description_of(fe(ENOSPC)),
               "ディスクの空き容量が不足しています。 (/prog/Work/zlog_2.txt : ディスクの空き容量が足りません)");
-    EXPECT_EQ(error_description_of(fe(EIO)), "パス名が無効です。 (/prog/Work/zlog_2.txt : エラー番号 5)");
+    EXPECT_EQ(error_description_of(fe(EIO)), "パス名が無効です。 (/prog/Work/zlog_2.txt : ディスクの読み書きに失敗しました（入出力エラー）)");
 }
 
 }  // namespace

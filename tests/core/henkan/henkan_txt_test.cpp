@@ -42,10 +42,20 @@ public:
         return a;
     }
     bool fetches() const override { return fetching; }
+    void look_ups_unavailable() override { ++told_unavailable; }
+    MngWebAnswer not_looked_up(const std::string& call, const std::string& mng_file_text) override {
+        skipped.push_back(call);
+        MngWebAnswer a;
+        a.failed = true;
+        a.result_block = call + " : not looked up (file " + mng_file_text + ")\r\n";
+        return a;
+    }
     bool fetching = true;  // false: the service's address is not set
     std::map<std::string, std::string> managers;
     std::set<std::string> failing;
-    std::vector<std::string> asked;
+    std::vector<std::string> asked;    // the calls looked up
+    std::vector<std::string> skipped;  // the calls that would have been looked up
+    int told_unavailable = 0;
 };
 
 class HenkanTxt : public testing::Test {
@@ -280,32 +290,67 @@ TEST_F(HenkanTxt, AFailedWebLookUpIsToldApartFromNoManagerInTheResultBlocks) {
     EXPECT_EQ(io.mng_web_failed, 1);
 }
 
-// With no address set for the service a look-up fetches nothing: every contact is still
-// looked up (its failure told in the result blocks), but no pause is made before it, so a
-// long log is not held up by the interval once per contact.
+// With no address set for the service no look-up can be made: the step is skipped. The
+// contacts it would have looked up (the "N" rule and Check22 as for a look-up) are counted
+// as failed and get their result blocks, in contact order, and the manager follows Option10
+// as after a failed look-up; but no look-up is asked, no pause is made and nothing is yielded
+// or shown per contact: the window is told once.
 TEST_F(HenkanTxt, OnlyALookUpThatFetchesIsPaused) {
     opt.settings.Check18 = "1";
-    opt.settings.GetMng_Interval = "10";
+    opt.settings.Check09 = "1";
+    opt.settings.GetMng_Interval = "3";
     web.failing = {"QA1AAA", "QB2BBB", "JQ1ZAB", "QC3CCC", "QD4DDD"};
-    for (const bool fetching : {true, false}) {
-        SCOPED_TRACE(fetching ? "fetches" : "fetches nothing");
-        web.fetching = fetching;
-        web.asked.clear();
-        mng_rslt.clear();
-        masters = MasterTables{};
-        ui.yields = 0;
-        fake_now = {};
-        run();
-        EXPECT_EQ(web.asked.size(), 5u);
-        EXPECT_EQ(io.mng_web_failed, 5);
-        EXPECT_EQ(mng_rslt.find("QD4DDD : failed\r\n") != std::string::npos, true);
-        io.mng_web_failed = 0;
-        const auto waited = fake_now - std::chrono::steady_clock::time_point{};
-        if (fetching) {
-            EXPECT_GE(waited, std::chrono::seconds(10 * 5));  // ten seconds before each of the five
-        } else {
+    struct Case {
+        const char* Option10;
+        const char* Check22;
+        const char* no_qsl;
+    };
+    for (const Case& c : {Case{"0", "0", ""}, Case{"1", "0", "UA"}, Case{"2", "1", "UA"}, Case{"1", "1", ""}}) {
+        SCOPED_TRACE(testing::Message() << "Option10 " << c.Option10 << " Check22 " << c.Check22 << " No-QSL "
+                                        << c.no_qsl);
+        opt.settings.Option10 = c.Option10;
+        opt.settings.Check22 = c.Check22;
+        std::vector<std::string> looked_up;
+        std::string sort, h0;
+        long long failed = 0;
+        for (const bool fetching : {true, false}) {
+            SCOPED_TRACE(fetching ? "fetches" : "fetches nothing");
+            web.fetching = fetching;
+            web.asked.clear();
+            web.skipped.clear();
+            web.told_unavailable = 0;
+            mng_rslt.clear();
+            masters = MasterTables{};
+            ui.yields = 0;
+            fake_now = {};
+            io.mng_web_failed = 0;
+            run(c.no_qsl);
+            const auto waited = fake_now - std::chrono::steady_clock::time_point{};
+            if (fetching) {
+                looked_up = web.asked;
+                failed = io.mng_web_failed;
+                sort = read_file(work() / "Sort-in.csv");
+                h0 = read_file(st.input.out_name_ham0);
+                EXPECT_EQ(failed, static_cast<long long>(looked_up.size()));
+                EXPECT_GE(waited, std::chrono::seconds(3 * looked_up.size()));  // three seconds before each
+                EXPECT_EQ(web.told_unavailable, 0);
+                continue;
+            }
+            EXPECT_TRUE(web.asked.empty());
+            EXPECT_EQ(web.skipped, looked_up);
+            EXPECT_EQ(io.mng_web_failed, failed);
+            EXPECT_EQ(web.told_unavailable, 1);
             EXPECT_EQ(waited, std::chrono::seconds(0));  // the pause's clock was never read
-            EXPECT_EQ(ui.yields, 1 + 5);                   // the caption's yield and one per look-up
+            EXPECT_EQ(ui.yields, 1);                     // the caption's yield alone
+            EXPECT_EQ(read_file(work() / "Sort-in.csv"), sort);
+            EXPECT_EQ(read_file(st.input.out_name_ham0), h0);
+            std::string blocks;
+            for (const std::string& call : looked_up) {
+                const char* file = call == "QB2BBB" ? "QA1MGR" : call == "QC3CCC" ? "QC3CCC"
+                                                               : call == "QD4DDD" ? "DIRECT" : "";
+                blocks += call + " : not looked up (file " + file + ")\r\n";
+            }
+            EXPECT_EQ(mng_rslt, blocks);
         }
     }
 }

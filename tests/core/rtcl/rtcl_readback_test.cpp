@@ -124,7 +124,7 @@ TEST(RtclReadBack, ZlogFilesOfVersion4Logs) {
         f.st.input.in_name_save = log;
         wide ? rtcl_to_tmp_430ato(f.st) : rtcl_to_tmp_430mae(f.st);
         make_rtcl_log_to_zlog_all(f.st);
-        const fs::path copy = f.st.input.out_name_log2z_all;
+        const fs::path copy = f.st.input.out_name_log2a_all;
         expect_same(f.read_back(f.st.drive_path / "zlog_01.txt", ZlogFileKind::All), want, ZlogFileKind::All,
                     "zlog_01.txt");
         expect_same(f.read_back(copy, ZlogFileKind::All), want, ZlogFileKind::All, "_log2a.all");

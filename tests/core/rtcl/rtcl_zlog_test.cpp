@@ -129,7 +129,7 @@ TEST(RtclV4ToZlog, ConvertWritesTheWorkFileAndTheAllFileAlike) {
         f.st.input.in_name = golden_log(f, c.form, "cq.log");
         c.form == RtclV4Form::Before430 ? rtcl_to_tmp_430mae(f.st) : rtcl_to_tmp_430ato(f.st);
         EXPECT_EQ(make_rtcl_log_to_zlog_all(f.st), c.form == RtclV4Form::Before430 ? 2 : 3);
-        EXPECT_EQ(f.st.input.out_name_log2z_all, f.tmp / "logs" / "cq_log2a.all");
+        EXPECT_EQ(f.st.input.out_name_log2a_all, f.tmp / "logs" / "cq_log2a.all");
         EXPECT_EQ(read_file(f.tmp / "logs" / "cq_log2a.all"), read_file(fixture(c.expected))) << c.expected;
         EXPECT_EQ(read_file(f.st.drive_path / "zlog_01.txt"), read_file(fixture(c.expected))) << c.expected;
     }

@@ -376,7 +376,7 @@ TEST(BrokenFiles, AFailedWriteIsShownOnceWithItsReason) {
         std::function<void(Env&)> refuse;
         std::string reason;
     } cases[] = {
-        {"a folder that is gone", [](Env& e) { e.st.strPath = e.tmp / "gone"; }, "エラー番号 2"},
+        {"a folder that is gone", [](Env& e) { e.st.strPath = e.tmp / "gone"; }, "書き込み先のフォルダがありません"},
         {"a full disk",
          [](Env&) {
              set_write_fault_hook([](WriteStep s, const fs::path&) { return s == WriteStep::Write ? ENOSPC : 0; });
@@ -386,7 +386,7 @@ TEST(BrokenFiles, AFailedWriteIsShownOnceWithItsReason) {
          [](Env&) {
              set_write_fault_hook([](WriteStep s, const fs::path&) { return s == WriteStep::Rename ? EROFS : 0; });
          },
-         "書き込みが許可されていません"},
+         "読み取り専用のドライブです"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
+#include "core/platform/child_process.h"
+#include "core/run/program_lock.h"
 #include "core/run/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/refused_writes.h"
@@ -9,8 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace wavecart;
 using wavecart::test::fixture;
@@ -154,7 +162,7 @@ TEST(Startup, APositionFileThatCannotBeWrittenIsToldAndTheStartGoesOn) {
     Main(e.st, e.P);
     ASSERT_EQ(e.ui.boxes.size(), 1u);
     EXPECT_EQ(e.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + (e.P / "Wavecart_posi.ini").string() +
-                                      "\r\n\r\n書き込みが許可されていません");
+                                      "\r\n\r\n読み取り専用のドライブです");
     EXPECT_FALSE(e.has("Wavecart_posi.ini"));
     EXPECT_EQ(e.shown, (std::vector<std::string>{"read_master", "frmConfig"}));
     EXPECT_FALSE(e.ui.ended);
@@ -190,6 +198,155 @@ TEST(Startup, AFolderThatCannotBeWrittenStopsTheStartByName) {
         EXPECT_FALSE(e.has("Wavecart_new.ini"));
         EXPECT_FALSE(e.has("Wavecart_posi.ini"));
     }
+}
+
+// Another program started on the folder in a child process; it runs until it is killed.
+class ProgramInAnotherProcess {
+public:
+    explicit ProgramInAnotherProcess(const fs::path& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ScriptedUi ui;
+            AppState st{ui};
+            try {
+                Main(st, folder);
+            } catch (...) {
+                ::_exit(2);
+            }
+            const char started = 1;
+            [[maybe_unused]] const ssize_t n = ::write(ready[1], &started, 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char started = 0;
+        started_ = pid_ > 0 && ::read(ready[0], &started, 1) == 1 && started == 1;
+        ::close(ready[0]);
+    }
+    ~ProgramInAnotherProcess() { kill(); }
+    ProgramInAnotherProcess(const ProgramInAnotherProcess&) = delete;
+    ProgramInAnotherProcess& operator=(const ProgramInAnotherProcess&) = delete;
+    bool started() const { return started_; }
+    // Kills it at once (SIGKILL: nothing of it runs any more, its lock file stays behind).
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
+// Every folder and file under `dir`, with the bytes of each file.
+std::map<std::string, std::string> tree_of(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        out[fs::relative(e.path(), dir).string()] = e.is_directory() ? "<folder>" : read_file(e.path());
+    return out;
+}
+
+const std::string kAlreadyRunning = "次のフォルダで Wavecart が既に動いているため、起動できません。\r\n\r\n";
+
+// A start on a program folder where a program runs (in this process or another one) says
+// so in one box and does not start: no window, and nothing of the folder touched, not the
+// running program's work files and temporaries, nor its trace log (of the same second),
+// nor a settings file.
+TEST(ProgramLock, ASecondStartOnTheFolderIsToldAndTouchesNothing) {
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<void>(const fs::path&)> run;
+    } holders[] = {
+        {"a program in another process",
+         [](const fs::path& folder) {
+             auto p = std::make_shared<ProgramInAnotherProcess>(folder);
+             EXPECT_TRUE(p->started());
+             return std::shared_ptr<void>(p);
+         }},
+        {"the folder's lock held in this process",
+         [](const fs::path& folder) {
+             auto lock = std::make_shared<ProgramLock>();
+             EXPECT_EQ(lock->take(folder), ProgramLock::Outcome::Free);
+             return std::shared_ptr<void>(lock);
+         }},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.what);
+        Env e;
+        const auto running = h.run(e.P);
+        // The running program's work files, one of them half written.
+        fs::create_directories(e.P / "Work");
+        write_file(e.P / "Work" / "zlog_1.txt", "running\r\n");
+        write_file(e.P / "Work" / "zlog_2.txt.Ab3dE5gH7jK9.part", "half\r\n");
+        const auto before = tree_of(e.P);
+
+        e.ui.answer(vbOK);
+        EXPECT_THROW(Main(e.st, e.P), ProgramEnded);
+        ASSERT_EQ(e.ui.boxes.size(), 1u);
+        EXPECT_EQ(e.ui.boxes[0].text, kAlreadyRunning + e.P.string() + "/\r\n\r\n" +
+                                          "動いている Wavecart を終了してから起動して下さい。");
+        EXPECT_EQ(e.ui.boxes[0].icon, vbExclamation);
+        EXPECT_EQ(e.ui.boxes[0].title, "Wavecart");
+        EXPECT_TRUE(e.shown.empty());
+        EXPECT_EQ(tree_of(e.P), before);
+    }
+}
+
+// The lock goes with the program that held it, however it ended (killed, or its state gone
+// at its end): the next start on the folder goes on, clears the work folder's temporaries,
+// and the lock file stays in the folder.
+TEST(ProgramLock, ALockLeftByAProgramThatEndedDoesNotBlock) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> run_and_end;
+    } ends[] = {
+        {"killed",
+         [](const fs::path& folder) {
+             ProgramInAnotherProcess p(folder);
+             ASSERT_TRUE(p.started());
+             p.kill();
+         }},
+        {"ended in this process",
+         [](const fs::path& folder) {
+             ScriptedUi ui;
+             AppState st{ui};
+             Main(st, folder);
+         }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.what);
+        Env e;
+        end.run_and_end(e.P);
+        ASSERT_TRUE(fs::exists(e.P / "Wavecart.lock"));
+        write_file(e.P / "Work" / "zlog_2.txt.Ab3dE5gH7jK9.part", "half\r\n");
+        Main(e.st, e.P);
+        EXPECT_TRUE(e.ui.boxes.empty());
+        EXPECT_EQ(e.shown, (std::vector<std::string>{"read_master", "frmConfig"}));
+        EXPECT_FALSE(fs::exists(e.P / "Work" / "zlog_2.txt.Ab3dE5gH7jK9.part"));
+        EXPECT_TRUE(fs::exists(e.P / "Wavecart.lock"));
+    }
+}
+
+// A program the running program starts does not hold the folder's lock: it would keep the
+// lock after the program ended.
+TEST(ProgramLock, ProgramsItStartsDoNotHoldTheLock) {
+    Env e;
+    Main(e.st, e.P);
+    const auto open_files = [](const std::string& listing) {
+        return listing.find("Wavecart.lock") != std::string::npos;
+    };
+    // The running program itself holds it.
+    const ChildResult own =
+        run_child("/bin/ls", {"/bin/ls", "-l", "/proc/" + std::to_string(::getpid()) + "/fd"}, e.P, std::chrono::minutes(1));
+    ASSERT_TRUE(own.succeeded()) << own.output;
+    EXPECT_TRUE(open_files(own.output)) << own.output;
+    const ChildResult child = run_child("/bin/ls", {"/bin/ls", "-l", "/proc/self/fd"}, e.P, std::chrono::minutes(1));
+    ASSERT_TRUE(child.succeeded()) << child.output;
+    EXPECT_FALSE(open_files(child.output)) << child.output;
 }
 
 TEST(Startup, TheSettingsFilesAreCopiedIntoTheTraceLog) {

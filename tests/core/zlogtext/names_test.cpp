@@ -82,5 +82,8 @@ TEST(OutputNames, AreCopiedIntoTheInputDescription) {
     EXPECT_EQ(in.out_name_con_n, fs::path("/d/cq_cn.csv"));
     EXPECT_EQ(in.Get_Mng_result_name, fs::path("/d/cq.mng_rslt"));
     EXPECT_EQ(in.out_name_zt2a, fs::path("/d/cq_zt2a.all"));
+    // Convert's ALL copy of an RTCL version 4 log and the converter window's are two names.
+    EXPECT_EQ(in.out_name_log2a_all, fs::path("/d/cq_log2a.all"));
+    EXPECT_EQ(in.out_name_log2z_all, fs::path("/d/cq_log2z.all"));
     EXPECT_EQ(in.ctestwin_out_name, fs::path("/d/cq_ctestwin2zlog.all"));
 }

@@ -187,6 +187,7 @@ TEST(StarterFolder, YesWithoutInternetStoresTheOptionAndTheNextStartOffersTheDow
     p.ui.answer(vbYes);
     EXPECT_FALSE(p.start());
     EXPECT_NE(read_file(p.P / "Wavecart_cfg.ini").find("\r\ninet_flag=OK\r\n"), std::string::npos);
+    p.st.program_lock.release();  // its process, and the folder's lock with it, are gone
 
     ScriptedUi ui2;
     AppState st2(ui2);

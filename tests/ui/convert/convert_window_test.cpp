@@ -14,6 +14,7 @@
 #include "tests/support/files.h"
 #include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/scripted_ui.h"
+#include "ui/dialogs/frm_rtcl_v4.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>
@@ -306,6 +307,94 @@ TEST_F(ConvertWindow, RtclVersion4LogThroughItsMenuAndConvert) {
     EXPECT_TRUE(fs::exists(folder.logs() / "cq6_v4_log2a.all"));
     EXPECT_TRUE(w.mnuDisp_log2a->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+}
+
+// The question about long calls belongs to the log being converted: an RTCL version 4 log,
+// which no opener scans, is converted without a question about the long call of the RTCL
+// text log opened before it; that log itself is still asked about.
+TEST_F(ConvertWindow, TheLongCallQuestionIsAskedOnlyForTheLogBeingConverted) {
+    Wavecart& w = window();
+    for (const std::string* cfg : {&st.settings.Rmks1_cfg, &st.settings.Rmks2_cfg})
+        ASSERT_EQ(cfg->find("Calls"), std::string::npos) << *cfg;  // no Calls item placed
+    const fs::path v4 = folder.logs() / "short_v4.log";
+    test::write_rtcl_v4_log(v4, test::rtcl_v4_cw_contacts({"JA1ABC", "DL1ABC", "JA2WKB"}), false);
+
+    // The RTCL 3.00 log holds W1AW/VE3ABCDEFG; then the version 4 log is opened and converted.
+    open(w.mnuOpen_rtcl_log_set_new, "rtcl/new.log");
+    ASSERT_EQ(st.input.f_type, "log");
+    ui.choose_files({path_text(v4)});
+    w.mnuOpen_rtcl_log_set_new4->trigger();
+    ASSERT_EQ(st.input.f_type, "log_v4");
+    w.cmdStart->click();
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    ui.boxes.clear();
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+    EXPECT_TRUE(fs::exists(folder.logs() / "short_v4_log2a.all"));
+
+    // The RTCL 3.00 log converted: the question comes, and No stops the Convert.
+    open(w.mnuOpen_rtcl_log_set_new, "rtcl/new.log");
+    ui.answer(vbNo);
+    w.cmdStart->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("「 Calls 」　：　長いコール（1 件）"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(ui.boxes[0].buttons, vbYesNo);
+    EXPECT_NE(w.lblShori->text(), u("　処理終了"));
+    EXPECT_FALSE(fs::exists(folder.logs() / "new_hn.csv"));
+}
+
+// Every opening starts the received-exchange counts afresh, also of a format no opener scans
+// and of a file that is refused: nothing counted in the RTCL text log before stays.
+TEST_F(ConvertWindow, EveryOpeningForgetsTheCountsOfTheLogBefore) {
+    const fs::path v4 = folder.logs() / "any_v4.log";
+    test::write_rtcl_v4_log(v4, test::rtcl_v4_cw_contacts({"JA1ABC"}), false);
+    test::write_file(folder.logs() / "junk.txt", "no zLog log\r\n");
+    struct Row {
+        const char* what;
+        QAction* Wavecart::*menu;
+        std::string file;  // as open() takes it
+    };
+    const Row rows[] = {
+        {"Cabrillo", &Wavecart::mnuOpen_Cabrillo, "cq6.cbr"},
+        {"ADIF", &Wavecart::mnuOpen_ADIF, "cq6.adi"},
+        {"RTCL version 4", &Wavecart::mnuOpen_rtcl_log_set_new4, ""},
+        {"refused", &Wavecart::mnuOpen, ""},
+    };
+    Wavecart& w = window();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        open(w.mnuOpen_rtcl_log_set_new, "rtcl/new.log");
+        ASSERT_EQ(st.rcvd.rcvd_long_call_count, 1);
+        if (r.file.empty()) {
+            ui.choose_files({path_text(r.menu == &Wavecart::mnuOpen ? folder.logs() / "junk.txt" : v4)});
+            (w.*r.menu)->trigger();
+        } else {
+            open(w.*r.menu, r.file);
+        }
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_EQ(st.rcvd.rcvd_long_call_count, 0);
+        EXPECT_EQ(st.rcvd.rcvd_port_count, 0);
+    }
+}
+
+// The log stays open across the converter window left without a log, and the main window's
+// load shows it again: what its opening counted stays with it.
+TEST_F(ConvertWindow, TheLongCallQuestionStaysWithTheLogAcrossTheConverterWindow) {
+    open(window().mnuOpen_rtcl_log_set_new, "rtcl/new.log");
+    // A province master chosen after the log: the load then shows the input again.
+    st.prov.mas_dat_name = folder.logs() / "chosen.mas";
+    window().mnu_rtcl_new4_->trigger();
+    Forms::destroy_unloaded();
+    frmRTCL_v4* c = forms.find<frmRTCL_v4>();
+    ASSERT_NE(c, nullptr);
+    c->mnuBack->trigger();
+    Forms::destroy_unloaded();
+    Wavecart& w = window();
+    ASSERT_EQ(st.input.f_type, "log");
+    ASSERT_EQ(w.lblIn_name->text(), qs(ShortenPath40(path_text(folder.logs() / "new.log"))));
+    ui.answer(vbNo);
+    w.cmdStart->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("「 Calls 」　：　長いコール（1 件）"), std::string::npos) << ui.boxes[0].text;
 }
 
 // The Qt seam, so the window's own status line and progress bar move; its boxes and file

@@ -1,6 +1,7 @@
 // What the main window shows of one log after another was opened and converted, driven
 // through its menus and buttons (offscreen): the contest year a zLog TXT log is dated with,
-// the display entries of the zLog copies written beside a log, and the dupe-list entry.
+// the display entries of the zLog copies written beside a log and of the look-up log, and
+// the dupe-list entry.
 #include "ui/mainwindow/wavecart.h"
 
 #include "core/frame/clock.h"
@@ -8,7 +9,9 @@
 #include "core/run/app_state.h"
 #include "core/settings/ini.h"
 #include "tests/support/convert_folder.h"
+#include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/qt_ui.h"
 
@@ -18,8 +21,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace wavecart {
@@ -123,45 +127,87 @@ TEST_F(OpenAfterConvert, AStoredYearOtherThanTheBoxesIsNotUsed) {
     }
 }
 
-// The entries of the zLog copies are enabled exactly when the file each shows, named after
-// the log now open, is there: after a Convert wrote one, and again after another log was
-// opened (then by that log's own copies).
+// The entries of the zLog copies and of the look-up log name the files of the log now open
+// (their design captions while none is open, at load and after a refused file), and each
+// copy's entry is enabled exactly when that file is there: after a Convert wrote it, and
+// again when its log is opened once more, whatever format was open before.
 TEST_F(OpenAfterConvert, TheWrittenCopiesEntriesFollowTheLogNowOpen) {
     Wavecart& w = window();
-    const std::pair<QAction*, const fs::path*> entries[] = {
-        {w.mnuDisp_l2t, &st.input.out_name_l2z_txt}, {w.mnuDisp_l2a, &st.input.out_name_l2z_all},
-        {w.mnuDisp_zt2a, &st.input.out_name_zt2a},   {w.mnuDisp_za2t, &st.input.out_name_za2t},
-        {w.mnuDisp_log2a, &st.input.out_name_log2z_all},
-    };
-    auto enabled = [&] {
-        std::vector<std::string> on;
-        for (const auto& [entry, file] : entries) {
-            if (!entry->isEnabled()) continue;
-            on.push_back(u8(entry->objectName()));
-            EXPECT_TRUE(fs::exists(*file)) << on.back();
-        }
-        return on;
+    QAction* const copies[] = {w.mnuDisp_l2t, w.mnuDisp_l2a, w.mnuDisp_zt2a, w.mnuDisp_za2t, w.mnuDisp_log2a};
+    const char* const suffixes[] = {"_l2z.txt", "_l2z.all", "_zt2a.all", "_za2t.txt", "_log2a.all"};
+    const char* const design[] = {"      *_l2z ．txt", "      *_l2z ．all", "    *_zt2a ．all", "    *_za2t ．txt",
+                                  "    *_log2a ．all"};
+    auto open_with = [&](QAction* menu, const fs::path& path) {
+        ui.choose_files({path_text(path)});
+        menu->trigger();
     };
     const fs::path all = folder.log("cq6.all");
     const fs::path other = folder.logs() / "other.txt";
     fs::copy_file(folder.log("cq6.txt"), other);
+    const fs::path zlo = folder.logs() / "a.zlo";
+    test::ZloQsoFields q;
+    q.when = test::ole_date(2024, 3, 9, 9, 5);
+    q.call = "JA1ABC";
+    q.sent = "13M";
+    q.rcvd = "25M";
+    q.band = 4;
+    test::write_file(zlo, test::zlo_file(test::zlo_header("TEST CONTEST"), {q}));
+    const std::vector<test::RtclV4Fields> contacts = test::rtcl_v4_cw_contacts({"JA1ABC", "DL1ABC", "JA2WKB"});
+    const fs::path v4 = folder.logs() / "v4.log";
+    test::write_rtcl_v4_log(v4, contacts, false);
+    // A version 4 log beside which only the converter window's ALL file lies.
+    const fs::path v4b = folder.logs() / "v4b.log";
+    test::write_rtcl_v4_log(v4b, contacts, false);
+    test::write_file(folder.logs() / "v4b_log2z.all", "x\r\n");
+    const fs::path junk = folder.logs() / "junk.txt";
+    test::write_file(junk, "no zLog log\r\n");
 
-    open(all);
-    EXPECT_TRUE(enabled().empty());
-    w.mnuMake_a2t->trigger();
-    w.mnuMake_t2a->trigger();
-    convert();
-    EXPECT_EQ(enabled(), std::vector<std::string>{"mnuDisp_za2t"});
-
-    open(other);
-    EXPECT_TRUE(enabled().empty());
-    convert();
-    EXPECT_EQ(enabled(), std::vector<std::string>{"mnuDisp_zt2a"});
-    EXPECT_TRUE(fs::exists(folder.logs() / "other_zt2a.all"));
-
-    open(all);  // its copy from the first run is still there
-    EXPECT_EQ(enabled(), std::vector<std::string>{"mnuDisp_za2t"});
-    EXPECT_EQ(st.input.out_name_za2t, folder.logs() / "cq6_za2t.txt");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* log;                   // the base name the entries name; nullptr: design captions
+        std::vector<std::string> enabled;  // the copies' entries enabled
+    };
+    const Step steps[] = {
+        {"at load", [] {}, nullptr, {}},
+        {"zLog binary log", [&] { open_with(w.mnuOpen_z, zlo); }, "a", {}},
+        {"zLog ALL log", [&] { open_with(w.mnuOpen, all); }, "cq6", {}},
+        {"converted with both copies asked for",
+         [&] {
+             w.mnuMake_a2t->trigger();
+             w.mnuMake_t2a->trigger();
+             convert();
+         },
+         "cq6", {"mnuDisp_za2t"}},
+        {"zLog TXT log", [&] { open_with(w.mnuOpen, other); }, "other", {}},
+        {"converted", [&] { convert(); }, "other", {"mnuDisp_zt2a"}},
+        {"the ALL log again, its copy from the first run still there", [&] { open_with(w.mnuOpen, all); }, "cq6",
+         {"mnuDisp_za2t"}},
+        {"RTCL version 4 log", [&] { open_with(w.mnuOpen_rtcl_log_set_new4, v4); }, "v4", {}},
+        {"converted", [&] { convert(); }, "v4", {"mnuDisp_log2a"}},
+        {"the version 4 log again", [&] { open_with(w.mnuOpen_rtcl_log_set_new4, v4); }, "v4", {"mnuDisp_log2a"}},
+        {"a version 4 log with only the converter window's ALL file",
+         [&] { open_with(w.mnuOpen_rtcl_log_set_new4, v4b); }, "v4b", {}},
+        {"a file that is no zLog log", [&] { open_with(w.mnuOpen, junk); }, nullptr, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        std::vector<std::string> on;
+        for (size_t i = 0; i < std::size(copies); ++i) {
+            const std::string name = step.log ? step.log + std::string(suffixes[i]) : std::string();
+            EXPECT_EQ(copies[i]->text(), step.log ? qs(name) : u(design[i]));
+            EXPECT_EQ(copies[i]->statusTip(), step.log ? qs(path_text(folder.logs() / name)) : QString());
+            if (!copies[i]->isEnabled()) continue;
+            on.push_back(u8(copies[i]->objectName()));
+            EXPECT_TRUE(fs::exists(folder.logs() / name)) << on.back();
+        }
+        EXPECT_EQ(on, step.enabled);
+        // The look-up log's entry is greyed (no look-up was made) and names no other log's file.
+        EXPECT_FALSE(w.mnuDisp_Get_Mng_result->isEnabled());
+        EXPECT_EQ(w.mnuDisp_Get_Mng_result->text(),
+                  step.log ? qs(step.log + std::string(".mng_rslt")) : u("Get_Mng_result"));
+    }
 }
 
 // The dupe-list entry names the list; the folder is in its tips, so a long folder leaves the

@@ -165,7 +165,7 @@ TEST_F(Display, EachCommandShowsItsFileAndHidesOrKeepsTheMainWindow) {
     in.out_name_l2z_all = text_file("x_l2z.all", {"l2a"});
     in.out_name_zt2a = text_file("x_zt2a.all", {"zt2a"});
     in.out_name_za2t = text_file("x_za2t.txt", {"za2t"});
-    in.out_name_log2z_all = text_file("x_log2z.all", {"log2a"});
+    in.out_name_log2a_all = text_file("x_log2a.all", {"log2a"});
     in.out_name_z2a = text_file("x_z2a.all", {"z2a"});
     in.Get_Mng_result_name = text_file("CQWW.mng_rslt", {"mng"});
     st.main.Henkan_Result_name = text_file("result.txt", {"結果"});
@@ -191,7 +191,7 @@ TEST_F(Display, EachCommandShowsItsFileAndHidesOrKeepsTheMainWindow) {
         {"menu za2t", [](Wavecart& w) { menu(w, w.mnuDisp_za2t); }, [](AppState& s) { return s.input.out_name_za2t; },
          true},
         {"menu log2a", [](Wavecart& w) { menu(w, w.mnuDisp_log2a); },
-         [](AppState& s) { return s.input.out_name_log2z_all; }, true},
+         [](AppState& s) { return s.input.out_name_log2a_all; }, true},
         {"menu mng", [](Wavecart& w) { menu(w, w.mnuDisp_Get_Mng_result); },
          [](AppState& s) { return s.input.Get_Mng_result_name; }, true},
         {"button mng", [](Wavecart& w) { button(w.cmdDisp_Get_Mng_result); },

@@ -168,6 +168,7 @@ TEST(DownloadWindow, OpenedAtStartUpFetchesUnpacksAndTheNextStartFindsTheCountry
 
     // Opened by start-up, its end button ends the program.
     EXPECT_THROW(dl->cmdOK_Click(), ProgramEnded);
+    p.st.program_lock.release();  // its process, and the folder's lock with it, are gone
 
     ScriptedUi ui2;
     AppState st2(ui2);

@@ -140,19 +140,17 @@ std::vector<std::string> grid_faults(const QWidget& window, const GridRule& g) {
     const auto* view = window.findChild<QTableView*>(g.grid);
     if (!view) return {std::string(g.grid) + " not found"};
     const QWidget* port = view->viewport();
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     for (int c = 0; c < g.columns; ++c) {
         const int right = view->columnViewportPosition(c) + view->columnWidth(c);
         if (view->isColumnHidden(c) || view->columnViewportPosition(c) < 0 || right > port->width())
             out.push_back(std::string(g.grid) + " column " + std::to_string(c) + " ends at " + std::to_string(right) +
                           " of " + std::to_string(port->width()));
-        for (int r = 0; r < g.rows; ++r) {
-            const QModelIndex cell = view->model()->index(r, c);
-            const QString text = cell.data().toString();
-            if (text_width(view, text) + 2 * margin > view->visualRect(cell).width())
-                out.push_back(std::string(g.grid) + " cell " + std::to_string(r) + "," + std::to_string(c) + " \"" +
-                              text.toStdString() + "\" cut");
-        }
+        // The width the grid itself asks for to show what the column holds (its item
+        // delegate with the style's cell margins, and the grid line).
+        const int need = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c);
+        if (view->columnWidth(c) < need)
+            out.push_back(std::string(g.grid) + " column " + std::to_string(c) + " is " +
+                          std::to_string(view->columnWidth(c)) + " px, needs " + std::to_string(need));
     }
     for (int r = 0; r < g.rows; ++r) {
         const int bottom = view->rowViewportPosition(r) + view->rowHeight(r);
@@ -307,25 +305,45 @@ TEST_P(FirstOpen, ShowsEveryControlWholeOverTheMainWindow) {
     p.forms.unload_all();
 }
 
-// The window opened again in the same run, after a restart with the position file the first
-// run left, and after a restart with a stored size too small: it keeps what it needs every
-// time, and the size it stored is the size it had.
+// Closes the window as its user does (the main window stores its position as the program's
+// end does) and checks that the size it stored is the size it had; a window that stores no
+// position is left out. The position file is written anew from what it stores.
+void close_storing(AppState& st, const std::string& section, QWidget* w, bool main) {
+    const FormRect had = GetFormNormalRect(placement_of(*w));
+    fs::remove(st.strPath / kPositionFile);
+    if (main)
+        ini::SavePos_Wavecart(st, *w);
+    else
+        close_window(w);
+    const RestoredPosition stored = LoadPos(st, section);
+    if (!stored.Width) return;
+    EXPECT_EQ(*stored.Width, std::lround(had.Width)) << "stored width";
+    EXPECT_EQ(*stored.Height, std::lround(had.Height)) << "stored height";
+}
+
+std::string size_text(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+
+// The window opened again in the same run and made larger by its user, then after restarts
+// with the position file the first run left and with stored sizes too small for the
+// controls (one far too small, written with other captions or another font, the least size
+// the window can be given, which an earlier version stored, and sizes just under that and
+// just under its design size): it keeps
+// what it needs every time; a size too small opens as at a first opening on a fresh folder,
+// a larger one the user gave it wins; and the size it stores is the size it had.
 TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
     const WindowCase& c = GetParam();
     Program p;
     QWidget* w = start_and_open(p, c);
     ASSERT_NE(w, nullptr);
     Wavecart* main = p.forms.find<Wavecart>();
+    const bool is_main = w == main;
     const std::string section = w->objectName().toStdString();
-    const FormRect had = GetFormNormalRect(placement_of(*w));
-    if (w != main) {
-        close_window(w);
+    const QSize first = w->size();
+    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    QSize larger = first;
+    if (!is_main) {
         // A window that stores its position stored the size it had.
-        const RestoredPosition stored = LoadPos(p.st, section);
-        if (stored.Width) {
-            EXPECT_EQ(*stored.Width, std::lround(had.Width));
-            EXPECT_EQ(*stored.Height, std::lround(had.Height));
-        }
+        close_storing(p.st, section, w, false);
         SCOPED_TRACE("opened again in the same run");
         // The main window again, where closing the window's opener took it away.
         Wavecart* again = p.forms.get<Wavecart>();
@@ -334,32 +352,54 @@ TEST_P(FirstOpen, OpensWholeAgainAndAfterARestart) {
         ASSERT_TRUE(w && w->isVisible());
         QApplication::processEvents();
         expect_whole(*w, c);
-        close_window(w);
+        EXPECT_EQ(size_text(w->size()), size_text(first));
+        // Its user makes it larger, as far as it may grow.
+        w->resize(first + QSize(40, 30));
+        QApplication::processEvents();
+        larger = w->size();
+        close_storing(p.st, section, w, false);
+        // A window that stores no position opens at its first size after a restart.
+        if (!LoadPos(p.st, section).Width) larger = first;
     } else {
-        ini::SavePos_Wavecart(p.st, *main);
+        main->resize(first + QSize(40, 30));
+        QApplication::processEvents();
+        larger = main->size();
+        close_storing(p.st, section, main, true);
     }
     p.forms.unload_all();
 
-    // The position file the first run left; then one written with other captions or another
-    // font, whose size is far smaller than the controls need now.
-    WindowPlacement tiny;
-    tiny.left = 100;
-    tiny.top = 80;
-    tiny.width = 120;
-    tiny.height = 90;
-    for (const bool small : {false, true}) {
-        SCOPED_TRACE(small ? "opened after a restart with a small stored size" : "opened after a restart");
+    const struct {
+        const char* what;
+        QSize stored;  // empty: the position file the first run left
+        QSize expected;
+    } restarts[] = {
+        {"opened after a restart", {}, larger},
+        {"opened after a restart with a small stored size", {120, 90}, first},
+        {"opened after a restart with the least size, which an earlier version stored", least, first},
+        {"opened after a restart with a size just under the least",
+         (least - QSize(1, 1)).expandedTo(QSize(1, 1)), first},
+        {"opened after a restart with a size just under the design size", first - QSize(1, 1), first},
+    };
+    for (const auto& r : restarts) {
+        SCOPED_TRACE(r.what);
         Program again;
-        if (small) {
+        if (r.stored.isValid()) {
             again.st.strPath = again.P;
-            SavePos(again.st, section, tiny);
+            WindowPlacement small;
+            small.left = 100;
+            small.top = 80;
+            small.width = r.stored.width();
+            small.height = r.stored.height();
+            SavePos(again.st, section, small);
             ASSERT_NE(read_file(again.P / kPositionFile).find("[Position_" + section + "]"), std::string::npos);
-        } else {
+        } else if (fs::exists(p.P / kPositionFile)) {
             fs::copy_file(p.P / kPositionFile, again.P / kPositionFile, fs::copy_options::overwrite_existing);
         }
         w = start_and_open(again, c);
         ASSERT_NE(w, nullptr);
         expect_whole(*w, c);
+        EXPECT_EQ(size_text(w->size()), size_text(r.expected));
+        close_storing(again.st, section, w, is_main);
         again.forms.unload_all();
     }
 }

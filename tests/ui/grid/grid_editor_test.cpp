@@ -60,6 +60,22 @@ protected:
         return g;
     }
     std::string text(const QString& s) { return s.toStdString(); }
+    // Types a text into a widget as its user does: single-byte characters key by key, the
+    // others through the input method.
+    static void type(QWidget* w, const QString& typed) {
+        for (qsizetype i = 0; i < typed.size();) {
+            if (typed[i].unicode() < 0x80) {
+                QTest::keyClick(w, typed[i++].toLatin1());
+                continue;
+            }
+            qsizetype end = i;
+            while (end < typed.size() && typed[end].unicode() >= 0x80) ++end;
+            QInputMethodEvent commit;
+            commit.setCommitString(typed.mid(i, end - i));
+            QCoreApplication::sendEvent(w, &commit);
+            i = end;
+        }
+    }
     std::string cell(GridEditor* g, int row, int col) {
         return text(g->model->data(g->model->index(row - 1, col), Qt::DisplayRole).toString());
     }
@@ -204,50 +220,84 @@ TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
     EXPECT_EQ(g->shown_widths(), first);
 }
 
-// The default widths show the widest value each column's format allows, whatever its
-// digits (the font's digits need not be equally wide) and modes, and every title.
-TEST_F(GridEditorTest, DefaultWidthsShowTheWidestValuesWholeAndStoredWidthsWin) {
+// Columns of the grid narrower than the grid itself asks for to show what they hold (its
+// item delegate with the style's cell margins and the grid line), or than the header asks
+// for its title.
+std::vector<std::string> narrow_columns(const GridEditor& g) {
+    std::vector<std::string> out;
+    const QAbstractItemView* view = g.Grid;
+    for (int c = 0; c < kGridColumns; ++c) {
+        const int need = std::max(view->sizeHintForColumn(c), g.Grid->horizontalHeader()->sectionSizeHint(c));
+        if (g.Grid->columnWidth(c) < need)
+            out.push_back("column " + std::to_string(c) + " is " + std::to_string(g.Grid->columnWidth(c)) +
+                          " px, needs " + std::to_string(need));
+    }
+    return out;
+}
+
+// The widest values each column's format allows, whatever its digits (the font's digits
+// need not be equally wide) and modes: every digit in every place, every mode.
+std::string widest_values_file() {
     static const char* const kModes[] = {"CW", "SSB", "FM", "AM", "RTTY", "SSTV", "PSK31", "PSK63", "Other", "CW"};
     std::string file;
     for (int d = 0; d <= 9; ++d) {
         const std::string n(1, static_cast<char>('0' + d));
         const std::string two = n + n;
-        file += "\"JA1ABC/1\",\"" + two + "/" + two + "/" + two + "\",\"" + two + ":" + two + (d % 2 ? "U" : "J") +
-                "\",\"" + two + n + "\",\"" + two + n + "\",\"" + two + two + "\",\"" + kModes[d] + "\",\"" + two + two +
-                two + "\",\"PM" + two + "\",\"" + (d % 2 ? "J" : "N") + "\",\"\",\"\",\"\",\"\",\"" + n + "\"\r\n";
+        for (const char* zone : {"U", "J"})
+            file += "\"JA1ABC/1\",\"" + two + "/" + two + "/" + two + "\",\"" + two + ":" + two + zone + "\",\"" + two +
+                    n + "\",\"" + two + n + "\",\"" + two + two + "\",\"" + kModes[d] + "\",\"" + two + two + two +
+                    "\",\"PM" + two + "\",\"" + (d % 2 ? "J" : "N") + "\",\"\",\"\",\"\",\"\",\"" + n + "\"\r\n";
     }
-    write_file(st.input.out_name_ham_n, file);
-    st.settings.get_ColWidth_Grid4.clear();
-    Grid4frm* g = open4();
-    ASSERT_EQ(g->model->rowCount(), 10);
-    QTableView* grid = g->Grid;
-    // The item's text stands between margins of the style's focus frame and one pixel.
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    const int heading = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
-    for (int c = 0; c < kGridColumns; ++c) {
-        for (int r = 0; r < g->model->rowCount(); ++r) {
-            const QModelIndex i = g->model->index(r, c);
-            const QString value = i.data().toString();
-            EXPECT_LE(grid->fontMetrics().horizontalAdvance(value), grid->visualRect(i).width() - 2 * margin)
-                << value.toStdString() << " cut in column " << c;
+    return file;
+}
+
+// The default widths show the widest value of each column's format whole as the grid
+// itself measures it ("09:10U" included), and every title, in both editors, at the first
+// opening and at a later one, with the default-widths box ticked and not; widths stored
+// from them come back whole; widths the user stored win.
+TEST_F(GridEditorTest, DefaultWidthsShowTheWidestValuesWholeAndStoredWidthsWin) {
+    write_file(st.input.out_name_ham_n, widest_values_file());
+    write_file(st.input.out_name_con_n, widest_values_file());
+    const struct {
+        const char* name;
+        void (*show)(Forms&);
+        GridEditor* (*find)(Forms&);
+        std::string Settings::*widths;
+        std::string Settings::*check;
+    } editors[] = {{"Grid4frm", show_Grid4frm, [](Forms& f) -> GridEditor* { return f.find<Grid4frm>(); },
+                    &Settings::get_ColWidth_Grid4, &Settings::Grid4_Check1},
+                   {"Grid5frm", show_Grid5frm, [](Forms& f) -> GridEditor* { return f.find<Grid5frm>(); },
+                    &Settings::get_ColWidth_Grid5, &Settings::Grid5_Check1}};
+    for (const auto& e : editors) {
+        for (const bool ticked : {false, true}) {
+            st.settings.*e.widths = "";
+            st.settings.*e.check = ticked ? "1" : "0";
+            for (const char* opening : {"first opening", "later opening"}) {
+                SCOPED_TRACE(std::string(e.name) + (ticked ? ", default widths ticked, " : ", ") + opening);
+                e.show(forms);
+                GridEditor* g = e.find(forms);
+                ASSERT_NE(g, nullptr);
+                ASSERT_EQ(g->model->rowCount(), 20);
+                EXPECT_EQ(g->Check1->isChecked(), ticked);
+                for (const std::string& f : narrow_columns(*g)) ADD_FAILURE() << f;
+                g->mnuMain->trigger();
+                Forms::destroy_unloaded();
+            }
         }
-        const QString title = g->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        EXPECT_LE(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(c) - 2 * heading)
-            << title.toStdString();
     }
+
     // "セル幅 保存" with the default widths stores the widths shown, and they come back.
+    st.settings.get_ColWidth_Grid4 = "";
+    st.settings.Grid4_Check1 = "0";
+    Grid4frm* g = open4();
     const std::array<int, kGridColumns> shown = g->shown_widths();
     g->cmdGet_ColWidth->click();
     EXPECT_EQ(st.settings.get_ColWidth_Grid4, join_grid_widths(shown));
     g->unload();
     Forms::destroy_unloaded();
     g = open4();
-    for (int c = 0; c < kGridColumns; ++c)
-        for (int r = 0; r < g->model->rowCount(); ++r) {
-            const QModelIndex i = g->model->index(r, c);
-            EXPECT_LE(g->Grid->fontMetrics().horizontalAdvance(i.data().toString()), g->Grid->visualRect(i).width() - 2 * margin)
-                << "stored widths: " << i.data().toString().toStdString() << " cut in column " << c;
-        }
+    EXPECT_EQ(g->shown_widths(), shown);
+    for (const std::string& f : narrow_columns(*g)) ADD_FAILURE() << "stored widths: " << f;
     g->unload();
     Forms::destroy_unloaded();
 
@@ -258,6 +308,20 @@ TEST_F(GridEditorTest, DefaultWidthsShowTheWidestValuesWholeAndStoredWidthsWin) 
     const int dpi = g->logicalDpiX() > 0 ? g->logicalDpiX() : 96;
     EXPECT_EQ(g->Grid->columnWidth(2), 600 * dpi / 1440);
     EXPECT_EQ(g->Grid->columnWidth(3), 500 * dpi / 1440);
+}
+
+// The record number shows whole in a file of more than 9,999 records.
+TEST_F(GridEditorTest, TheLastRecordNumberShowsWhole) {
+    std::string file;
+    for (int i = 0; i < 10000; ++i)
+        file += "\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"\",\"\",\"\",\"0\"\r\n";
+    write_file(st.input.out_name_ham_n, file);
+    Grid4frm* g = open4();
+    ASSERT_EQ(g->model->rowCount(), 10000);
+    g->Grid->scrollToBottom();
+    QApplication::processEvents();
+    const QAbstractItemView* view = g->Grid;
+    EXPECT_GE(g->Grid->columnWidth(0), view->sizeHintForColumn(0));
 }
 
 TEST_F(GridEditorTest, OpeningKeepsTheSettingsInMemory) {
@@ -286,10 +350,11 @@ TEST_F(GridEditorTest, KeyboardEditing) {
     Grid4frm* g = open4_active();
     ASSERT_TRUE(g->Grid->hasFocus());
 
-    // A printable key replaces the text; Enter puts it in and moves one cell right.
+    // A printable key replaces the text (a typed lower-case letter goes in as upper case);
+    // Enter puts it in and moves one cell right.
     QTest::keyClick(g->Grid, Qt::Key_A);
     ASSERT_TRUE(g->editing());
-    EXPECT_EQ(text(g->Text1->text()), "a");
+    EXPECT_EQ(text(g->Text1->text()), "A");
     EXPECT_EQ(g->Text1->cursorPosition(), 1);
     QTest::keyClick(g->Text1, Qt::Key_Return);
     EXPECT_FALSE(g->editing());
@@ -421,7 +486,8 @@ TEST_F(GridEditorTest, SaveWritesWholeRecordsAndClearsItsStatusOnAClick) {
     QTest::keyClick(g->Text1, Qt::Key_Return);
     g->set_current(2, 13);
     QTest::keyClick(g->Grid, Qt::Key_F2);
-    g->Text1->setText(QString::fromUtf8("via \"K1XX\""));
+    g->Text1->clear();
+    type(g->Text1, "via \"K1XX\"");
     QTest::keyClick(g->Text1, Qt::Key_Return);
     g->set_current(3, 12);
     QTest::keyClick(g->Grid, Qt::Key_F2);
@@ -530,8 +596,8 @@ TEST_F(GridEditorTest, ClosingForANewInputAsksAboutUnsavedEdits) {
 
 // The editing help says lower case is made upper case: typed single-byte lower case goes
 // into the cell and the file in upper case, in every column, while double-byte characters
-// whose second byte is a lower-case letter's code (田 93 63, 市 8E 73, ッ 83 62) and
-// half-width kana stay as they are.
+// whose second byte is a lower-case letter's code (田 93 63, 市 8E 73, ッ 83 62), full-width
+// letters and half-width kana stay as they are.
 TEST_F(GridEditorTest, TypedLowerCaseGoesInAsUpperCase) {
     Grid4frm* g = open4_active();
     const struct {
@@ -544,18 +610,79 @@ TEST_F(GridEditorTest, TypedLowerCaseGoesInAsUpperCase) {
         {1, 9, "pm95qr", "PM95QR"},
         {1, 11, "山田 taro", "山田 TARO"},
         {2, 12, "市川市 ッ ｶﾜ via k1xx", "市川市 ッ ｶﾜ VIA K1XX"},
-        {3, 13, "%allja1% ｴﾝｼﾞｮｲ", "%ALLJA1% ｴﾝｼﾞｮｲ"},
+        {3, 13, "%allja1% ｴﾝｼﾞｮｲ ａｂ", "%ALLJA1% ｴﾝｼﾞｮｲ ａｂ"},
     };
     for (const auto& c : cases) {
         g->set_current(c.row, c.column);
         QTest::keyClick(g->Grid, Qt::Key_F2);
-        g->Text1->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(g->Text1, Qt::Key_A, Qt::ControlModifier);  // the cell's text selected
+        type(g->Text1, QString::fromUtf8(c.typed));
         QTest::keyClick(g->Text1, Qt::Key_Return);
         EXPECT_EQ(cell(g, c.row, c.column), c.stored) << c.typed;
     }
     g->cmdSave->click();
     const std::string saved = read_file(st.input.out_name_ham_n);
     for (const auto& c : cases) EXPECT_NE(saved.find("\"" + sj(c.stored) + "\""), std::string::npos) << c.stored;
+}
+
+// Upper-casing touches only what the user types: a cell opened and closed again, by any of
+// the keys that put an edit in, keeps its text and its bytes (∵ read as 87 9A, which turns
+// into 81 E6 when written from its character) and leaves the editor unchanged; text typed
+// into the middle of a cell goes in upper-cased, the text around it stays.
+TEST_F(GridEditorTest, EditingKeepsWhatWasThere) {
+    const std::string record = "\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\","
+                               "\"Tanaka\",\"Sapporo\",\"via k1xx\",\"" + std::string("\x87\x9A") + "ok\",\"0\"\r\n";
+    write_file(st.input.out_name_ham_n, record);
+    Grid4frm* g = open4_active();
+    const struct {
+        int column;
+        Qt::Key open, close;
+    } untouched[] = {
+        {11, Qt::Key_Return, Qt::Key_Return}, {12, Qt::Key_F2, Qt::Key_Tab},
+        {13, Qt::Key_Return, Qt::Key_Down},   {14, Qt::Key_Return, Qt::Key_Return},
+    };
+    for (const auto& c : untouched) {
+        SCOPED_TRACE(c.column);
+        g->set_current(1, c.column);
+        QTest::keyClick(g->Grid, c.open);
+        ASSERT_TRUE(g->editing());
+        QTest::keyClick(g->Text1, c.close);
+        EXPECT_FALSE(g->editing());
+        EXPECT_FALSE(g->has_unsaved_edits());
+    }
+    EXPECT_EQ(cell(g, 1, 11), "Tanaka");
+    EXPECT_EQ(cell(g, 1, 13), "via k1xx");
+    EXPECT_EQ(g->model->records()[0].Rmks2, "\x87\x9Aok");
+
+    // Typed into the middle: the letters typed go in upper-cased, the others stay.
+    g->set_current(1, 11);
+    QTest::keyClick(g->Grid, Qt::Key_F2);
+    QTest::keyClick(g->Text1, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(g->Text1, Qt::Key_Right);
+    type(g->Text1, "xy");
+    EXPECT_EQ(text(g->Text1->text()), "TanXYaka");
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 1, 11), "TanXYaka");
+    EXPECT_TRUE(g->has_unsaved_edits());
+    // The same through the input method, and in a cell typed anew.
+    g->set_current(1, 13);
+    QTest::keyClick(g->Grid, Qt::Key_F2);
+    QTest::keyClick(g->Text1, Qt::Key_Home);
+    QInputMethodEvent commit;
+    commit.setCommitString("qsl ");
+    QCoreApplication::sendEvent(g->Text1, &commit);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 1, 13), "QSL via k1xx");
+    g->set_current(1, 12);
+    QTest::keyClick(g->Grid, Qt::Key_A);  // opens the edit box on what it types
+    type(g->Text1, "b");
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(g, 1, 12), "AB");
+
+    g->cmdSave->click();
+    EXPECT_EQ(read_file(st.input.out_name_ham_n),
+              "\"JA1ABC\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\","
+              "\"TanXYaka\",\"AB\",\"QSL via k1xx\",\"\x87\x9Aok\",\"0\"\r\n");
 }
 
 TEST_F(GridEditorTest, HelpMessage) {

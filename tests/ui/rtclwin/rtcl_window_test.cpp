@@ -306,6 +306,42 @@ TEST_F(RtclWindow, ClosingAViewerShowsTheConverterAndSavesItsPosition) {
     EXPECT_NE(read_file(dir / "Wavecart_posi.ini").find("[Position_frmDisp4]\r\nWindowState=0\r\n"), std::string::npos);
 }
 
+// The display entries follow the log accepted last: each is enabled exactly when that log's
+// file is there, and shows it; a viewer of the log before closes.
+TEST_F(RtclWindow, TheDisplayEntriesShowTheFilesOfTheLogAcceptedLast) {
+    frmRTCL_v4* c = open_converter();
+    const fs::path first = v4_log("FIRST.log");
+    choose(c->mnuVer_430mae, first);
+    c->cmdMake_txt->click();
+    c->cmdMake_all->click();
+    c->mnuOutFile_txt->trigger();
+    ASSERT_NE(forms.find<frmDisp3>(), nullptr);
+
+    // Another log, beside which only a TXT file of an earlier session lies.
+    const fs::path second = v430_log("SECOND.log");
+    write_file(logs / "SECOND_log2z.txt", "earlier\r\n");
+    choose(c->mnuVer_430ato, second);
+    Forms::destroy_unloaded();
+    EXPECT_EQ(forms.find<frmDisp3>(), nullptr);
+    EXPECT_TRUE(c->mnuOutFile_txt->isEnabled());
+    EXPECT_FALSE(c->mnuOutFile_all->isEnabled());
+    c->mnuOutFile_txt->trigger();
+    auto* v = forms.find<frmDisp3>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), u(" 出力 TXT：\u3000") + qs(path_text(logs / "SECOND_log2z.txt")));
+    EXPECT_EQ(rows_of(v->List1), QStringList{"earlier"});
+
+    // The first log again: both its files are there.
+    choose(c->mnuVer_430mae, first);
+    EXPECT_TRUE(c->mnuOutFile_txt->isEnabled());
+    EXPECT_TRUE(c->mnuOutFile_all->isEnabled());
+    c->mnuOutFile_all->trigger();
+    auto* a = forms.find<frmDisp4>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->windowTitle(), u(" 出力 ALL：\u3000") + qs(path_text(logs / "FIRST_log2z.all")));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // ---- refusals ----
 
 struct RefusalCase {

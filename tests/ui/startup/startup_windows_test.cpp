@@ -67,7 +67,7 @@ TEST(StartupWindows, ACompleteConfigurationShowsTheMainWindow) {
 TEST(StartupWindows, TheSettingsWindowComesBackWhereItWasLeft) {
     TempDir tmp;
     write_file(tmp / "Wavecart_posi.ini",
-               "[Config]\r\nversion=5.44\r\n[Position_frmConfig]\r\nWindowState=0\r\nLeft=1500\r\nTop=750\r\nWidth=6000\r\nHeight=4500\r\n");
+               "[Config]\r\nversion=5.44\r\n[Position_frmConfig]\r\nWindowState=0\r\nLeft=1500\r\nTop=750\r\nWidth=11250\r\nHeight=4500\r\n");
     write_file(tmp / "Wavecart_cfg.ini", "[Wavecart_cfg.ini]\r\nversion=5.44\r\n");
     write_file(tmp / "Wavecart_new.ini", "[Wavecart_new.ini]\r\nversion=5.44\r\nrestart=restart\r\n");
     write_file(tmp / "Wavecart_fdt.ini", "[Wavecart_fdt.ini]\r\nversion=5.44\r\n");
@@ -79,9 +79,8 @@ TEST(StartupWindows, TheSettingsWindowComesBackWhereItWasLeft) {
     frmConfig* config = forms.find<frmConfig>();
     ASSERT_NE(config, nullptr);
     const double dpi = config->logicalDpiX();
-    // The stored width, unless the controls need more than it gives them.
-    EXPECT_EQ(config->geometry().width(),
-              std::max(static_cast<int>(std::lround(6000 * dpi / 1440)), config->needed_size().width()));
+    // The stored width, which the user made larger than the window's design width.
+    EXPECT_EQ(config->geometry().width(), static_cast<int>(std::lround(11250 * dpi / 1440)));
     EXPECT_EQ(config->geometry().left(), static_cast<int>(std::lround(1500 * dpi / 1440)));
 }
 

@@ -245,13 +245,29 @@ TEST_F(WebMngWindow, ConvertLooksUpEachEligibleContactOnce) {
               header + test::read_file(test::fixture("web_mng/convert_mng_rslt.txt")));
 }
 
-// With no search page address a look-up fetches nothing, so the Convert makes no pause
-// before it: the clock of the pause is never read, and each eligible contact is told as a
-// failed look-up.
+// Counts the paint events of every widget, and each change of a line edit it watches.
+class ScreenWork : public QObject {
+public:
+    void watch(QLineEdit* e) {
+        connect(e, &QLineEdit::textChanged, this, [this] { ++text_changes; });
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(o, e);
+    }
+    int paints = 0;
+    int text_changes = 0;
+};
+
+// With no search page address no look-up can be made, so the Convert skips the step: no
+// request and no pause; each eligible contact is counted as not looked up, with its block in
+// the result file as a failed look-up; the MNG tab says so once, and no contact costs a
+// yield, a repaint or a call box change more than a Convert without the option.
 TEST_F(WebMngWindow, ConvertWithoutAnAddressMakesNoPause) {
     st.settings.qsl_route_url.clear();
     ini::ini_write_cfg(st);
     Wavecart& w = window();
+    w.show();
     int clock_reads = 0;
     auto t = std::chrono::steady_clock::time_point{};
     w.web_clock = [&] {
@@ -260,12 +276,56 @@ TEST_F(WebMngWindow, ConvertWithoutAnAddressMakesNoPause) {
     };
     ui.choose_files({path_text(folder.log("cq6.all"))});
     w.mnuOpen->trigger();
-    set_value(w.Check18, 1);
-    w.cmdStart->click();
-    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    QCoreApplication::processEvents();
+
+    ScreenWork work;
+    work.watch(w.Text1);
+    work.watch(w.Text2);
+    qApp->installEventFilter(&work);
+    struct Run {
+        long yields;
+        int paints, text_changes;
+    };
+    auto convert = [&](int check18) {
+        set_value(w.Check18, check18);
+        QCoreApplication::processEvents();
+        const long yields = ui.yields;
+        work.paints = work.text_changes = 0;
+        w.cmdStart->click();
+        for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+        ui.boxes.clear();
+        const Run r{ui.yields - yields, work.paints, work.text_changes};
+        QCoreApplication::processEvents();
+        return r;
+    };
+    const Run off = convert(0);
+    EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+    const Run on = convert(1);
+    qApp->removeEventFilter(&work);
+
     EXPECT_EQ(clock_reads, 0);
     EXPECT_TRUE(server.requests().empty());
+    // JA2WKB, worked before, is marked "N" and not counted; the other five are.
     EXPECT_EQ(w.lblShori->text(), u("　処理終了　(Web MNG 取得失敗 5 件)"));
+    expect_colour(w.lblShori, 12);
+    EXPECT_EQ(w.Label45->text(), u("取 得 失 敗 : 検索先のアドレスが設定されていません"));
+    EXPECT_TRUE(w.Label33->text().isEmpty());
+    EXPECT_TRUE(w.Text2->text().isEmpty());
+    EXPECT_EQ(on.yields, off.yields);
+    EXPECT_EQ(on.paints, off.paints);
+    EXPECT_EQ(on.text_changes, 0);
+
+    // The result file: its header, then one block per counted contact in log order.
+    auto block = [](const char* call, const char* file_text) {
+        return std::string("Searching for : ") + call +
+               "\r\nMNG           : (取得失敗: 検索先のアドレスが設定されていません)\r\n"
+               "Date          : \r\nSource        : \r\nMng ﾃ ｷ ｽ ﾄ   : " +
+               file_text + "\r\nWEB検索のみを使用する\r\nSet MNG       : \r\n\r\n";
+    };
+    const std::string expected = path_text(st.input.in_name) + "\r\n2024/03/10 08:30:15\r\n\r\n" +
+                                 block("JA1ABC", "") + block("DL1ABC", "DL5MGR") + block("JA3POR/1", "") +
+                                 block("JA4MM/MM", "") + block("JA1ABC", "");
+    EXPECT_EQ(test::read_file(st.input.Get_Mng_result_name), utf8_to_cp932(expected));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The remarks phrase editor on hand-written phrase files: picking, insert, delete, copy and
-// cancel; OK writes both files (side 1 trimmed) and hands the picks to the main window;
-// Back changes nothing; an empty or damaged file opens as an empty list.
+// cancel, from an opening with nothing picked; OK writes both files (side 1 trimmed) and
+// hands this opening's picks to the main window; Back changes nothing; an empty or damaged
+// file opens as an empty list.
 #include "tests/ui/options/options_fixture.h"
 #include "ui/controls.h"
 #include "ui/dialogs/frm_rmks_sel.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace wavecart {
 namespace {
@@ -27,6 +30,19 @@ protected:
         main = load();
         main->mnuEdit_Rmks->trigger();
         return forms.find<frmRmks_sel>();
+    }
+    // Opens the editor as the user meets it: shown, active, its first control focused.
+    frmRmks_sel* open_active() {
+        frmRmks_sel* e = open();
+        if (!e) return nullptr;
+        e->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(e));
+        QApplication::processEvents();
+        return e;
+    }
+    // A mouse click on phrase `row` of a list.
+    static void click(QListWidget* l, int row) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
     }
     static QStringList items(QListWidget* l) {
         QStringList out;
@@ -105,6 +121,50 @@ TEST_F(PhraseEditor, BackAndOkWithoutAPickLeaveTheCommentBoxes) {
     e->cmdOK->click();
     EXPECT_EQ(main->txtRmks1->text(), "ONE");
     EXPECT_EQ(main->txtRmks2->text(), "mine 2");
+}
+
+// The editor opens with nothing picked: no phrase of either list is current or selected
+// and both boxes are empty, also once the window is active and a list has the focus. OK
+// then hands over only what was picked in this opening: a comment whose side was not
+// picked keeps its text, also when an earlier opening picked a phrase for it.
+TEST_F(PhraseEditor, ItOpensWithNothingPickedAndOkHandsOverOnlyThisOpeningsPicks) {
+    write_phrases(std::string(kHead1) + "FIRST 1\r\nSECOND 1\r\n", std::string(kHead2) + "FIRST 2\r\nVIA BURO\r\n");
+    main = load();
+    main->show();
+    struct Step {
+        const char* what;
+        int side;        // the side whose phrase is clicked
+        int row;         // the phrase clicked
+        const char* typed;  // the main window's comment 1 before the opening (nullptr: as it is)
+        const char* rmks1;  // the comments after OK
+        const char* rmks2;
+    };
+    const Step steps[] = {
+        {"a Remarks 2 phrase only, comment 1 empty", 2, 1, "", "", "VIA BURO"},
+        {"a Remarks 2 phrase only, comment 1 typed", 2, 0, "mine 1", "mine 1", "FIRST 2"},
+        {"a Remarks 1 phrase", 1, 1, nullptr, "SECOND 1", "FIRST 2"},
+        {"the comment typed after an opening that picked for it", 2, 1, "mine again", "mine again", "VIA BURO"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.typed) set_text(main->txtRmks1, u(s.typed));
+        frmRmks_sel* e = open_active();
+        ASSERT_NE(e, nullptr);
+        for (QListWidget* l : {e->List1, e->List2}) {
+            EXPECT_EQ(l->currentRow(), -1) << l->objectName().toStdString();
+            EXPECT_TRUE(l->selectedItems().isEmpty()) << l->objectName().toStdString();
+        }
+        EXPECT_TRUE(e->txtRmks1->text().isEmpty());
+        EXPECT_TRUE(e->txtRmks2->text().isEmpty());
+        QListWidget* l = s.side == 1 ? e->List1 : e->List2;
+        click(l, s.row);
+        EXPECT_EQ((s.side == 1 ? e->txtRmks1 : e->txtRmks2)->text(), l->item(s.row)->text());
+        e->cmdOK->click();
+        EXPECT_FALSE(forms.is_loaded<frmRmks_sel>());
+        EXPECT_EQ(main->txtRmks1->text().toStdString(), s.rmks1);
+        EXPECT_EQ(main->txtRmks2->text().toStdString(), s.rmks2);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(PhraseEditor, EmptyAndDamagedFilesOpenAsEmptyLists) {
