@@ -18,12 +18,6 @@ using namespace wavecart::test;
 
 namespace {
 
-std::set<std::string> names_in(const std::filesystem::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
-
 TEST(AtomicFile, EveryRefusedStepKeepsTheOldFileAndTellsWhyInJapanese) {
     const struct {
         int error_number;

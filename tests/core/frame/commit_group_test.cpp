@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
-
 mode_t mode_of(const fs::path& p) {
     struct stat sb {};
     ::stat(p.c_str(), &sb);

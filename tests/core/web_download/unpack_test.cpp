@@ -16,6 +16,7 @@
 #include <set>
 
 using namespace wavecart;
+using wavecart::test::names_in;
 using wavecart::test::read_file;
 using wavecart::test::ScriptedUi;
 using wavecart::test::TempDir;
@@ -36,12 +37,6 @@ std::string new_cty() {
              ";\r\n";
     }
     return t;
-}
-
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
 }
 
 // A program folder holding an old cty.dat and the archive "cty-3423.zip".
