@@ -64,20 +64,19 @@ std::string unknown_reason(int error_number) {
 
 }  // namespace
 
-WriteError::WriteError(const std::filesystem::path& file, int error_number)
-    : InputError(path_text(file), 0, write_failure_reason(error_number)),
+WriteError::WriteError(const std::filesystem::path& file, int error_number, FileAction action)
+    : InputError(path_text(file), 0, failure_reason(error_number, action)),
       error_number_(error_number),
       line_(path_text(file) + " に書き込めません（" + reason() + "）") {}
 
-std::string write_failure_reason(int error_number) {
-    const SystemErrorReason* r = find_reason(error_number);
-    return r ? r->write : unknown_reason(error_number);
-}
+std::string write_failure_reason(int error_number) { return failure_reason(error_number, FileAction::Write); }
 
-std::string file_failure_reason(int error_number) {
+std::string file_failure_reason(int error_number) { return failure_reason(error_number, FileAction::Other); }
+
+std::string failure_reason(int error_number, FileAction action) {
     const SystemErrorReason* r = find_reason(error_number);
     if (!r) return unknown_reason(error_number);
-    return r->other ? r->other : r->write;
+    return action == FileAction::Other && r->other ? r->other : r->write;
 }
 
 std::string error_text(int number) {

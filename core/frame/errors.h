@@ -35,12 +35,23 @@ private:
     std::string reason_;
 };
 
+// What was being done when a file operation failed: the same error number can mean
+// different things to the user (ENOENT is a missing folder while a file is made, but the
+// file itself gone while it is kept aside or renamed into place).
+enum class FileAction {
+    Write,    // making and writing a file under its temporary name
+    Replace,  // renaming the finished file over its real name
+    Keep,     // keeping the earlier file of a target aside before it is replaced
+    PutBack,  // putting a kept earlier file back over its target
+    Other,    // reading, removing, making a folder, starting an outside program
+};
+
 // A file the program could not write: the file (UTF-8) and the system's error number of the
 // step that failed (creating, writing, flushing or renaming). The reason is in Japanese;
 // what() is one line naming the file.
 class WriteError : public InputError {
 public:
-    WriteError(const std::filesystem::path& file, int error_number);
+    WriteError(const std::filesystem::path& file, int error_number, FileAction action = FileAction::Write);
     int error_number() const { return error_number_; }
     const char* what() const noexcept override { return line_.c_str(); }
 
@@ -58,6 +69,8 @@ std::string write_failure_reason(int error_number);
 // outside program started), from the same table: the same words, except where such an
 // operation means something else ("ファイルが見つかりません" for a missing file).
 std::string file_failure_reason(int error_number);
+// The reason for the error number as met while doing `action`.
+std::string failure_reason(int error_number, FileAction action);
 
 // Error numbers of the faults the program reports.
 enum ErrorNumber : int {
