@@ -174,8 +174,9 @@ int cells_width(const QTableView* grid, const QStringList& texts) {
     QStandardItemModel samples(static_cast<int>(texts.size()), 1);
     for (int r = 0; r < texts.size(); ++r) samples.setItem(r, 0, new QStandardItem(texts[r]));
     // A hidden view of the grid's kind inside the grid, so that it takes the grid's style and
-    // style sheets, with the grid's font, delegate and grid line; a hidden view measures every
-    // row it holds.
+    // style sheets, with the grid's font, delegate and grid line. A hidden view measures the
+    // rows it holds up to the horizontal header's resize precision (1,000 rows unless told
+    // otherwise); -1 lifts that limit, so that a wide value after the first thousand counts.
     QTableView probe(const_cast<QTableView*>(grid));
     probe.hide();
     if (grid->testAttribute(Qt::WA_SetStyle)) probe.setStyle(grid->style());
@@ -185,7 +186,7 @@ int cells_width(const QTableView* grid, const QStringList& texts) {
     probe.setTextElideMode(grid->textElideMode());
     probe.setIconSize(grid->iconSize());
     probe.setItemDelegate(grid->itemDelegate());
-    probe.verticalHeader()->setResizeContentsPrecision(-1);
+    probe.horizontalHeader()->setResizeContentsPrecision(-1);
     probe.setModel(&samples);
     const QAbstractItemView& view = probe;
     return std::max(0, view.sizeHintForColumn(0));

@@ -1,6 +1,7 @@
 // The grid editors of the two logbook import files: loading, the No-QSL summary, column
 // widths, keyboard editing, saving, and files that must never be written back.
 #include "ui/dialogs/grid_editor.h"
+#include "ui/controls.h"
 #include "tests/support/refused_writes.h"
 #include "tests/ui/options/options_fixture.h"
 
@@ -322,6 +323,26 @@ TEST_F(GridEditorTest, TheLastRecordNumberShowsWhole) {
     QApplication::processEvents();
     const QAbstractItemView* view = g->Grid;
     EXPECT_GE(g->Grid->columnWidth(0), view->sizeHintForColumn(0));
+}
+
+// A column's width is measured over every value given, however many: a wide value counts
+// wherever it stands among more than a thousand narrow ones.
+TEST_F(GridEditorTest, CellsWidthMeasuresEveryValue) {
+    Grid4frm* g = open4();
+    const QString narrow = "1";
+    const QString wide = "WWWWWWWWWWWW";
+    const int wide_px = cell_width(g->Grid, wide);
+    ASSERT_GT(wide_px, cell_width(g->Grid, narrow));
+    const struct {
+        int count;
+        int wide_at;
+    } cases[] = {{1500, 0}, {1500, 999}, {1500, 1000}, {1500, 1499}, {5000, 4321}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("the wide value at " + std::to_string(c.wide_at) + " of " + std::to_string(c.count));
+        QStringList texts;
+        for (int i = 0; i < c.count; ++i) texts << (i == c.wide_at ? wide : narrow);
+        EXPECT_EQ(cells_width(g->Grid, texts), wide_px);
+    }
 }
 
 TEST_F(GridEditorTest, OpeningKeepsTheSettingsInMemory) {
