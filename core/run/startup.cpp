@@ -72,7 +72,9 @@ bool exists_in_program_folder(const AppState& st, const char* name) { return gfF
 
 // Takes the program folder's lock (the folder made when missing). When another program runs
 // on the folder, a box says so and the program ends; when the folder cannot be written, the
-// box names it and the program ends. Nothing in the folder is touched before.
+// box names it and the program ends. Nothing in the folder is touched before. A folder whose
+// file system gives no lock does not stop the program: it runs without one, and the trace
+// log says so once it is open (the reason stays with st.program_lock).
 void take_program_lock(AppState& st) {
     try {
         make_folder_if_missing(st.strPath);
@@ -81,6 +83,7 @@ void take_program_lock(AppState& st) {
     }
     switch (st.program_lock.take(st.strPath)) {
         case ProgramLock::Outcome::Free: return;
+        case ProgramLock::Outcome::Unlocked: return;
         case ProgramLock::Outcome::Running: stop_second_start(st);
         case ProgramLock::Outcome::CannotOpen: stop_start(st, st.strPath);
     }
@@ -274,6 +277,9 @@ void Main(AppState& st, const fs::path& program_folder) {
     // The trace log, with copies of the settings files as they were at start.
     if (!st.trace.open(st.trace_log_path)) stop_start(st, st.error_log_path);
     st.trace.line("strPath : " + dir_text(st.strPath));
+    if (const int err = st.program_lock.error_number())
+        st.trace.line(std::string(kProgramLockFile) + " をロックできないため、ロックなしで動きます（" +
+                      file_failure_reason(err) + "）");
     if (exists_in_program_folder(st, ini::kCfgFile)) {
         st.trace.line("=========  Wavecart_cfg.ini  ==== 起動時 =======");
         write_Wavecart_cfg_ini(st);

@@ -1,5 +1,6 @@
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
+#include "core/frame/errors.h"
 #include "core/frame/fatal.h"
 #include "core/platform/child_process.h"
 #include "core/run/program_lock.h"
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -347,6 +350,84 @@ TEST(ProgramLock, ProgramsItStartsDoNotHoldTheLock) {
     const ChildResult child = run_child("/bin/ls", {"/bin/ls", "-l", "/proc/self/fd"}, e.P, std::chrono::minutes(1));
     ASSERT_TRUE(child.succeeded()) << child.output;
     EXPECT_FALSE(open_files(child.output)) << child.output;
+}
+
+// Makes each try to lock a lock file fail as `fault` answers for its descriptor, while the
+// object lives.
+class LockFaults {
+public:
+    explicit LockFaults(LockFaultHook fault) { set_lock_fault_hook(std::move(fault)); }
+    ~LockFaults() { set_lock_fault_hook({}); }
+    LockFaults(const LockFaults&) = delete;
+    LockFaults& operator=(const LockFaults&) = delete;
+};
+
+// A folder whose file system gives no lock (none kept, none left, not on this descriptor)
+// does not stop the start: the program runs without the lock, and its trace log says so
+// and why, right after the folder it runs on.
+TEST(ProgramLock, WhereNoLockCanBeHadTheStartGoesOnAndTheTraceLogSaysWhy) {
+    // No locks kept by a network drive's server, none left on it, a descriptor of a kind it
+    // does not lock, a file system that has no locks.
+    for (const int error_number : {ENOLCK, EBADF, EOPNOTSUPP}) {
+        SCOPED_TRACE(error_number);
+        Env e;
+        LockFaults faults([&](int) { return error_number; });
+        Main(e.st, e.P);
+        EXPECT_TRUE(e.ui.boxes.empty());
+        EXPECT_EQ(e.shown, (std::vector<std::string>{"read_master", "frmConfig"}));
+        EXPECT_EQ(e.st.program_lock.error_number(), error_number);
+        const auto lines = e.log_lines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "strPath : " + e.P.string() + "/");
+        // The reason in the words every failing file operation is told with.
+        EXPECT_EQ(lines[1], "Wavecart.lock をロックできないため、ロックなしで動きます（" +
+                                file_failure_reason(error_number) + "）");
+        EXPECT_EQ(lines[2], "Public Sub Main()");
+    }
+}
+
+// The lock file is opened for writing where it may be: a file system that locks only a file
+// open for writing (NFS refuses an exclusive lock on one open for reading, EBADF) still keeps
+// a second start off the folder.
+TEST(ProgramLock, TheLockFileIsOpenedForWritingSoThatLocksOnlyForWritersHold) {
+    Env e;
+    LockFaults nfs([](int fd) { return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? EBADF : 0; });
+    Main(e.st, e.P);
+    EXPECT_EQ(e.st.program_lock.error_number(), 0);
+    for (const auto& line : e.log_lines()) EXPECT_EQ(line.find("Wavecart.lock"), std::string::npos) << line;
+    ProgramLock second;
+    EXPECT_EQ(second.take(e.P), ProgramLock::Outcome::Running);
+}
+
+// A lock file the user may not write (another user made it, read-only for the rest) is
+// opened for reading only and locked all the same. The check runs in a child process as an
+// ordinary user (nobody) when the tests run as root, for whom permission bits refuse nothing.
+TEST(ProgramLock, ALockFileTheUserMayNotWriteIsLockedForReadingOnly) {
+    Env e;
+    const fs::path lock_file = e.P / "Wavecart.lock";
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    write_file(lock_file, "");
+    fs::permissions(lock_file, read_only);
+    // The folders may be passed through by the other user, not written.
+    for (const fs::path& dir : {e.tmp.path(), e.P})
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    enum : int { kHeld = 0, kNoOtherUser = 1, kNotTaken = 2, kNotHeld = 3 };
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(kNoOtherUser);
+        ProgramLock mine, second;
+        if (mine.take(e.P) != ProgramLock::Outcome::Free) ::_exit(kNotTaken);
+        ::_exit(second.take(e.P) == ProgramLock::Outcome::Running ? kHeld : kNotHeld);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoOtherUser) GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_EQ(WEXITSTATUS(status), kHeld);
+    EXPECT_EQ(fs::status(lock_file).permissions() & fs::perms::all, read_only);
 }
 
 TEST(Startup, TheSettingsFilesAreCopiedIntoTheTraceLog) {
