@@ -13,8 +13,9 @@ namespace wavecart {
 namespace {
 
 // What the system's error numbers mean to the user, for the failures a file operation can
-// meet. `write` is the reason a write gives; `other` the reason of a read, a removal or a
-// start of an outside program where it differs (nullptr: the same words).
+// meet. `write` is the reason of a write (and of every action of a write: a rename, a file
+// kept aside or put back); `other` the reason of a read, a removal, a folder made or a start
+// of an outside program where it differs (nullptr: the same words).
 struct SystemErrorReason {
     int number;
     const char* write;
@@ -29,9 +30,12 @@ constexpr SystemErrorReason kSystemErrorReasons[] = {
     {EROFS, "読み取り専用のドライブです", nullptr},
     {ENAMETOOLONG, "ファイル名が長すぎます", nullptr},
     {ENOENT, "書き込み先のフォルダがありません", "ファイルが見つかりません"},
-    // A folder on the way that cannot be made because a file has its name.
-    {ENOTDIR, "同じ名前のファイルがあるためフォルダを作れません", "ファイルが見つかりません"},
-    {EEXIST, "同じ名前のファイルがあるためフォルダを作れません", nullptr},
+    // A file in the place of a folder on the way: a write cannot make its folder, a read
+    // cannot go through it.
+    {ENOTDIR, "同じ名前のファイルがあるためフォルダを作れません", "パスの途中にフォルダではなくファイルがあります"},
+    // Only a folder being made meets a file of its own name; a write meets one under the
+    // name it makes.
+    {EEXIST, "同じ名前のファイルがすでにあります", "同じ名前のファイルがあるためフォルダを作れません"},
     {EISDIR, "同じ名前のフォルダがあります", nullptr},
     {ENOTEMPTY, "同じ名前のフォルダがあります", "フォルダが空ではありません"},
     {EIO, "ディスクの読み書きに失敗しました（入出力エラー）", nullptr},
@@ -50,6 +54,34 @@ constexpr SystemErrorReason kSystemErrorReasons[] = {
     {ENODEV, "ドライブが見つかりません", nullptr},
     {ENXIO, "ドライブが見つかりません", nullptr},
     {ENOEXEC, "実行できるプログラムではありません", nullptr},
+    // A network drive or a share mounted through FUSE that stopped answering or went away.
+    {ETIMEDOUT, "ネットワークドライブが時間内に応答しませんでした", nullptr},
+    {ENOTCONN, "ネットワークドライブとの接続が切れています", nullptr},
+    {ECONNRESET, "ネットワークドライブとの接続が途中で切れました", nullptr},
+    {EHOSTDOWN, "ネットワークドライブのあるコンピューターが応答しません", nullptr},
+    {EPROTO, "ネットワークドライブとの通信でエラーが起きました（プロトコルエラー）", nullptr},
+    {ENOLCK, "このドライブではファイルをロックできません", nullptr},
+    {EAGAIN, "一時的に使えません。しばらくしてからやり直して下さい", nullptr},
+    {EINTR, "処理が中断されました", nullptr},
+    {ECANCELED, "操作が取り消されました", nullptr},
+};
+
+// Where one error number means something else in one step of a write.
+struct ActionReason {
+    int number;
+    FileAction action;
+    const char* reason;
+};
+
+constexpr ActionReason kActionReasons[] = {
+    // The name the earlier file is kept under is taken.
+    {EEXIST, FileAction::Keep, "変換前のファイルを取っておくための名前が、ほかのファイルに使われています"},
+    // The finished temporary file went before it was renamed into place.
+    {ENOENT, FileAction::Replace, "書き終えた一時ファイルが、置き換える前になくなりました"},
+    // The earlier file went while it was kept aside.
+    {ENOENT, FileAction::Keep, "取っておこうとした変換前のファイルがなくなりました"},
+    // The target's folder is away: a stick taken out, a share unmounted.
+    {ENOENT, FileAction::PutBack, "ファイルのあるフォルダが見つかりません（取り外されたか、接続が切れています）"},
 };
 
 const SystemErrorReason* find_reason(int error_number) {
@@ -67,6 +99,7 @@ std::string unknown_reason(int error_number) {
 WriteError::WriteError(const std::filesystem::path& file, int error_number, FileAction action)
     : InputError(path_text(file), 0, failure_reason(error_number, action)),
       error_number_(error_number),
+      action_(action),
       line_(path_text(file) + " に書き込めません（" + reason() + "）") {}
 
 std::string write_failure_reason(int error_number) { return failure_reason(error_number, FileAction::Write); }
@@ -74,6 +107,8 @@ std::string write_failure_reason(int error_number) { return failure_reason(error
 std::string file_failure_reason(int error_number) { return failure_reason(error_number, FileAction::Other); }
 
 std::string failure_reason(int error_number, FileAction action) {
+    for (const ActionReason& a : kActionReasons)
+        if (a.number == error_number && a.action == action) return a.reason;
     const SystemErrorReason* r = find_reason(error_number);
     if (!r) return unknown_reason(error_number);
     return action == FileAction::Other && r->other ? r->other : r->write;

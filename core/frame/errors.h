@@ -46,17 +46,19 @@ enum class FileAction {
     Other,    // reading, removing, making a folder, starting an outside program
 };
 
-// A file the program could not write: the file (UTF-8) and the system's error number of the
-// step that failed (creating, writing, flushing or renaming). The reason is in Japanese;
-// what() is one line naming the file.
+// A file the program could not write: the file (UTF-8), the system's error number of the
+// step that failed (creating, writing, flushing or renaming) and what was being done. The
+// reason is in Japanese; what() is one line naming the file.
 class WriteError : public InputError {
 public:
     WriteError(const std::filesystem::path& file, int error_number, FileAction action = FileAction::Write);
     int error_number() const { return error_number_; }
+    FileAction action() const { return action_; }
     const char* what() const noexcept override { return line_.c_str(); }
 
 private:
     int error_number_;
+    FileAction action_;
     std::string line_;
 };
 
@@ -69,7 +71,10 @@ std::string write_failure_reason(int error_number);
 // outside program started), from the same table: the same words, except where such an
 // operation means something else ("ファイルが見つかりません" for a missing file).
 std::string file_failure_reason(int error_number);
-// The reason for the error number as met while doing `action`.
+// The reason for the error number as met while doing `action`: a write's words for the steps
+// of a write, the other operations' words for Other, and words of the action's own where
+// the number means something else there (EEXIST: the name a kept file takes is in use, or a
+// folder cannot be made; ENOENT: the file itself went, or the target's folder is away).
 std::string failure_reason(int error_number, FileAction action);
 
 // Error numbers of the faults the program reports.

@@ -5,6 +5,7 @@
 #include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"
 
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,17 @@ bool gfFileExists(const fs::path& path) {
     const std::string text = path.string();
     if (text.find_first_of("?*") != std::string::npos) return false;
     return fs::is_regular_file(path, ec);
+}
+
+void make_folder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) return;
+    const fs::path named = folder.has_filename() ? folder : folder.parent_path();
+    // The system answers a file in the way with EEXIST or ENOTDIR, by whether the folder's
+    // name ends in "/": both are the file in the way of a folder made.
+    const int err = ec.value() == ENOTDIR ? EEXIST : ec.value();
+    throw WriteError(named, err, FileAction::Other);
 }
 
 namespace {

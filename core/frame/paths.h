@@ -18,6 +18,11 @@ bool gfFileExists(const fs::path& path);
 // files go too; any failure is ignored.
 void gfDeleteFile(const fs::path& pattern);
 
+// Makes the folder and those on its way that are missing. A folder that cannot be made is
+// a WriteError naming it; a file standing in its place, or in the place of a folder on its
+// way, is told as a folder that cannot be made for a file of that name.
+void make_folder(const fs::path& folder);
+
 // `part` 1 gives the folder with its trailing "/", 2 the file name, 3 the base name, 4 the
 // extension without the dot. The path is trimmed of blanks first.
 std::string GetPathPart(std::string_view path, int part);

@@ -177,14 +177,7 @@ std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt,
     const AtomicFile* waiting = keep.find(facts.out_name_ham_n);
     const std::string text = report_text(st, opt, facts, waiting ? waiting->temporary() : facts.out_name_ham_n);
     // A folder that cannot be made (a file of that name in the way) is a write failure.
-    std::error_code ec;
-    std::filesystem::create_directories(opt.Henkan_Result_path, ec);
-    if (ec) {
-        const std::filesystem::path folder = opt.Henkan_Result_path.has_filename()
-                                                 ? opt.Henkan_Result_path
-                                                 : opt.Henkan_Result_path.parent_path();
-        throw WriteError(folder, ec.value());
-    }
+    make_folder(opt.Henkan_Result_path);
     AtomicFile file(path);
     file.write(text);
     keep.add(std::move(file));

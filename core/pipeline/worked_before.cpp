@@ -283,7 +283,7 @@ void sum_bak_3(AppState& st, const fs::path& master) {
         st.trace.line("エラー発生 ：　ファイル不良" + path_text(master));
         throw AppFault(kErrDeviceIo, "worked-before master too short: " + path_text(master));
     }
-    fs::create_directories(master.parent_path());
+    make_folder(master.parent_path());
     write_file_atomic(master, out);
     st.ui.progress(0);
 }
@@ -292,6 +292,9 @@ WorkedBeforeRebuild rebuild_worked_before(AppState& st, const WorkedBeforeChoice
     WorkedBeforeRebuild result;
     result.kind = choice.Option04;
     if (choice.Option04 < 1 || choice.Option04 > 3) return result;  // No-QSL by the logbook is off
+    // The masters' folder is made when it is missing; a file in its place stops the Convert
+    // as a folder that cannot be made, before the master is read or written through it.
+    make_folder(st.temp_path);
     result.master = worked_before_master_path(st.temp_path, choice.Option04);
     if (!choice.Option01) return result;  // the logbook database is not the source
 

@@ -41,6 +41,7 @@ struct Bench {
     EntityTables entity;
     MasterTables masters;
     MngWebLookup* web = nullptr;
+    bool from_logbook = true;  // the worked-before master is made from the logbook database
     std::chrono::steady_clock::time_point t0{};
     Bench() {
         set_now(DateTime{2024, 3, 10, 8, 30, 15});
@@ -61,6 +62,7 @@ struct Bench {
         compact_remarks_rows(st);
         MainWindowBoxes boxes;
         boxes.Label37 = count_label_text(st.input.in_rec_count);
+        boxes.Option01_0 = from_logbook;
         const ConvertOptions opt = take_convert_options(st, boxes);
         // The pause before each web look-up passes at once.
         auto clock = [this] { return t0 += std::chrono::seconds(20); };
@@ -444,20 +446,54 @@ TEST(ConvertRun, TemporariesOfAKilledRunGoAndOtherFilesStay) {
     for (const auto& p : others) EXPECT_EQ(test::read_file(p), "theirs") << p;
 }
 
-// A file in the place of the report folder is a failure to write, told in Japanese; the
-// files of the earlier Convert all stay.
-TEST(ConvertRun, AReportFolderThatCannotBeMadeIsAWriteFailure) {
-    Bench b;
-    const InputDescription good = b.open_over_earlier_outputs();
-    b.st.Henkan_Result_path = b.folder.prog() / "Reports" / "";
-    test::write_file(b.folder.prog() / "Reports", "a file in the way");
-    b.ui.answer(vbOK);
-    EXPECT_EQ(b.convert().end, End::Stopped);
-    ASSERT_EQ(b.ui.boxes.size(), 1u);
-    EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(b.folder.prog() / "Reports") +
-                                      "\r\n\r\n同じ名前のファイルがあるためフォルダを作れません");
-    expect_earlier_outputs(good);
-    EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
+// A file in the place of a folder the Convert writes into (the report folder, or Temp_Files
+// where the worked-before master is made from the logbook or read from) is a failure to
+// write, told in Japanese as a folder that cannot be made; the files of the earlier Convert
+// all stay. With the file gone the next Convert makes the folder and, the master made from
+// the logbook, succeeds.
+TEST(ConvertRun, AFolderThatCannotBeMadeIsAWriteFailure) {
+    const struct {
+        const char* what;
+        std::function<fs::path(Bench&)> block;  // puts a file in the folder's place, gives its path
+    } rows[] = {
+        {"the report folder",
+         [](Bench& b) {
+             b.st.Henkan_Result_path = b.folder.prog() / "Reports" / "";
+             return b.folder.prog() / "Reports";
+         }},
+        {"Temp_Files",
+         [](Bench& b) {
+             fs::remove_all(b.folder.prog() / "Temp_Files");
+             return b.folder.prog() / "Temp_Files";
+         }},
+        {"Temp_Files, the master only read",
+         [](Bench& b) {
+             b.from_logbook = false;
+             fs::remove_all(b.folder.prog() / "Temp_Files");
+             return b.folder.prog() / "Temp_Files";
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Bench b;
+        const InputDescription good = b.open_over_earlier_outputs();
+        const fs::path folder = row.block(b);
+        test::write_file(folder, "a file in the way");
+        b.ui.answer(vbOK);
+        EXPECT_EQ(b.convert().end, End::Stopped);
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(folder) +
+                                          "\r\n\r\n同じ名前のファイルがあるためフォルダを作れません");
+        EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
+        expect_earlier_outputs(good);
+        EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
+        EXPECT_EQ(test::read_file(folder), "a file in the way");
+        fs::remove(folder);
+        b.from_logbook = true;
+        ASSERT_EQ(b.convert().end, End::Done);
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
+    }
 }
 
 // A log whose name is long enough that the whole temporary name would not fit converts,

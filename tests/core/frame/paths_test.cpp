@@ -124,6 +124,37 @@ TEST(FileExists, IsTrueOnlyForFiles) {
     EXPECT_FALSE(gfFileExists(tmp / "b.all"));
 }
 
+// A missing folder is made with those on its way; a file in its place or on its way is a
+// failure to write naming the folder, told as a folder a file keeps from being made however
+// the folder's name is written.
+TEST(MakeFolder, MakesWhatIsMissingAndTellsAFileInTheWay) {
+    TempDir tmp;
+    make_folder(tmp / "Temp_Files" / "deeper" / "");
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "Temp_Files" / "deeper"));
+    make_folder(tmp / "Temp_Files");  // already there: nothing to do
+    write_file(tmp / "Henkan_Result", "a file in the way");
+    const struct {
+        const char* what;
+        std::filesystem::path folder;  // as asked for
+        std::filesystem::path named;   // the folder the failure names
+    } rows[] = {
+        {"a file in its place", tmp / "Henkan_Result", tmp / "Henkan_Result"},
+        {"a file in its place, the name ending in /", tmp / "Henkan_Result" / "", tmp / "Henkan_Result"},
+        {"a file on its way", tmp / "Henkan_Result" / "old", tmp / "Henkan_Result" / "old"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        try {
+            make_folder(row.folder);
+            ADD_FAILURE() << "no failure";
+        } catch (const WriteError& e) {
+            EXPECT_EQ(e.file(), row.named.string());
+            EXPECT_EQ(e.reason(), "同じ名前のファイルがあるためフォルダを作れません");
+        }
+    }
+    EXPECT_EQ(wavecart::test::read_file(tmp / "Henkan_Result"), "a file in the way");
+}
+
 TEST(DeleteFile, DeletesMatchesWithoutRegardToCaseReadOnlyIncluded) {
     TempDir tmp;
     for (const char* n : {"bak_1.txt", "BAK_2.TXT", "bak_12.txt", "bak_.txt", "zlog_1.txt", "keep.txt"})
