@@ -1,6 +1,7 @@
 #include "core/input/input_open.h"
 
 #include "core/frame/bytes.h"
+#include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
@@ -10,7 +11,11 @@
 #include "core/input/zlo.h"
 #include "core/input/zlog_text.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace wavecart {
 
@@ -41,6 +46,29 @@ bool non_empty_file(const fs::path& p) {
 }
 
 }  // namespace
+
+void check_input_readable(const fs::path& path) {
+    // Not blocking: a named pipe picked by mistake must not hold the window at its opening.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            error = errno;
+        } else if (S_ISDIR(info.st_mode)) {
+            error = EISDIR;
+        } else if (S_ISREG(info.st_mode)) {
+            // The open alone passes a file the drive then fails to read.
+            char byte;
+            ssize_t got;
+            do got = ::read(fd, &byte, 1);
+            while (got < 0 && errno == EINTR);
+            if (got < 0) error = errno;
+        }
+        ::close(fd);
+    }
+    if (error != 0) throw InputError(path_text(path), 0, file_failure_reason(error));
+}
 
 std::string count_label_text(long count) {
     std::string n = std::to_string(count);

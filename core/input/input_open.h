@@ -1,5 +1,6 @@
-// What every input opener does once its format check has passed: the input description and
-// every derived name, the record count and the texts the main window shows for them.
+// What every input opener does with the chosen file: the check that it can be read at all,
+// and, once its format check has passed, the input description and every derived name, the
+// record count and the texts the main window shows for them.
 #pragma once
 #include "core/run/app_state.h"
 
@@ -19,6 +20,13 @@ struct InputShown {
     bool mng_result_exists = false;  // the manager look-up log, longer than 0 bytes
     bool ref_contest = false;        // the path holds "REF" in any letter case
 };
+
+// Throws an InputError naming the chosen file, with the reason in Japanese, when it cannot
+// be opened for reading or its first byte cannot be read: a file its user may not read, a
+// folder, a drive that fails to read. Every log opener checks its chosen file so before
+// anything else, so that such a file is told as unreadable rather than refused as a file of
+// another format or silently dropped. An empty file passes.
+void check_input_readable(const fs::path& path);
 
 // The count as the count label shows it: right-aligned in four places (a longer number
 // whole), then a full-width blank and "件".

@@ -162,6 +162,8 @@ void frmRTCL_v4::choose_log(RtclV4Form form) {
         // Cancel leaves the window and the input as they were.
         if (ShowOpenDialog(s.ui, info) == 0 || info.FileNames.empty()) return;
         const fs::path path(info.FileNames.front());
+        // A log that cannot be read is told in one box, and the window stays as it was.
+        if (path.has_parent_path()) check_input_readable(path);
 
         lblInfo->clear();
         set_fore(lblIn_name, kBlue);

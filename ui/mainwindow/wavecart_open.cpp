@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 
 namespace wavecart {
@@ -60,6 +61,75 @@ std::optional<fs::path> choose_file(Wavecart& w, OpenDialogInfo info) {
     // The dialog takes one file; anything else names no file.
     if (info.FileNames.size() != 1 || info.FileNames[0].empty()) return std::nullopt;
     return fs::path(info.FileNames[0]);
+}
+
+std::optional<fs::path> choose_log(Wavecart& w, OpenDialogInfo info) {
+    std::optional<fs::path> chosen = choose_file(w, std::move(info));
+    if (chosen && has_folder(*chosen)) {
+        try {
+            check_input_readable(*chosen);
+        } catch (const InputError& e) {
+            throw LogNotRead{e};
+        }
+    }
+    return chosen;
+}
+
+namespace {
+
+// A label's caption and colours.
+struct LabelLook {
+    QString text;
+    QPalette palette;
+};
+
+LabelLook look_of(const QLabel* l) { return {l->text(), l->palette()}; }
+
+void put_look(QLabel* l, const LabelLook& look) {
+    l->setText(look.text);
+    l->setPalette(look.palette);
+}
+
+// What a log-opening command may have changed before its dialog answered: the menu's reset,
+// the opener's start (the status line, the exchange warnings) and the settings of the input
+// description it makes for the log to come (the RTCL generation, the Cabrillo flag).
+struct BeforeOpening {
+    explicit BeforeOpening(Wavecart& w)
+        : input(w.st().input),
+          prov(w.st().prov),
+          frame08(w.Frame08->isEnabled()),
+          shori(look_of(w.lblShori)),
+          dx1(look_of(w.lblDX1)),
+          dx2(look_of(w.lblDX2)) {}
+
+    void put_back(Wavecart& w) const {
+        w.st().input = input;
+        w.st().prov = prov;
+        w.Frame08->setEnabled(frame08);
+        put_look(w.lblShori, shori);
+        put_look(w.lblDX1, dx1);
+        put_look(w.lblDX2, dx2);
+    }
+
+    InputDescription input;
+    ProvinceChoice prov;
+    bool frame08;
+    LabelLook shori, dx1, dx2;
+};
+
+}  // namespace
+
+void open_command(Wavecart& w, std::string_view trace_line, const std::function<void()>& body) {
+    AppState& s = w.st();
+    guarded_as(s, trace_line, "エラー発生 ：\u3000", [&] {
+        const BeforeOpening before(w);
+        try {
+            body();
+        } catch (const LogNotRead& e) {
+            before.put_back(w);
+            report_input_error(s, e.error);
+        }
+    });
 }
 
 OpenDialogInfo folder_dialog(const std::string& filter, const std::string& folder_cp932, const std::string& tail) {

@@ -3,6 +3,7 @@
 // labels and the enabling after an open. Used by the opener files of the main window (the
 // manager retrieval window shares the folder dialog).
 #pragma once
+#include "core/frame/errors.h"
 #include "core/run/app_state.h"
 #include "core/input/exchange_items.h"
 #include "core/input/input_open.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace wavecart::opening {
 
@@ -34,12 +36,33 @@ void opener_start(Wavecart& w);
 // Shows the open-file dialog; the one chosen file, or nothing when it was cancelled.
 std::optional<fs::path> choose_file(Wavecart& w, OpenDialogInfo info);
 
+// A chosen log that cannot be read, thrown by choose_log. It is no std::exception, so that
+// every handler wrapper and opener between lets it through to the open_command around the
+// menu command, which tells it and puts the window back; choose_log is only called inside one.
+struct LogNotRead {
+    InputError error;
+};
+
+// The open-file dialog of a log opener: the one chosen file, or nothing when it was
+// cancelled. A chosen file that cannot be read (check_input_readable) throws LogNotRead
+// before the opener does anything with it; a name without a folder is left to the opener.
+std::optional<fs::path> choose_log(Wavecart& w, OpenDialogInfo info);
+
+// Runs a menu command that opens a log as `guarded` runs a handler (no trace line when
+// `trace_line` is empty). When the chosen log cannot be read, the command ends there: the
+// input description, the province-master choice, the input-time frame, the status line and
+// the exchange warnings are put back as they were before the command, and one box names the
+// file and why it cannot be read. The log open before stays the input, its labels and
+// counts as they were.
+void open_command(Wavecart& w, std::string_view trace_line, const std::function<void()>& body);
+
 // The dialog of the shared open-file dialog that starts in a folder setting: "　", the
 // folder in upper case, and `tail` as title; `folder_cp932` as start folder.
 OpenDialogInfo folder_dialog(const std::string& filter, const std::string& folder_cp932, const std::string& tail);
 
-// No file taken (cancelled dialog, unreadable file): the input label asks for an input file
-// in light red and the count label is emptied. The input description stays as it was.
+// No file taken (a cancelled dialog, a file whose reading failed after choose_log passed
+// it): the input label asks for an input file in light red and the count label is emptied.
+// The input description stays as it was.
 void show_request(Wavecart& w);
 
 // A file that failed its format check: `text` replaces the path in in_name (so Convert stays
@@ -73,7 +96,8 @@ void after_open(Wavecart& w, bool year);
 bool names_ref_contest(const fs::path& in_name);
 
 // Runs an opener procedure: bad input ends it with the request in the input label (and the
-// input as it was); other faults go to the fatal path.
+// input as it was); other faults go to the fatal path. A LogNotRead passes through to the
+// menu command's open_command.
 void run_opener(Wavecart& w, const char* trace_line, const std::function<void()>& body);
 
 // The input-time choice set to UTC and its frame disabled (logs whose times are UTC).

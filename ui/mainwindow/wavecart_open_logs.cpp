@@ -48,7 +48,7 @@ void FileOpen_other(Wavecart& w, const OtherLogKind& kind) {
         opener_start(w);
         OpenDialogInfo info;
         info.Filter = kind.filter;
-        const auto chosen = choose_file(w, info);
+        const auto chosen = choose_log(w, info);
         if (!chosen) {
             show_request(w);
             return;
@@ -95,12 +95,14 @@ void show_not_taken(Wavecart& w, const LoggerOpenResult& r) {
 
 void FileOpen_mdb_table(Wavecart& w, MdbTable table) {
     AppState& s = w.st();
+    // The dialog runs outside this procedure's handler, so that a database that cannot be
+    // read reaches the menu command's open_command and ends the whole command.
+    opener_start(w);
+    OpenDialogInfo info;
+    info.Filter = "Vesker Logger ﾌｧｲﾙ(*.mdb)|*.mdb";
+    const auto chosen = choose_log(w, info);
     // The core writes the procedure's trace line once the dialog has answered.
     guarded_untraced(s, [&] {
-        opener_start(w);
-        OpenDialogInfo info;
-        info.Filter = "Vesker Logger ﾌｧｲﾙ(*.mdb)|*.mdb";
-        const auto chosen = choose_file(w, info);
         const LoggerOpenResult r = FileOpen_mdb(s, table, chosen);
         switch (r.outcome) {
             case LoggerOpenResult::Outcome::Cancelled:
@@ -137,7 +139,7 @@ void FileOpen_ctestwin_lg8_sub(Wavecart& w) {
 }  // namespace
 
 void Wavecart::mnuOpen_Cabrillo_Click() {
-    guarded(st(), "Private sub mnuOpen_Cabrillo_Click()", [&] {
+    opening::open_command(*this, "Private sub mnuOpen_Cabrillo_Click()", [&] {
         menu_reset(*this, false, false);
         FileOpen_other(*this, kCabrillo);
         Check5_Click();
@@ -146,7 +148,7 @@ void Wavecart::mnuOpen_Cabrillo_Click() {
 }
 
 void Wavecart::mnuOpen_ADIF_Click() {
-    guarded(st(), "Private sub mnuOpen_ADIF_Click()", [&] {
+    opening::open_command(*this, "Private sub mnuOpen_ADIF_Click()", [&] {
         menu_reset(*this, false, true);
         FileOpen_other(*this, kAdif);
         Check5_Click();
@@ -155,23 +157,24 @@ void Wavecart::mnuOpen_ADIF_Click() {
 }
 
 void Wavecart::mnuOpen_MDB_dxlog_Click() {
-    guarded(st(), "Private sub mnuOpen_MDB_dxlog_Click()", [&] { mdb_menu(*this, MdbTable::DXLOG); });
+    opening::open_command(*this, "Private sub mnuOpen_MDB_dxlog_Click()", [&] { mdb_menu(*this, MdbTable::DXLOG); });
 }
 
 void Wavecart::mnuOpen_MDB_CurrentContest_Click() {
-    guarded(st(), "Private sub mnuOpen_MDB_CurrentContest_Click()", [&] { mdb_menu(*this, MdbTable::CurrentContest); });
+    opening::open_command(*this, "Private sub mnuOpen_MDB_CurrentContest_Click()",
+                          [&] { mdb_menu(*this, MdbTable::CurrentContest); });
 }
 
 void Wavecart::mnuOpen_Ctestwin_Click() {
     AppState& s = st();
     // The core writes the procedure's trace line once the dialog has answered.
-    guarded_untraced(s, [&] {
+    opening::open_command(*this, {}, [&] {
         OpenDialogInfo info;
         info.Filter = "Ctestwin lg8 ﾌｧｲﾙ ( *.lg8 )|*.lg8";
         info.FilterIndex = 1;
         info.DialogTitle = "ファイルを開く";
         info.InitialDir = path_text(s.strPath);
-        const auto chosen = opening::choose_file(*this, info);
+        const auto chosen = opening::choose_log(*this, info);
         const LoggerOpenResult r = ::wavecart::mnuOpen_Ctestwin(s, chosen);
         switch (r.outcome) {
             case LoggerOpenResult::Outcome::Cancelled:

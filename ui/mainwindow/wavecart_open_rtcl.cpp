@@ -25,7 +25,7 @@ bool FileOpen_rtcl_text(Wavecart& w, RtclGeneration g) {
             opener_start(w);
             // A cancelled dialog, or a name without a folder, changes nothing.
             const auto chosen =
-                choose_file(w, folder_dialog(kRtclDialogFilter, s.settings.log_dir, rtcl_text_dialog_title_tail(g)));
+                choose_log(w, folder_dialog(kRtclDialogFilter, s.settings.log_dir, rtcl_text_dialog_title_tail(g)));
             if (!chosen || !has_folder(*chosen)) return;
             const RtclTextOpen r = rtcl_text_open(s, *chosen, g);
             if (!r.taken) return;  // a log of the other generation: its box was shown
@@ -45,7 +45,7 @@ void FileOpen_rtcl_v4(Wavecart& w, RtclV4Form form) {
                    AppState& s = w.st();
                    s.input.cbr_txt_flag = false;
                    opener_start(w);
-                   const auto chosen = choose_file(
+                   const auto chosen = choose_log(
                        w, folder_dialog(kRtclDialogFilter, s.settings.log_dir, rtcl_v4_dialog_title_tail(form)));
                    // A cancelled dialog, or a name without a folder, changes nothing.
                    if (!chosen || !has_folder(*chosen)) return;
@@ -87,39 +87,43 @@ void rtcl_v4_menu(Wavecart& w, RtclV4Form form) {
 }  // namespace
 
 void Wavecart::mnuOpen_rtcl_log_set_Click() {
-    guarded(st(), "Private sub mnuOpen_rtcl_log_set_Click()", [&] { rtcl_text_menu(*this, RtclGeneration::Old); });
+    opening::open_command(*this, "Private sub mnuOpen_rtcl_log_set_Click()",
+                          [&] { rtcl_text_menu(*this, RtclGeneration::Old); });
 }
 
 void Wavecart::mnuOpen_rtcl_log_set_new_Click() {
-    guarded(st(), "Private sub mnuOpen_rtcl_log_set_new_Click()", [&] { rtcl_text_menu(*this, RtclGeneration::New); });
+    opening::open_command(*this, "Private sub mnuOpen_rtcl_log_set_new_Click()",
+                          [&] { rtcl_text_menu(*this, RtclGeneration::New); });
 }
 
 void Wavecart::mnu_rtcl_log2txt_Click() {
-    guarded(st(), "Private sub mnu_rtcl_log2txt_Click()",
-            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::Old, ZlogFileKind::Txt); });
+    opening::open_command(*this, "Private sub mnu_rtcl_log2txt_Click()",
+                          [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::Old, ZlogFileKind::Txt); });
 }
 
 void Wavecart::mnu_rtcl_log2all_Click() {
-    guarded(st(), "Private sub mnu_rtcl_log2all_Click()",
-            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::Old, ZlogFileKind::All); });
+    opening::open_command(*this, "Private sub mnu_rtcl_log2all_Click()",
+                          [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::Old, ZlogFileKind::All); });
 }
 
 void Wavecart::mnu_rtcl_log2txt_new_Click() {
-    guarded(st(), "Private sub mnu_rtcl_log2txt_new_Click()",
-            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::New, ZlogFileKind::Txt); });
+    opening::open_command(*this, "Private sub mnu_rtcl_log2txt_new_Click()",
+                          [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::New, ZlogFileKind::Txt); });
 }
 
 void Wavecart::mnu_rtcl_log2all_new_Click() {
-    guarded(st(), "Private sub mnu_rtcl_log2all_new_Click()",
-            [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::New, ZlogFileKind::All); });
+    opening::open_command(*this, "Private sub mnu_rtcl_log2all_new_Click()",
+                          [&] { rtcl_text_to_zlog_menu(*this, RtclGeneration::New, ZlogFileKind::All); });
 }
 
 void Wavecart::mnuOpen_rtcl_log_set_new4_Click() {
-    guarded(st(), "Private sub mnuOpen_rtcl_log_set_new4_Click()", [&] { rtcl_v4_menu(*this, RtclV4Form::Before430); });
+    opening::open_command(*this, "Private sub mnuOpen_rtcl_log_set_new4_Click()",
+                          [&] { rtcl_v4_menu(*this, RtclV4Form::Before430); });
 }
 
 void Wavecart::mnuOpen_rtcl_log_set_new430_Click() {
-    guarded(st(), "Private sub mnuOpen_rtcl_log_set_new430_Click()", [&] { rtcl_v4_menu(*this, RtclV4Form::From430); });
+    opening::open_command(*this, "Private sub mnuOpen_rtcl_log_set_new430_Click()",
+                          [&] { rtcl_v4_menu(*this, RtclV4Form::From430); });
 }
 
 }  // namespace wavecart

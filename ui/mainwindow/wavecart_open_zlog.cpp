@@ -53,7 +53,7 @@ void FileOpen(Wavecart& w) {
         w.st().input.cbr_txt_flag = false;
         OpenDialogInfo info;
         info.Filter = "ﾃｷｽﾄﾌｧｲﾙ ( *.txt , *.all )|*.txt;*.all";
-        take_zlog_text(w, choose_file(w, info));
+        take_zlog_text(w, choose_log(w, info));
     });
 }
 
@@ -62,7 +62,7 @@ void FileOpen_all_txt_set(Wavecart& w) {
         AppState& s = w.st();
         opener_start(w);
         s.input.cbr_txt_flag = false;
-        take_zlog_text(w, choose_file(w, folder_dialog("テキストファイル(*.all;*.txt)|*.all;*.txt|", s.settings.all_dir,
+        take_zlog_text(w, choose_log(w, folder_dialog("テキストファイル(*.all;*.txt)|*.all;*.txt|", s.settings.all_dir,
                                                        "　の ＊．ａｌｌ　または　＊．ｔｘｔ　 ファイルを  開く ....")));
     });
 }
@@ -113,7 +113,7 @@ void FileOpen_z(Wavecart& w) {
         opener_start(w);
         OpenDialogInfo info;
         info.Filter = "ﾊﾞｲﾅﾘ-ﾌｧｲﾙ ( *.zlo )|*.zlo";
-        const auto chosen = choose_file(w, info);
+        const auto chosen = choose_log(w, info);
         if (!chosen) {
             show_request(w);
             return;
@@ -127,7 +127,7 @@ void FileOpen_z_set(Wavecart& w) {
         AppState& s = w.st();
         opener_start(w);
         s.input.cbr_txt_flag = false;
-        const auto chosen = choose_file(w, folder_dialog("バイナリーファイル(*.zlo)|*.zlo|", s.settings.zlo_dir,
+        const auto chosen = choose_log(w, folder_dialog("バイナリーファイル(*.zlo)|*.zlo|", s.settings.zlo_dir,
                                                          "　の ＊．ｚｌｏ ファイルを  開く ...."));
         if (!chosen) {
             show_request(w);
@@ -140,7 +140,7 @@ void FileOpen_z_set(Wavecart& w) {
 }  // namespace
 
 void Wavecart::mnuOpen_Click() {
-    guarded(st(), "Private sub mnuOpen_Click()", [&] {
+    opening::open_command(*this, "Private sub mnuOpen_Click()", [&] {
         menu_reset(*this, true, true);
         FileOpen(*this);
         Check5_Click();
@@ -148,7 +148,7 @@ void Wavecart::mnuOpen_Click() {
 }
 
 void Wavecart::mnuOpen_all_txt_set_Click() {
-    guarded(st(), "Private sub mnuOpen_all_txt_set_Click()", [&] {
+    opening::open_command(*this, "Private sub mnuOpen_all_txt_set_Click()", [&] {
         menu_reset(*this, true, true);
         FileOpen_all_txt_set(*this);
         Check5_Click();
@@ -156,7 +156,7 @@ void Wavecart::mnuOpen_all_txt_set_Click() {
 }
 
 void Wavecart::mnuOpen_z_Click() {
-    guarded(st(), "Private sub mnuOpen_z_Click()", [&] {
+    opening::open_command(*this, "Private sub mnuOpen_z_Click()", [&] {
         menu_reset(*this, true, true);
         FileOpen_z(*this);
         Check5_Click();
@@ -164,7 +164,7 @@ void Wavecart::mnuOpen_z_Click() {
 }
 
 void Wavecart::mnuOpen_z_set_Click() {
-    guarded(st(), "Private sub mnuOpen_z_set_Click()", [&] {
+    opening::open_command(*this, "Private sub mnuOpen_z_set_Click()", [&] {
         menu_reset(*this, true, true);
         FileOpen_z_set(*this);
         Check5_Click();

@@ -24,11 +24,11 @@ void show_ini_saved(Wavecart& w) {
 // Runs the command of the clicked button's key; a key that names no command does nothing.
 void Wavecart::Toolbar1_ButtonClick(const QString& key) {
     auto is = [&key](const char* k) { return key == QString::fromUtf8(k); };
+    // The two open commands enable the input-time frame themselves, and put it back as it was
+    // when the chosen log cannot be read.
     if (is("開く")) {
-        Frame08->setEnabled(true);
         mnuOpen_all_txt_set_Click();
     } else if (is("開 z")) {
-        Frame08->setEnabled(true);
         mnuOpen_z_set_Click();
     } else if (is("変換")) {
         cmdStart_Click();

@@ -1,17 +1,19 @@
 // The main window's log openers, driven through the File menu and the toolbar with the
 // open-file dialog answered by the test: the input label and its colour, the counts, the
 // derived names, the display commands and Convert's state for every log type; the refusal
-// of each type's wrong file; a cancelled dialog; the QSOBank export.
+// of each type's wrong file; a cancelled dialog; a log that cannot be read; the QSOBank export.
 #include "ui/mainwindow/wavecart.h"
 
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
+#include "core/frame/errors.h"
 #include "core/run/main_window_rules.h"
 #include "core/frame/paths.h"
 #include "core/settings/ini.h"
 #include "tests/core/mdb/lg8_writer.h"
 #include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/other_user.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/qt_ui.h"
 
@@ -25,8 +27,13 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace wavecart {
 namespace {
@@ -500,6 +507,125 @@ TEST_F(Openers, ACancelledDialogLeavesThePreviousInputWhole) {
         w.lblIn_name->setText(label);
     }
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// ---- Logs that cannot be read ---------------------------------------------------------------
+
+// What the window shows of its input, and the input description behind it.
+std::vector<std::pair<std::string, std::string>> shown_input(Wavecart& w, const AppState& s) {
+    auto text = [](const QLabel* l) { return l->text().toStdString(); };
+    auto colour = [](const QWidget* c) { return fore(c).name().toStdString(); };
+    auto on = [](bool b) { return std::string(b ? "on" : "off"); };
+    const InputDescription& in = s.input;
+    return {
+        {"lblIn_name", text(w.lblIn_name)},
+        {"lblIn_name colour", colour(w.lblIn_name)},
+        {"lblIn_name tip", w.lblIn_name->toolTip().toStdString()},
+        {"Label37", text(w.Label37)},
+        {"Label39", text(w.Label39)},
+        {"Label35", text(w.Label35)},
+        {"Label33", text(w.Label33)},
+        {"lblCon_No", text(w.lblCon_No)},
+        {"lblMsg1", text(w.lblMsg1)},
+        {"lblMsg2", text(w.lblMsg2)},
+        {"lblDX1", text(w.lblDX1)},
+        {"lblDX2", text(w.lblDX2)},
+        {"lblShori", text(w.lblShori)},
+        {"lblShori colour", colour(w.lblShori)},
+        {"cmdDisp_in tip", w.cmdDisp_in->toolTip().toStdString()},
+        {"mnuDisp_in", on(w.mnuDisp_in->isEnabled())},
+        {"Convert", on(w.cmdStart->isEnabled())},
+        {"Frame08", on(w.Frame08->isEnabled())},
+        {"Frame12", on(w.Frame12->isEnabled())},
+        {"UTC", on(w.Option2(0)->isChecked())},
+        {"in_name", path_text(in.in_name)},
+        {"in_name_save", path_text(in.in_name_save)},
+        {"f_type", in.f_type},
+        {"in_rec_count", std::to_string(in.in_rec_count)},
+        {"cbr_txt_flag", on(in.cbr_txt_flag)},
+        {"cont_name_h", in.cont_name_h},
+        {"rtcl_layout_choice", in.rtcl_layout_choice},
+        {"out_name_con_n", path_text(in.out_name_con_n)},
+        {"mas_dat_name", path_text(s.prov.mas_dat_name)},
+    };
+}
+
+// A log the user may not read, or a folder picked in its place, is told in one box naming it
+// and why, by every opener of the File menu and the toolbar; the log open before stays the
+// input with everything the window showed of it (a Cabrillo log: its count, its UTC times,
+// its follow-up to a zLog copy).
+TEST_F(Openers, ALogThatCannotBeReadIsToldInOneBoxAndTheWindowStaysAsItWas) {
+    const struct {
+        const char* what;
+        Trigger open;
+        const char* name;
+    } openers[] = {
+        {"zLog text, window dialog", menu(&Wavecart::mnuOpen), "cq.all"},
+        {"zLog text, folder dialog", menu(&Wavecart::mnuOpen_all_txt_set), "cq.txt"},
+        {"zLog text, toolbar", toolbar("開く"), "tb.all"},
+        {"zLog binary, window dialog", menu(&Wavecart::mnuOpen_z), "cq.zlo"},
+        {"zLog binary, toolbar", toolbar("開 z"), "tb.zlo"},
+        {"RTCL before 3.00", menu(&Wavecart::mnuOpen_rtcl_log_set), "old.log"},
+        {"RTCL from 3.00", menu(&Wavecart::mnuOpen_rtcl_log_set_new), "new.log"},
+        {"RTCL from 3.00 to a zLog ALL file", menu(&Wavecart::mnu_rtcl_log2all_new), "conv.log"},
+        {"RTCL 4.0", menu(&Wavecart::mnuOpen_rtcl_log_set_new4), "v4.log"},
+        {"RTCL 4.30", menu(&Wavecart::mnuOpen_rtcl_log_set_new430), "v430.log"},
+        {"Cabrillo", menu(&Wavecart::mnuOpen_Cabrillo), "cq.cbr"},
+        {"ADIF", menu(&Wavecart::mnuOpen_ADIF), "cq.adi"},
+        {"database, DXLOG", menu(&Wavecart::mnuMDB_dxlog), "cq.mdb"},
+        {"database, CurrentContest", menu(&Wavecart::mnuMDB_CurrentContest), "cc.mdb"},
+        {"CTESTWIN", menu(&Wavecart::mnuOpen_Ctestwin), "cq.lg8"},
+    };
+    enum class Kind { Folder, NotPermitted };
+    test::AsOtherUser::open_to_others(dir.path());
+    test::AsOtherUser::open_to_others(logs());
+    Wavecart& w = window();
+    for (const Kind kind : {Kind::Folder, Kind::NotPermitted}) {
+        for (const auto& c : openers) {
+            SCOPED_TRACE(std::string(c.what) + (kind == Kind::Folder ? ", a folder" : ", a file not permitted"));
+            pick(put("prev.cbr", cabrillo_log()));
+            w.mnuOpen_Cabrillo->trigger();
+            ASSERT_EQ(st.input.f_type, "cbr");
+            ASSERT_TRUE(convert_enabled(w));
+            const auto before = shown_input(w, st);
+            ui.boxes.clear();
+
+            fs::path p;
+            std::string reason;
+            if (kind == Kind::Folder) {
+                p = logs() / (std::string("folder_") + c.name);
+                fs::create_directories(p);
+                reason = file_failure_reason(EISDIR);
+            } else {
+                p = put(std::string("locked_") + c.name, "x\r\n");
+                fs::permissions(p, fs::perms::none);
+                reason = file_failure_reason(EACCES);
+            }
+            ui.answer(vbOK);
+            pick(p);
+            {
+                const test::AsOtherUser user;
+                if (!user.possible()) GTEST_SKIP() << "cannot run as another user here";
+                // The folder's other files are open to this user: only the log's own bits refuse it.
+                if (kind == Kind::NotPermitted) {
+                    ASSERT_EQ(::faccessat(AT_FDCWD, logs().c_str(), R_OK | X_OK, AT_EACCESS), 0);
+                    ASSERT_NE(::faccessat(AT_FDCWD, p.c_str(), R_OK, AT_EACCESS), 0);
+                }
+                c.open(w);
+            }
+
+            ui.answers.clear();
+            EXPECT_EQ(shown_input(w, st), before);
+            EXPECT_EQ(ui.boxes.size(), 1u);
+            if (ui.boxes.empty()) continue;
+            const test::ShownBox& box = ui.boxes[0];
+            EXPECT_NE(box.text.find("読み込めません"), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find(path_text(p)), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find(reason), std::string::npos) << box.text;
+            EXPECT_EQ(box.buttons, vbOKOnly);
+            EXPECT_EQ(box.icon, vbExclamation);
+        }
+    }
 }
 
 // ---- Other loggers' files -------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The RTCL version 4 converter window driven offscreen: the hand-over from the main window,
-// choosing a log, making the zLog files, the viewers, the refusals, Cancel, and the way
-// back to the main window with an input that Convert can read.
+// choosing a log, making the zLog files, the viewers, the refusals, a log that cannot be
+// read, Cancel, and the way back to the main window with an input that Convert can read.
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
+#include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/input/input_open.h"
 #include "core/input/rtcl_v4.h"
@@ -11,6 +12,7 @@
 #include "core/settings/ini.h"
 #include "core/settings/window_pos.h"
 #include "tests/support/files.h"
+#include "tests/support/other_user.h"
 #include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/controls.h"
@@ -27,7 +29,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace wavecart {
 namespace {
@@ -406,6 +411,57 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"v430_records_before", false, two_v430_records, false,
                     "\u3000は RTCL ver 4.30 より前のｌｏｇ ファイルではありません"}),
     [](const auto& i) { return std::string(i.param.what); });
+
+// A log the user may not read, or a folder picked in its place, is told in one box naming it
+// and why; the window and the log accepted before stay as they were.
+TEST_F(RtclWindow, ALogThatCannotBeReadIsToldAndTheLogAcceptedBeforeStaysTheInput) {
+    frmRTCL_v4* c = open_converter();
+    const fs::path good = v4_log();
+    choose(c->mnuVer_430mae, good);
+    c->cmdMake_txt->click();
+    auto shown = [&] {
+        return std::vector<std::string>{c->lblIn_name->text().toStdString(),
+                                        c->lblOut_name->text().toStdString(),
+                                        c->lblInfo->text().toStdString(),
+                                        fore(c->lblIn_name).name().toStdString(),
+                                        c->cmdMake_txt->isEnabled() ? "make on" : "make off",
+                                        c->mnuOutFile_txt->isEnabled() ? "display on" : "display off",
+                                        path_text(st.input.in_name),
+                                        st.input.f_type};
+    };
+    const auto before = shown();
+
+    const fs::path folder = logs / "FOLDER.log";
+    fs::create_directories(folder);
+    const fs::path locked = logs / "LOCKED.log";
+    test::write_rtcl_v4_log(locked, test::golden_log_v4_records(), false);
+    fs::permissions(locked, fs::perms::none);
+    test::AsOtherUser::open_to_others(dir.path());
+    test::AsOtherUser::open_to_others(logs);
+    const struct {
+        const char* what;
+        fs::path file;
+        int error;
+    } cases[] = {{"a folder", folder, EISDIR}, {"a file not permitted", locked, EACCES}};
+    for (const auto& k : cases) {
+        for (QAction* command : {c->mnuVer_430mae, c->mnuVer_430ato}) {
+            SCOPED_TRACE(std::string(k.what) + ", " + command->text().toStdString());
+            ui.boxes.clear();
+            ui.answer(vbOK);
+            {
+                const test::AsOtherUser user;
+                if (!user.possible()) GTEST_SKIP() << "cannot run as another user here";
+                choose(command, k.file);
+            }
+            ui.answers.clear();
+            EXPECT_EQ(shown(), before);
+            EXPECT_EQ(ui.boxes.size(), 1u);
+            if (ui.boxes.empty()) continue;
+            EXPECT_NE(ui.boxes[0].text.find(path_text(k.file)), std::string::npos) << ui.boxes[0].text;
+            EXPECT_NE(ui.boxes[0].text.find(file_failure_reason(k.error)), std::string::npos) << ui.boxes[0].text;
+        }
+    }
+}
 
 TEST_F(RtclWindow, ALogGoneBeforeTheMakeIsReportedAndTheProgramGoesOn) {
     frmRTCL_v4* c = open_converter();
