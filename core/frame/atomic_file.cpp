@@ -1,6 +1,7 @@
 #include "core/frame/atomic_file.h"
 
 #include "core/frame/errors.h"
+#include "core/frame/paths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -79,8 +81,10 @@ void unregister_open(int slot) {
 }
 
 constexpr size_t kTagLength = 12;
-constexpr std::string_view kPartSuffix = ".part";
-// "." + tag + ".part"
+constexpr std::string_view kPartSuffix = ".part";  // a file being written
+constexpr std::string_view kKeptSuffix = ".kept";  // an earlier file a commit keeps aside
+static_assert(kPartSuffix.size() == kKeptSuffix.size());
+// "." + tag + ".part" (or ".kept")
 constexpr size_t kTailLength = 1 + kTagLength + kPartSuffix.size();
 
 // What of the target's name stands before the tag: the whole name, or as much of it as
@@ -97,12 +101,34 @@ bool is_tag_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// True when `name` is `stem` followed by the tail.
-bool has_tail_after(std::string_view name, size_t stem_size) {
+// True when `name` is `stem` followed by the tail ending in `suffix`.
+bool has_tail_after(std::string_view name, size_t stem_size, std::string_view suffix = kPartSuffix) {
     if (name.size() != stem_size + kTailLength || name[stem_size] != '.') return false;
     for (size_t i = stem_size + 1; i < stem_size + 1 + kTagLength; ++i)
         if (!is_tag_char(name[i])) return false;
-    return name.substr(name.size() - kPartSuffix.size()) == kPartSuffix;
+    return name.substr(name.size() - suffix.size()) == suffix;
+}
+
+// `target`'s name (cut to fit), a dot, the tag and `suffix`, beside it.
+std::filesystem::path tagged_name(const std::filesystem::path& target, std::string_view tag,
+                                  std::string_view suffix) {
+    const std::string name = target.filename().string();
+    std::string tmp(temporary_stem(name));
+    tmp += '.';
+    tmp += tag;
+    tmp += suffix;
+    return target.parent_path() / tmp;
+}
+
+// The name an earlier file of `target` is kept under.
+std::filesystem::path kept_name(const std::filesystem::path& target, std::string_view tag) {
+    return tagged_name(target, tag, kKeptSuffix);
+}
+
+bool is_kept_of(std::string_view name, const std::filesystem::path& target) {
+    const std::string target_name = target.filename().string();
+    const std::string_view stem = temporary_stem(target_name);
+    return !stem.empty() && name.substr(0, stem.size()) == stem && has_tail_after(name, stem.size(), kKeptSuffix);
 }
 
 void remove_matching(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& match) {
@@ -134,12 +160,7 @@ void sync_folder(const std::filesystem::path& file) {
 void set_write_fault_hook(WriteFaultHook hook) { fault_hook() = std::move(hook); }
 
 std::filesystem::path temporary_name(const std::filesystem::path& target, std::string_view tag) {
-    const std::string name = target.filename().string();
-    std::string tmp(temporary_stem(name));
-    tmp += '.';
-    tmp += tag;
-    tmp += kPartSuffix;
-    return target.parent_path() / tmp;
+    return tagged_name(target, tag, kPartSuffix);
 }
 
 bool is_temporary_of(std::string_view name, const std::filesystem::path& target) {
@@ -150,6 +171,17 @@ bool is_temporary_of(std::string_view name, const std::filesystem::path& target)
 
 bool is_temporary_name(std::string_view name) {
     return name.size() > kTailLength && has_tail_after(name, name.size() - kTailLength);
+}
+
+bool is_kept_name(std::string_view name) {
+    return name.size() > kTailLength && has_tail_after(name, name.size() - kTailLength, kKeptSuffix);
+}
+
+bool name_fits(const std::filesystem::path& path) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    return path.filename().native().size() <= static_cast<size_t>(limit > 0 ? limit : NAME_MAX);
 }
 
 void remove_temporaries_of(const std::filesystem::path& target) {
@@ -222,10 +254,10 @@ void AtomicFile::drop() {
     slot_ = -1;
 }
 
-void AtomicFile::fail(int error_number) {
+void AtomicFile::fail(int error_number, FileAction action) {
     drop();
     gathered_.clear();
-    throw WriteError(path_, error_number);
+    throw WriteError(path_, error_number, action);
 }
 
 void AtomicFile::write_out(std::string_view bytes) {
@@ -279,7 +311,7 @@ void AtomicFile::rename_over() {
     if (!finished_) return;
     int err = injected(WriteStep::Rename, path_);
     if (err == 0 && ::rename(tmp_.c_str(), path_.c_str()) != 0) err = errno;
-    if (err != 0) fail(err);
+    if (err != 0) fail(err, FileAction::Replace);
     finished_ = false;
     unregister_open(slot_);
     slot_ = -1;
@@ -335,11 +367,20 @@ struct JournalEntry {
 
 constexpr std::string_view kJournalHead = "Wavecart commit journal\r\n";
 constexpr std::string_view kJournalEnd = "end\r\n";
+// A record's name: "Wavecart_commit.<tag>.jnl", and ".done" after it once the renames are
+// over. (An earlier version used "Wavecart_commit.jnl" alone; such a record is read too.)
+constexpr std::string_view kJournalStem = "Wavecart_commit";
+constexpr std::string_view kJournalExt = ".jnl";
+constexpr std::string_view kDoneExt = ".done";
 
 std::filesystem::path done_name(const std::filesystem::path& journal) {
     std::filesystem::path done = journal;
-    done += ".done";
+    done += kDoneExt;
     return done;
+}
+
+bool ends_with(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
 // Each entry is its kind, the byte lengths of the two paths and the paths' bytes, so that a
@@ -360,8 +401,8 @@ std::string journal_text(const std::vector<JournalEntry>& entries) {
 }
 
 // The entries of a journal's text, as far as they can be read; true when it is whole. An
-// entry must name an absolute target and keep its earlier file under a temporary name of
-// that target, beside it (never any other file).
+// entry must name an absolute target and keep its earlier file under a kept name of that
+// target, beside it (never any other file; an earlier version kept it under a temporary name).
 bool read_journal(std::string_view text, std::vector<JournalEntry>& entries) {
     if (text.substr(0, kJournalHead.size()) != kJournalHead) return false;
     text.remove_prefix(kJournalHead.size());
@@ -391,9 +432,12 @@ bool read_journal(std::string_view text, std::vector<JournalEntry>& entries) {
         if (!take("\r\n")) return false;
         const bool keeps = e.kind != JournalEntry::Created;
         if (!e.target.is_absolute() || !e.target.has_filename() || keeps == e.kept.empty()) return false;
-        if (keeps && (e.kept.parent_path() != e.target.parent_path() ||
-                      !is_temporary_of(e.kept.filename().native(), e.target)))
-            return false;
+        if (keeps) {
+            const std::string kept = e.kept.filename().string();
+            if (e.kept.parent_path() != e.target.parent_path() ||
+                !(is_kept_of(kept, e.target) || is_temporary_of(kept, e.target)))
+                return false;
+        }
         entries.push_back(std::move(e));
     }
     return true;
@@ -402,6 +446,11 @@ bool read_journal(std::string_view text, std::vector<JournalEntry>& entries) {
 bool exists_as_entry(const std::filesystem::path& p) {
     struct stat sb {};
     return ::lstat(p.c_str(), &sb) == 0;
+}
+
+bool is_folder(const std::filesystem::path& p) {
+    struct stat sb {};
+    return ::stat(p.empty() ? "." : p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
 // Flushes each folder of `paths` once.
@@ -421,22 +470,38 @@ std::vector<std::filesystem::path> targets_of(const std::vector<JournalEntry>& e
     return out;
 }
 
-// The earlier set back: each kept file renamed over its target (a kept file that is gone has
-// been put back already, or was never made because no rename had started), each created file
-// removed; the folders flushed. Returns the target that could not be put back and the error,
-// or an empty path. Running it twice does no harm.
-std::pair<std::filesystem::path, int> put_back(const std::vector<JournalEntry>& entries) {
-    std::pair<std::filesystem::path, int> failed;
-    for (const JournalEntry& e : entries) {
-        int err = 0;
-        if (e.kind == JournalEntry::Created) {
-            if (::unlink(e.target.c_str()) != 0 && errno != ENOENT) err = errno;
-        } else if ((err = injected(WriteStep::PutBack, e.target)) == 0 &&
-                   ::rename(e.kept.c_str(), e.target.c_str()) != 0 && errno != ENOENT) {
-            err = errno;
-        }
-        if (err != 0 && failed.first.empty()) failed = {e.target, err};
+// One entry's earlier state back: its kept file renamed over the target, or a file the commit
+// created removed. Returns 0 or the error. A rename that finds nothing has been done already
+// (or its kept file was never made, no rename having started) only when the kept file is gone
+// and the target's folder is there: a folder that is away (a stick pulled, a share not
+// mounted) answers every rename that way, and its earlier files are still to be put back. A
+// created file whose name cannot exist (too long, its folder gone) has nothing to remove.
+int put_back_entry(const JournalEntry& e) {
+    if (e.kind == JournalEntry::Created) {
+        if (::unlink(e.target.c_str()) == 0) return 0;
+        const int err = errno;
+        return err == ENOENT || err == ENAMETOOLONG || err == ENOTDIR ? 0 : err;
     }
+    int err = injected(WriteStep::PutBack, e.target);
+    if (err == 0) {
+        if (::rename(e.kept.c_str(), e.target.c_str()) == 0) {
+            // A kept link to the file the target still is (no rename had reached it) is left by
+            // the rename, which does nothing for two links of one file: it goes here.
+            ::unlink(e.kept.c_str());
+            return 0;
+        }
+        err = errno;
+    }
+    if (err == ENOENT && !exists_as_entry(e.kept) && is_folder(e.target.parent_path())) return 0;
+    return err;
+}
+
+// The earlier set back, every entry tried; the folders flushed. Returns the entries that
+// could not be put back, with their errors. Running it twice does no harm.
+std::vector<StandingCommit::File> put_back(const std::vector<JournalEntry>& entries) {
+    std::vector<StandingCommit::File> failed;
+    for (const JournalEntry& e : entries)
+        if (const int err = put_back_entry(e)) failed.push_back({e.target, e.kept, err});
     sync_folders_of(targets_of(entries));
     return failed;
 }
@@ -493,14 +558,137 @@ int keep_earlier(const JournalEntry& e) {
         if (::link(e.target.c_str(), e.kept.c_str()) == 0) return 0;
         err = errno;
     }
-    if (err == EEXIST) return err;  // the kept name is taken: nothing of anybody else's is replaced
+    if (err == EEXIST || err == ENOENT) return err;  // the kept name is taken, or the file itself went
     return copy_aside(e.target, e.kept);
+}
+
+// The record's entries; false when it cannot be read or is not whole.
+bool read_record(const std::filesystem::path& p, std::vector<JournalEntry>& entries) {
+    std::string text;
+    try {
+        text = read_whole_file(p);
+    } catch (const std::filesystem::filesystem_error&) {
+        return false;
+    }
+    return read_journal(text, entries);
+}
+
+// A commit that reached its end left only its kept files: they go, then the record. The
+// record stays while a kept file's folder is away (its file is removed at a later try).
+void finish_done_record(const std::filesystem::path& done) {
+    std::vector<JournalEntry> entries;
+    read_record(done, entries);
+    bool all_gone = true;
+    for (const JournalEntry& e : entries)
+        if (!e.kept.empty() && ::unlink(e.kept.c_str()) != 0 &&
+            !(errno == ENOENT && is_folder(e.kept.parent_path())))
+            all_gone = false;
+    if (all_gone) ::unlink(done.c_str());
+}
+
+// Puts back the commit `journal` names. Returns what stands when it cannot yet.
+std::optional<StandingCommit> recover_record(const std::filesystem::path& journal,
+                                             std::vector<std::filesystem::path>& put_back_files) {
+    // A record that is not whole was cut short while it was written, before any rename:
+    // there is nothing to put back, only the temporaries and kept files it names to remove.
+    std::vector<JournalEntry> entries;
+    if (!read_record(journal, entries)) {
+        for (const JournalEntry& e : entries) {
+            if (!e.kept.empty()) ::unlink(e.kept.c_str());
+            remove_temporaries_of(e.target);
+        }
+        ::unlink(journal.c_str());
+        sync_folder(journal);
+        return std::nullopt;
+    }
+    std::vector<StandingCommit::File> failed = put_back(entries);
+    if (!failed.empty()) return StandingCommit{journal, std::move(failed), targets_of(entries)};
+    for (const JournalEntry& e : entries) {
+        remove_temporaries_of(e.target);
+        put_back_files.push_back(e.target);
+    }
+    ::unlink(journal.c_str());
+    sync_folder(journal);
+    return std::nullopt;
+}
+
+std::filesystem::path normal(const std::filesystem::path& p) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(p, ec);
+    return (ec ? p : whole).lexically_normal();
+}
+
+std::string standing_text(const std::vector<StandingCommit>& standing) {
+    std::string text =
+        "前回の変換が途中で止まったため、次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n";
+    for (const StandingCommit& c : standing)
+        for (const StandingCommit::File& f : c.not_put_back) {
+            text += "\r\n" + path_text(f.target) + "\r\n";
+            text += "\u3000理由：" + failure_reason(f.error_number, FileAction::PutBack) + "\r\n";
+            if (f.kept.empty())
+                text += "\u3000（変換前にはなかったファイルです）\r\n";
+            else
+                text += "\u3000変換前のファイル：" + path_text(f.kept) + "\r\n";
+        }
+    text += "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。\r\n"
+            "それまでは、これらのファイルを書き込む変換はできません。";
+    return text;
 }
 
 }  // namespace
 
+bool is_journal_name(std::string_view name) {
+    if (name.substr(0, kJournalStem.size()) != kJournalStem) return false;
+    if (ends_with(name, kDoneExt)) name.remove_suffix(kDoneExt.size());
+    return ends_with(name, kJournalExt);
+}
+
+std::vector<StandingCommit> Recovery::touching(const std::vector<std::filesystem::path>& files) const {
+    std::vector<StandingCommit> out;
+    for (const StandingCommit& c : standing) {
+        const bool touches = std::any_of(c.targets.begin(), c.targets.end(), [&](const std::filesystem::path& t) {
+            return std::any_of(files.begin(), files.end(),
+                               [&](const std::filesystem::path& f) { return normal(f) == normal(t); });
+        });
+        if (touches) out.push_back(c);
+    }
+    return out;
+}
+
+Recovery recover_commits(const std::filesystem::path& folder) {
+    Recovery r;
+    if (folder.empty()) return r;
+    std::vector<std::filesystem::path> records;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (is_journal_name(it->path().filename().native()) && it->is_regular_file(kind))
+            records.push_back(it->path());
+    }
+    std::sort(records.begin(), records.end());
+    // The finished ones first: a done record only frees its kept files.
+    for (const auto& p : records)
+        if (ends_with(p.native(), kDoneExt)) finish_done_record(p);
+    for (const auto& p : records)
+        if (!ends_with(p.native(), kDoneExt))
+            if (auto s = recover_record(p, r.put_back)) r.standing.push_back(std::move(*s));
+    return r;
+}
+
+StandingCommitError::StandingCommitError(std::vector<StandingCommit> standing)
+    : InputError(standing.empty() || standing.front().not_put_back.empty()
+                     ? std::string()
+                     : path_text(standing.front().not_put_back.front().target),
+                 0, standing_text(standing)),
+      standing_(std::move(standing)),
+      text_(reason()) {}
+
 void CommitGroup::commit() {
     if (files_.empty() && removals_.empty()) return;
+    auto clear = [&] {
+        files_.clear();  // removes the temporaries not renamed
+        removals_.clear();
+    };
     // What happens to each target, with a fresh name for its earlier file.
     std::vector<JournalEntry> entries;
     auto plan = [&](const std::filesystem::path& target, JournalEntry::Kind kind) {
@@ -510,34 +698,46 @@ void CommitGroup::commit() {
             return;
         }
         std::filesystem::path kept;
-        do kept = temporary_name(whole, random_tag());
+        do kept = kept_name(whole, random_tag());
         while (exists_as_entry(kept));
         entries.push_back({kind, whole, std::move(kept)});
     };
     for (const auto& f : files_) plan(f->path(), JournalEntry::Replaced);
     for (const auto& p : removals_) plan(p, JournalEntry::Removed);
+
+    // A cut-short commit that touches one of these files is put back first; one that cannot be
+    // yet keeps its files, and this commit does not replace them.
+    std::filesystem::path journal;
+    if (!journal_folder_.empty()) {
+        std::vector<StandingCommit> in_the_way = recover_commits(journal_folder_).touching(targets_of(entries));
+        if (!in_the_way.empty()) {
+            clear();
+            throw StandingCommitError(std::move(in_the_way));
+        }
+        std::string name;
+        do name = std::string(kJournalStem) + "." + random_tag() + std::string(kJournalExt);
+        while (exists_as_entry(journal_folder_ / name) || exists_as_entry(done_name(journal_folder_ / name)));
+        journal = journal_folder_ / name;
+    }
+
     std::vector<bool> made(entries.size(), false);
     auto forget_kept = [&] {
         for (size_t i = 0; i < entries.size(); ++i)
             if (made[i]) ::unlink(entries[i].kept.c_str());
     };
-    auto clear = [&] {
-        files_.clear();  // removes the temporaries not renamed
-        removals_.clear();
-    };
 
     // The journal, then the earlier files kept; nothing is renamed yet, so a failure here
     // leaves every earlier file where it was.
     try {
-        if (!journal_.empty()) write_file_atomic(journal_, journal_text(entries));
+        if (!journal.empty()) write_file_atomic(journal, journal_text(entries));
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].kind == JournalEntry::Created) continue;
-            if (const int err = keep_earlier(entries[i])) throw WriteError(entries[i].target, err);
+            if (const int err = keep_earlier(entries[i])) throw WriteError(entries[i].target, err, FileAction::Keep);
             made[i] = true;
         }
     } catch (const WriteError&) {
         forget_kept();
-        if (!journal_.empty()) ::unlink(journal_.c_str());
+        if (!journal.empty()) ::unlink(journal.c_str());
         clear();
         throw;
     }
@@ -547,9 +747,9 @@ void CommitGroup::commit() {
     // cannot be put back the journal stays, and the next start or Convert tries again.
     auto undo = [&] {
         clear();
-        if (!put_back(entries).first.empty()) return;
+        if (!put_back(entries).empty()) return;
         for (const JournalEntry& e : entries) remove_temporaries_of(e.target);
-        if (!journal_.empty()) ::unlink(journal_.c_str());
+        if (!journal.empty()) ::unlink(journal.c_str());
     };
 
     // The renames back to back, then each folder flushed once.
@@ -564,12 +764,12 @@ void CommitGroup::commit() {
     clear();
 
     // Done: from here on the new set stands, whatever happens; the kept files go.
-    if (!journal_.empty()) {
-        const std::filesystem::path done = done_name(journal_);
-        if (::rename(journal_.c_str(), done.c_str()) != 0) {
+    if (!journal.empty()) {
+        const std::filesystem::path done = done_name(journal);
+        if (::rename(journal.c_str(), done.c_str()) != 0) {
             const int err = errno;
             undo();
-            throw WriteError(journal_, err);
+            throw WriteError(journal, err);
         }
         sync_folder(done);
         forget_kept();
@@ -577,39 +777,6 @@ void CommitGroup::commit() {
     } else {
         forget_kept();
     }
-}
-
-void recover_commit(const std::filesystem::path& journal) {
-    if (journal.empty()) return;
-    auto entries_of = [](const std::filesystem::path& p, std::vector<JournalEntry>& entries) {
-        std::string text;
-        try {
-            text = read_whole_file(p);
-        } catch (const std::filesystem::filesystem_error&) {
-            return false;
-        }
-        return read_journal(text, entries);
-    };
-    // A commit that reached its end left only its kept files.
-    const std::filesystem::path done = done_name(journal);
-    if (exists_as_entry(done)) {
-        std::vector<JournalEntry> entries;
-        entries_of(done, entries);
-        for (const JournalEntry& e : entries)
-            if (!e.kept.empty()) ::unlink(e.kept.c_str());
-        ::unlink(done.c_str());
-    }
-    if (!exists_as_entry(journal)) return;
-    // A journal that is not whole was cut short while it was written, before any rename:
-    // there is nothing to put back, only the temporaries and kept files it names to remove.
-    std::vector<JournalEntry> entries;
-    if (entries_of(journal, entries)) {
-        const auto [target, err] = put_back(entries);
-        if (err != 0) throw WriteError(target, err);
-    }
-    for (const JournalEntry& e : entries) remove_temporaries_of(e.target);
-    ::unlink(journal.c_str());
-    sync_folder(journal);
 }
 
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush) {

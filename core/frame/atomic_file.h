@@ -16,6 +16,8 @@
 // later step with a std::logic_error: a step that could only do nothing is a fault, never a
 // silent success.
 #pragma once
+#include "core/frame/errors.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,7 +62,7 @@ public:
 private:
     friend class CommitGroup;
     void write_out(std::string_view bytes);
-    [[noreturn]] void fail(int error_number);
+    [[noreturn]] void fail(int error_number, FileAction action = FileAction::Write);
     void drop();  // closes and removes the temporary
     void refuse_if_handed_over() const;
     // The rename of replace() without the folder's flush (a group flushes each folder once).
@@ -105,23 +107,32 @@ private:
 // The files one command keeps, replaced together: each is written and finished (flushed to
 // the disk) first; commit() then renames them over their real names back to back, in the
 // order they were added, and flushes each of their folders once after the last rename. Before
-// the first rename every earlier file is kept under a temporary name: a second link, or where
-// the file system makes none a copy (when that cannot be made either, the commit is refused
-// before the first rename, a WriteError of that file). When a later rename fails, the files
-// already replaced get their earlier files back, a file the group created is removed, and the
-// failure is a WriteError of the file that failed. Files not committed are removed with the
-// group.
+// the first rename every earlier file is kept under a name of its own beside it
+// (`<name>.<12 letters or digits>.kept`): a second link, or where the file system makes none a
+// copy (when that cannot be made either, the commit is refused before the first rename, a
+// WriteError of that file). When a later rename fails, the files already replaced get their
+// earlier files back, a file the group created is removed, and the failure is a WriteError of
+// the file that failed. Files not committed are removed with the group.
 //
-// A group with a journal writes, before it keeps the first earlier file, a small record of
-// what it is about to do (each target, and the name its earlier file is kept under or that it
-// had none); after the last rename the record is marked done, the kept files go, then the
-// record. A run killed or cut off by a power cut anywhere inside commit() thus leaves a record
-// from which recover_commit() puts the earlier set back, so the kept files are always all of
-// one run. A group without a journal (a test, a bench) restores only within the process.
+// A group with a journal folder writes there, before it keeps the first earlier file, a small
+// record of what it is about to do (each target, and the name its earlier file is kept under
+// or that it had none), under a name no other commit uses; after the last rename the record is
+// marked done, the kept files go, then the record. A run killed or cut off by a power cut
+// anywhere inside commit() thus leaves a record from which recover_commits() puts the earlier
+// set back, so the files are always all of one run. A group without a journal folder (a test,
+// a bench) restores only within the process.
+//
+// The records are safe only while one program at a time works on them: the program holds the
+// lock of its program folder (core/run/program_lock.h) while it runs, and the journal folder
+// is that program's own work folder.
+//
+// A record that cannot be finished yet (a folder away, a drive that refuses writes) stays, is
+// tried again by every later recovery, and stops only what would write one of its files: a
+// group that would replace one of them refuses to commit (a StandingCommitError).
 class CommitGroup {
 public:
     CommitGroup() = default;
-    explicit CommitGroup(std::filesystem::path journal) : journal_(std::move(journal)) {}
+    explicit CommitGroup(std::filesystem::path journal_folder) : journal_folder_(std::move(journal_folder)) {}
     CommitGroup(const CommitGroup&) = delete;
     CommitGroup& operator=(const CommitGroup&) = delete;
     // Takes a written file; finishes it (a WriteError when that fails).
@@ -135,20 +146,61 @@ public:
     void commit();
 
 private:
-    std::filesystem::path journal_;
+    std::filesystem::path journal_folder_;
     std::vector<std::unique_ptr<AtomicFile>> files_;
     std::vector<std::filesystem::path> removals_;
 };
 
-// Finishes what a commit with the journal `journal` left when it was cut short: a commit that
-// had not reached its end gets every earlier file back (a replaced or removed file its kept
-// file, a file it created is removed) and the temporaries of its files go; one that had only
-// its kept files left to remove has them removed. Then the journal goes. A journal that is not
-// whole was cut short while it was written, before any rename: the kept files it names go with
-// it. Running it again after it was cut short itself does the same. Throws a WriteError (the
-// journal stays, for the next try) when an earlier file cannot be put back. An empty path
-// names no journal.
-void recover_commit(const std::filesystem::path& journal);
+// A cut-short commit whose earlier files could not all be put back yet (its folder away or
+// refusing writes): its record stays for the next try.
+struct StandingCommit {
+    struct File {
+        std::filesystem::path target;  // the file that still holds the cut commit's state
+        std::filesystem::path kept;    // where its earlier file is kept (empty: it had none)
+        int error_number = 0;          // why it could not be put back
+    };
+    std::filesystem::path journal;
+    std::vector<File> not_put_back;
+    std::vector<std::filesystem::path> targets;  // every file the commit touches
+};
+
+// What a recovery did: the files whose earlier state it put back, and the commits it could
+// not finish yet.
+struct Recovery {
+    std::vector<std::filesystem::path> put_back;
+    std::vector<StandingCommit> standing;
+    // The standing commits that touch one of `files`.
+    std::vector<StandingCommit> touching(const std::vector<std::filesystem::path>& files) const;
+};
+
+// Finishes every commit whose record stands in `folder` (the journal folder): a commit that had
+// not reached its end gets every earlier file back (a replaced or removed file its kept file,
+// a file it created is removed: one whose name cannot exist counts as removed) and the
+// temporaries of its files go; one that had only its kept files left to remove has them
+// removed. Then its record goes. A record that is not whole was cut short while it was
+// written, before any rename: the kept files it names go with it. A rename that finds nothing
+// counts as done only where the kept file is gone and the target's folder is there; when an
+// earlier file cannot be put back, the record stays (tried again by the next recovery) and is
+// told in the result. Running it again after it was cut short itself does the same.
+Recovery recover_commits(const std::filesystem::path& folder);
+
+// Stops what would write a file of a standing commit. Its message names each file that could
+// not be put back, why, and where its earlier file is kept.
+class StandingCommitError : public InputError {
+public:
+    explicit StandingCommitError(std::vector<StandingCommit> standing);
+    const std::vector<StandingCommit>& standing() const { return standing_; }
+    // The whole message, for a box.
+    const std::string& text() const { return text_; }
+
+private:
+    std::vector<StandingCommit> standing_;
+    std::string text_;
+};
+
+// True when the file name of `path` fits its folder's limit on names (a folder that cannot be
+// asked has the system's usual limit).
+bool name_fits(const std::filesystem::path& path);
 
 // Writes a whole file that way.
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::Lasting);
@@ -162,6 +214,11 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, std::s
 bool is_temporary_of(std::string_view name, const std::filesystem::path& target);
 // True when `name` has the form of any temporary this writer makes.
 bool is_temporary_name(std::string_view name);
+// True when `name` has the form under which a commit keeps an earlier file. No sweep removes
+// such a file: only the recovery of the record that names it.
+bool is_kept_name(std::string_view name);
+// True when `name` is the name of a commit's record (journal), finished or not.
+bool is_journal_name(std::string_view name);
 // Removes the temporaries a stopped or killed run left for `target`, in its folder.
 void remove_temporaries_of(const std::filesystem::path& target);
 // Removes every temporary left in `folder` (the program's own work folder only).

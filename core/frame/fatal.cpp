@@ -1,5 +1,6 @@
 #include "core/frame/fatal.h"
 
+#include "core/frame/atomic_file.h"
 #include "core/frame/paths.h"
 
 namespace wavecart {
@@ -23,6 +24,11 @@ void ErrorEnd_msg(ProgramContext& st) {
 }
 
 void report_input_error(ProgramContext& st, const InputError& e) {
+    if (auto* s = dynamic_cast<const StandingCommitError*>(&e)) {
+        st.trace.line("変換前に戻せないファイル ：\u3000" + s->file());
+        st.ui.msgbox(s->text(), vbOKOnly, vbExclamation, kProgramTitle);
+        return;
+    }
     if (auto* w = dynamic_cast<const WriteError*>(&e)) {
         st.trace.line("書き込みエラー ：\u3000" + w->file() + " ：\u3000" + w->reason() + " (" +
                       std::to_string(w->error_number()) + ")");

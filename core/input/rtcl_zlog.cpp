@@ -267,7 +267,7 @@ std::filesystem::path make_rtcl_log_to_zlog_all_window(AppState& st, const std::
     return st.input.out_name_log2z_all;
 }
 
-long make_rtcl_log_to_zlog_all(AppState& st) {
+long make_rtcl_log_to_zlog_all(AppState& st, CommitGroup* keep) {
     st.trace.line("Private sub make_rtcl_log_to_zlog_all()");
     st.input.out_name_log2a_all = replace_extension_with(st.input.in_name, "_log2a.all");
     AtomicFile work(st.drive_path / "zlog_01.txt");
@@ -290,7 +290,10 @@ long make_rtcl_log_to_zlog_all(AppState& st) {
         both(line);
     });
     work.commit();
-    all.commit();
+    if (keep)
+        keep->add(std::move(all));
+    else
+        all.commit();
     return lines;
 }
 

@@ -4,6 +4,7 @@
 // "zlog_01.txt" with its copy "_log2a.all". Every file has the zLog layouts of the program's
 // one TXT and ALL writer, so the zLog readers read it back.
 #pragma once
+#include "core/frame/atomic_file.h"
 #include "core/run/app_state.h"
 #include "core/input/rtcl_text.h"
 #include "core/input/zlog_layout.h"
@@ -58,7 +59,8 @@ std::filesystem::path make_rtcl_log_to_zlog_all_window(AppState& st, const std::
 
 // Convert's writer: st.input.rtcl_tmp_name to "zlog_01.txt" in the work folder and to
 // "<base>_log2a.all" beside st.input.in_name (the same lines), whose path it leaves in
-// out_name_log2a_all. Returns the number of contact lines.
-long make_rtcl_log_to_zlog_all(AppState& st);
+// out_name_log2a_all. Returns the number of contact lines. With a group `keep` the ALL file is
+// added to it (replaced with the group's other files), else it replaces its earlier file at once.
+long make_rtcl_log_to_zlog_all(AppState& st, CommitGroup* keep = nullptr);
 
 }  // namespace wavecart

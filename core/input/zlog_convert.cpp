@@ -103,12 +103,12 @@ TxtRecord all_line_to_txt(std::string_view line) {
     return t;
 }
 
-ConvertResult zlog_txt_2_zlog_all(AppState& st) {
+ConvertResult zlog_txt_2_zlog_all(AppState& st, CommitGroup* keep) {
     st.trace.line("Private sub zlog_txt_2_zlog_all()");
     const fs::path in = st.input.in_name;
     st.input.out_name_zt2a = replace_extension_with(in, "_zt2a.all");
     const std::string year(Trim(st.settings.YYYY));
-    return convert_file(st, in, st.input.out_name_zt2a, kAllBanner, true, nullptr,
+    return convert_file(st, in, st.input.out_name_zt2a, kAllBanner, true, keep,
                         [&](std::string_view line, long number, std::string& out) {
                             check_zlog_line(line, false, in, number);
                             out += format_all_line(txt_line_to_all(line, year));
@@ -116,11 +116,11 @@ ConvertResult zlog_txt_2_zlog_all(AppState& st) {
                         });
 }
 
-ConvertResult zlog_all_2_zlog_txt(AppState& st) {
+ConvertResult zlog_all_2_zlog_txt(AppState& st, CommitGroup* keep) {
     st.trace.line("Private sub zlog_all_2_zlog_txt()");
     const fs::path in = st.input.in_name;
     st.input.out_name_za2t = replace_extension_with(in, "_za2t.txt");
-    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, true, nullptr,
+    return convert_file(st, in, st.input.out_name_za2t, kTxtHeader, true, keep,
                         [&](std::string_view line, long number, std::string& out) {
                             check_zlog_line(line, true, in, number);
                             out += format_txt_line(all_line_to_txt(line));

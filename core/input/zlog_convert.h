@@ -28,11 +28,12 @@ TxtRecord all_line_to_txt(std::string_view line);
 
 // The TXT input st.input.in_name to the ALL file out_name_zt2a, the year from the year box.
 // A contact line the TXT reader refuses (zlog_line_fault) is an InputError naming it, and no
-// file is written.
-ConvertResult zlog_txt_2_zlog_all(AppState& st);
+// file is written. With a group `keep` the file is added to it (replaced with the group's
+// other files), else it replaces its earlier file at once.
+ConvertResult zlog_txt_2_zlog_all(AppState& st, CommitGroup* keep = nullptr);
 // The ALL input st.input.in_name to the TXT file out_name_za2t; a contact line the ALL
-// reader refuses is an InputError naming it, and no file is written.
-ConvertResult zlog_all_2_zlog_txt(AppState& st);
+// reader refuses is an InputError naming it, and no file is written. `keep` as above.
+ConvertResult zlog_all_2_zlog_txt(AppState& st, CommitGroup* keep = nullptr);
 
 // One Cabrillo contact as a TXT record: the worked station's call, both reports and
 // exchanges, the received exchange again in the multiplier column, the band of the

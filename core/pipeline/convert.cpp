@@ -87,13 +87,40 @@ std::string zlog_text_kind(const InputDescription& in) {
     return "";
 }
 
-// The ALL route of an RTCL version 4 log: its zLog ALL work file is read by the ALL reader.
-void read_rtcl_v4(AppState& st) {
+bool is_rtcl_v4_type(std::string_view t) {
+    return t == "log_v4" || t == "log_430mae" || t == "log_v430" || t == "log_430ato";
+}
+
+// The zLog copies of the log the Convert keeps with the results (zLog TXT to ALL, ALL to TXT).
+bool makes_all_copy(const InputDescription& in, const ConvertOptions& opt) {
+    return in.f_type == "txt" && ticked(opt.settings.Make_t2a);
+}
+bool makes_txt_copy(const InputDescription& in, const ConvertOptions& opt) {
+    return in.f_type == "all" && ticked(opt.settings.Make_a2t);
+}
+
+// The files a Convert keeps beside the log (the report goes to its own folder), in the order a
+// failure names them: output files 2 and 1, the duplicate list, the manager look-up file, the
+// zLog copies of the log and the ALL copy of an RTCL version 4 log.
+std::vector<fs::path> convert_outputs(const InputDescription& in, const ConvertOptions& opt) {
+    std::vector<fs::path> out{replace_extension_with(in.in_name, "_hn.csv"), replace_extension_with(in.in_name, "_cn.csv")};
+    if (opt.on(&Settings::Check06)) out.push_back(dup_list_path(in.in_name));
+    if (opt.on(&Settings::Check18)) out.push_back(in.Get_Mng_result_name);
+    if (makes_all_copy(in, opt)) out.push_back(replace_extension_with(in.in_name, "_zt2a.all"));
+    if (makes_txt_copy(in, opt)) out.push_back(replace_extension_with(in.in_name, "_za2t.txt"));
+    if (in.cbr_txt_flag) out.push_back(replace_extension_with(in.in_name, "_cbr2zlogt.txt"));
+    if (is_rtcl_v4_type(in.f_type)) out.push_back(replace_extension_with(in.in_name, "_log2a.all"));
+    return out;
+}
+
+// The ALL route of an RTCL version 4 log: its zLog ALL work file is read by the ALL reader; its
+// ALL copy beside the log is kept with the results.
+void read_rtcl_v4(AppState& st, CommitGroup& keep) {
     if (rtcl_v4_form_of(st.input.f_type) == RtclV4Form::From430)
         rtcl_to_tmp_430ato(st);
     else
         rtcl_to_tmp_430mae(st);
-    make_rtcl_log_to_zlog_all(st);
+    make_rtcl_log_to_zlog_all(st, &keep);
     st.input.in_name_save = st.input.in_name;
     st.input.in_name = st.drive_path / "zlog_01.txt";
     st.input.kind = "A";
@@ -101,7 +128,7 @@ void read_rtcl_v4(AppState& st) {
 }
 
 // Step B11: the reader of the input type writes "zlog_1.txt".
-void read_input(AppState& st) {
+void read_input(AppState& st, CommitGroup& keep) {
     const std::string& t = st.input.f_type;
     st.trace.line("Private sub cmd_henkan()_read " + t);
     if (t == "zlo") {
@@ -112,8 +139,8 @@ void read_input(AppState& st) {
         henkan_adi_2_t(st);
     } else if (t == "mdb") {
         henkan_mdb_2_t(st);
-    } else if (t == "log_v4" || t == "log_430mae" || t == "log_v430" || t == "log_430ato") {
-        read_rtcl_v4(st);
+    } else if (is_rtcl_v4_type(t)) {
+        read_rtcl_v4(st, keep);
     } else if (t == "lg8") {
         use_ctestwin_output(st);
         st.input.kind = "A";
@@ -133,9 +160,9 @@ void read_input(AppState& st) {
 }
 
 // The log-to-log conversions kept with the results (step A20).
-void log_to_log(AppState& st, const ConvertOptions& opt) {
-    if (st.input.f_type == "txt" && ticked(opt.settings.Make_t2a)) zlog_txt_2_zlog_all(st);
-    if (st.input.f_type == "all" && ticked(opt.settings.Make_a2t)) zlog_all_2_zlog_txt(st);
+void log_to_log(AppState& st, const ConvertOptions& opt, CommitGroup& keep) {
+    if (makes_all_copy(st.input, opt)) zlog_txt_2_zlog_all(st, &keep);
+    if (makes_txt_copy(st.input, opt)) zlog_all_2_zlog_txt(st, &keep);
 }
 
 }  // namespace
@@ -212,7 +239,7 @@ void delete_run_work_files(AppState& st, const InputDescription& input) {
     }
 }
 
-void start_mng_result_file(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name) {
+std::string mng_result_head(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name) {
     st.trace.line("Get_Mng_result_name : " + path_text(path));
     st.trace.line("Private sub cmdStart_Click_4_Close #111()");
     st.trace.line("Private sub cmdStart_Click_4_Close #200()");
@@ -221,7 +248,7 @@ void start_mng_result_file(AppState& st, const std::filesystem::path& path, cons
     text += utf8_to_cp932(path_text(in_name)) + "\r\n";
     text += format_datetime(now()) + "\r\n";
     text += "\r\n";
-    write_file_atomic(path, text);
+    return text;
 }
 
 bool mng_result_is_for(const std::filesystem::path& path, const std::filesystem::path& in_name) {
@@ -283,7 +310,7 @@ WriteError as_users_file(const InputDescription& in, const WriteError& e) {
                   {&in.out_name_con, &in.out_name_con_n}};
     for (const auto& c : copies)
         if (!c.work->empty() && !c.output->empty() && path_text(*c.work) == e.file())
-            return WriteError(*c.output, e.error_number());
+            return WriteError(*c.output, e.error_number(), e.action());
     return e;
 }
 
@@ -335,12 +362,20 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     }
 
     try {
-        // An earlier Convert's commit that a kill cut short: its earlier files back first.
-        recover_commit(commit_journal(st));
+        // An earlier Convert's commit that a kill cut short: its earlier files back first. One
+        // that cannot be put back yet stops only a Convert that would write one of its files.
+        const std::vector<fs::path> outputs = convert_outputs(st.input, opt);
+        if (std::vector<StandingCommit> in_the_way = recover_commits(commit_journal_folder(st)).touching(outputs);
+            !in_the_way.empty())
+            throw StandingCommitError(std::move(in_the_way));
+        // Every name the Convert keeps must fit its folder, before anything is written.
+        for (const fs::path& p : outputs)
+            if (!name_fits(p)) throw WriteError(p, ENAMETOOLONG);
         // The files the user keeps from the run (the duplicate list, output files 1 and 2,
-        // the report, the Cabrillo log's zLog copy): each is complete and flushed before the
-        // first replaces its earlier file, then they replace them together.
-        CommitGroup keep(commit_journal(st));
+        // the report, the manager look-up file, the zLog copies of the log): each is complete
+        // and flushed before the first replaces its earlier file, then they replace them
+        // together.
+        CommitGroup keep(commit_journal_folder(st));
 
         // A2: the tables, once per run.
         if (tables.entity.cty_tables_ready == 0) {
@@ -376,7 +411,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
 
         // A10: the manager look-up file.
         const bool web_on = opt.on(&Settings::Check18);
-        if (web_on) start_mng_result_file(st, st.input.Get_Mng_result_name, st.input.in_name);
+        const std::string mng_head = web_on ? mng_result_head(st, st.input.Get_Mng_result_name, st.input.in_name) : "";
         st.trace.line("Private sub cmdStart_Click()_5");
         st.ui.status("", 0);
         st.trace.line("Private sub cmdStart_Click()_6");
@@ -405,7 +440,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         rebuild_worked_before(st, wb);
 
         // B11: the reader.
-        read_input(st);
+        read_input(st, keep);
         const std::int64_t zlog1_records = st.counters.zlog1_rec_count;
         const bool filter_on = opt.on(&Settings::Check02) && !Trim(opt.op_name_filter).empty();
         if (filter_on && zlog1_records == 0) {
@@ -436,9 +471,11 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         out.mng_web_failed = hio.mng_web_failed;
         if (hio.mng_web_failed > 0)
             st.trace.line("Web MNG 取得失敗 : " + std::to_string(hio.mng_web_failed) + " 件");
-        if (web_on && !mng_blocks.empty()) {
-            std::string text = read_whole_file(st.input.Get_Mng_result_name);
-            write_file_atomic(st.input.Get_Mng_result_name, text + mng_blocks);
+        if (web_on) {
+            AtomicFile mng(st.input.Get_Mng_result_name);
+            mng.write(mng_head);
+            mng.write(mng_blocks);
+            keep.add(std::move(mng));
         }
         st.trace.line("Private sub ztoh_conv()_sort");
         const StationCounts stations =
@@ -454,12 +491,8 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // B17.
         save_rmks2(st, opt.Rmks1_comment, opt.Rmks2_comment);
 
-        // A19: the manager look-up file.
-        out.mng_result_path = st.input.Get_Mng_result_name;
-        out.mng_result_ready = mng_result_is_for(st.input.Get_Mng_result_name, st.input.in_name);
-
         // A20.
-        log_to_log(st, opt);
+        log_to_log(st, opt, keep);
 
         // A22 to A26: swaps, post-pass, No-QSL character, final pass.
         FinalPassFiles files;
@@ -501,6 +534,10 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // A32: the zLog copy of a Cabrillo log, kept with the outputs.
         if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st, keep);
         keep.commit();
+
+        // A19: the manager look-up file.
+        out.mng_result_path = st.input.Get_Mng_result_name;
+        out.mng_result_ready = mng_result_is_for(st.input.Get_Mng_result_name, st.input.in_name);
 
         // A28.
         st.ui.status(kDoneCaption, kLightBlue);

@@ -112,9 +112,9 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
 // deleted by name when present.
 void delete_run_work_files(AppState& st, const InputDescription& input);
 
-// The header of the manager look-up result file: the input path, the date and time, an
-// empty line.
-void start_mng_result_file(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name);
+// The header of the manager look-up result file `path`: the input path, the date and time, an
+// empty line (the Convert writes it with the look-ups, kept with its other files).
+std::string mng_result_head(AppState& st, const std::filesystem::path& path, const std::filesystem::path& in_name);
 
 // True when the manager look-up file exists, is not empty and its first line is `in_name`.
 bool mng_result_is_for(const std::filesystem::path& path, const std::filesystem::path& in_name);

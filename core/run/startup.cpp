@@ -102,9 +102,7 @@ std::string start_stamp(const DateTime& t) {
 
 fs::path position_file(const AppState& st) { return st.strPath / kPositionFile; }
 
-fs::path commit_journal(const AppState& st) {
-    return st.drive_path.empty() ? fs::path() : st.drive_path / "Wavecart_commit.jnl";
-}
+fs::path commit_journal_folder(const AppState& st) { return st.drive_path; }
 
 void make_folder_if_missing(const fs::path& folder) {
     std::error_code ec;
@@ -262,14 +260,13 @@ void Main(AppState& st, const fs::path& program_folder) {
     // settings write.
     take_program_lock(st);
     make_work_folders(st);
-    // A commit a killed run cut short gets its earlier files back (when one cannot be put
-    // back, the next Convert tries again and tells why); then the temporaries a killed run
-    // left in the work folder and beside the settings files go.
-    try {
-        recover_commit(commit_journal(st));
-    } catch (const WriteError&) {
-    }
+    // A commit a killed run cut short gets its earlier files back (one whose folder is away or
+    // refuses writes stays for the next start or Convert, and is told below); then the
+    // temporaries a killed run left in the work and report folders and beside the settings
+    // files go (never a kept earlier file: those have a form of their own).
+    const Recovery recovery = recover_commits(commit_journal_folder(st));
     remove_temporaries_in(st.drive_path);
+    remove_temporaries_in(st.Henkan_Result_path);
     for (const char* name : {ini::kCfgFile, ini::kNewFile, ini::kWorkFile, ini::kFdtFile, ini::kZoneFile, kPositionFile})
         remove_temporaries_of(st.strPath / name);
     st.trace_log_path = st.error_log_path / (stamp + ".txt");
@@ -292,6 +289,12 @@ void Main(AppState& st, const fs::path& program_folder) {
         st.trace.line("=========  Wavecart.ini  ==== 起動時 =======");
         write_Wavecart_ini(st);
     }
+
+    // What the recovery did: each file put back is noted; commits that still stand are told
+    // in one box.
+    for (const fs::path& p : recovery.put_back)
+        st.trace.line("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(p));
+    if (!recovery.standing.empty()) report_input_error(st, StandingCommitError(recovery.standing));
 
     guarded(st, "Public Sub Main()", [&] {
         st.ui.do_events();

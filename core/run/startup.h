@@ -55,9 +55,9 @@ void Main2_bas_2(AppState& st);
 // The position file's name (fixed, whatever the program file is called).
 fs::path position_file(const AppState& st);
 
-// The journal of the Convert's commit group, in the work folder (none before the folders
-// are set): a start and every Convert first put back the earlier files of a commit it shows
-// was cut short.
-fs::path commit_journal(const AppState& st);
+// The folder of the Convert's commit records, the work folder (none before the folders are
+// set): a start and every Convert first put back the earlier files of a commit a record there
+// shows was cut short.
+fs::path commit_journal_folder(const AppState& st);
 
 }  // namespace wavecart

@@ -45,7 +45,9 @@ std::vector<std::string> temporary_files_in(const fs::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string n = e.path().filename().string();
-        if (n.size() > 5 && n.compare(n.size() - 5, 5, ".part") == 0) out.push_back(n);
+        // ".part": a file being written; ".kept": an earlier file a commit keeps aside.
+        if (n.size() > 5 && (n.compare(n.size() - 5, 5, ".part") == 0 || n.compare(n.size() - 5, 5, ".kept") == 0))
+            out.push_back(n);
     }
     return out;
 }

@@ -614,8 +614,7 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
             EXPECT_EQ(kept_files(b), earlier);
             for (const fs::path& dir : {b.folder.prog(), b.folder.prog() / "Work", b.folder.prog() / "Temp_Files"})
                 EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
-            EXPECT_FALSE(fs::exists(b.folder.prog() / "Work" / "Wavecart_commit.jnl"));
-            EXPECT_FALSE(fs::exists(b.folder.prog() / "Work" / "Wavecart_commit.jnl.done"));
+            for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
         }
     }
 }

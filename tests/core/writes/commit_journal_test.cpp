@@ -6,6 +6,7 @@
 // a file handed to the group refuses to be committed again.
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"
+#include "core/frame/paths.h"
 #include "tests/support/files.h"
 #include "tests/support/refused_writes.h"
 
@@ -36,7 +37,7 @@ const char* const kNames[] = {"cq.dup", "cq_hn.csv", "cq_cn.csv"};
 // removes) and a work folder for the journal.
 struct Folders {
     TempDir tmp;
-    fs::path logs = tmp / "logs", work = tmp / "Work", journal = work / "Wavecart_commit.jnl";
+    fs::path logs = tmp / "logs", work = tmp / "Work";
     Folders() {
         fs::create_directories(logs);
         fs::create_directories(work);
@@ -46,7 +47,7 @@ struct Folders {
         ::chmod((logs / "cq_cn.csv").c_str(), 0640);
     }
     void commit() const {
-        CommitGroup group(journal);
+        CommitGroup group(work);
         for (const char* n : kNames) {
             AtomicFile f(logs / n);
             f.write(std::string("new ") + n);
@@ -77,7 +78,24 @@ struct Folders {
     void expect_no_journal() const {
         for (const std::string& n : names_in(work)) EXPECT_TRUE(is_temporary_name(n)) << n;
     }
+    // The one record the work folder holds.
+    fs::path journal() const {
+        std::vector<fs::path> found;
+        for (const std::string& n : names_in(work))
+            if (is_journal_name(n)) found.push_back(work / n);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? fs::path() : found.front();
+    }
 };
+
+// "Wavecart_commit.jnl" stands for a commit's record, whatever its own name, and with ".done"
+// for the record marked done.
+bool named(const fs::path& target, std::string_view name) {
+    const std::string n = target.filename().string();
+    if (std::string_view(name).substr(0, 15) == "Wavecart_commit" && is_journal_name(n))
+        return n.ends_with(".done") == name.ends_with(".done");
+    return n == name;
+}
 
 // Where a child is killed: the `nth` time (from 1) the writer asks about `step` for a file
 // named `name`.
@@ -101,7 +119,7 @@ bool killed_at(const KillPoint& at, Body body) {
         int seen = 0;
         set_write_fault_hook([&](WriteStep step, const fs::path& target) {
             if (at.no_links && step == WriteStep::Link) return EPERM;
-            if (step == at.step && target.filename() == at.name && ++seen == at.nth) ::raise(SIGKILL);
+            if (step == at.step && named(target, at.name) && ++seen == at.nth) ::raise(SIGKILL);
             return 0;
         });
         try {
@@ -138,9 +156,9 @@ TEST(CommitJournal, AKillAnywhereInTheCommitIsPutBackByTheNextRecovery) {
         SCOPED_TRACE(at.what);
         Folders f;
         ASSERT_TRUE(killed_at(at, [&] { f.commit(); }));
-        recover_commit(f.journal);
+        recover_commits(f.work);
         f.expect_earlier(at.before_journal);
-        recover_commit(f.journal);  // nothing left to do
+        recover_commits(f.work);  // nothing left to do
         f.expect_earlier(at.before_journal);
     }
     // The last kill point shows a group cut short: a mixed set until the recovery.
@@ -158,7 +176,7 @@ TEST(CommitJournal, AKillAfterTheCommitIsDoneKeepsTheNewSet) {
     // at the folder flush right after it.
     ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "Wavecart_commit.jnl.done"}, [&] { f.commit(); }));
     EXPECT_FALSE(test::temporary_files_in(f.logs).empty());  // the kept earlier files
-    recover_commit(f.journal);
+    recover_commits(f.work);
     f.expect_new();
     EXPECT_TRUE(names_in(f.work).empty());
 }
@@ -170,30 +188,123 @@ TEST(CommitJournal, AKillDuringTheRecoveryIsFinishedByTheNext) {
         Folders f;
         // The group cut short after its renames, before it was done.
         ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
-        ASSERT_TRUE(killed_at({"", WriteStep::PutBack, name}, [&] { recover_commit(f.journal); }));
-        recover_commit(f.journal);
+        ASSERT_TRUE(killed_at({"", WriteStep::PutBack, name}, [&] { recover_commits(f.work); }));
+        recover_commits(f.work);
         f.expect_earlier();
     }
 }
 
-// An earlier file that cannot be put back is a WriteError naming it; the journal stays, and
-// a later recovery puts the whole earlier set back.
-TEST(CommitJournal, AnEarlierFileThatCannotBePutBackKeepsTheJournalForTheNextTry) {
+// Commits cut short whose earlier files cannot be put back yet keep their records: the
+// recovery says which files, why and where their earlier files are kept; every later
+// recovery tries again; a commit of other files goes on meanwhile, one that would replace a
+// file of a standing record is refused and changes nothing; once the folder takes writes
+// again, the earlier set comes back whole.
+TEST(CommitJournal, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesItsFiles) {
+    // Why the put-back fails: the drive refuses writes, or the folder is away (a stick pulled,
+    // a share not mounted: every rename finds nothing).
+    for (const int err : {EACCES, EROFS, ENOENT}) {
+        SCOPED_TRACE(err);
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+        const fs::path journal = f.journal();
+        const fs::path away = f.tmp / "away";
+        // Runs `body` while the put-back fails.
+        auto failing = [&](const std::function<void()>& body) {
+            if (err == ENOENT) {
+                fs::rename(f.logs, away);
+                body();
+                fs::rename(away, f.logs);
+            } else {
+                const test::RefusedWrites refused("cq_hn.csv", WriteStep::PutBack, err);
+                body();
+            }
+        };
+        const fs::path other = f.tmp / "other";
+        fs::create_directories(other);
+        fs::path kept;
+        failing([&] {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const Recovery r = recover_commits(f.work);
+                ASSERT_EQ(r.standing.size(), 1u);
+                EXPECT_TRUE(r.put_back.empty());
+                const StandingCommit& c = r.standing[0];
+                ASSERT_FALSE(c.not_put_back.empty());
+                EXPECT_EQ(c.not_put_back[0].target, f.logs / "cq_hn.csv");
+                EXPECT_EQ(c.not_put_back[0].error_number, err);
+                kept = c.not_put_back[0].kept;
+                EXPECT_TRUE(fs::exists(journal));
+            }
+            // Meanwhile a commit in another folder goes on.
+            CommitGroup group(f.work);
+            AtomicFile file(other / "x_hn.csv");
+            file.write("x");
+            group.add(std::move(file));
+            group.commit();
+        });
+        EXPECT_EQ(read_file(other / "x_hn.csv"), "x");
+        EXPECT_EQ(read_file(kept), "old hn\r\n");  // where the record says the earlier file is
+        {
+            // A commit that would replace a file of the standing record is refused, with the
+            // record's words, and changes nothing (its own recovery fails the same way).
+            const test::RefusedWrites refused("cq_hn.csv", WriteStep::PutBack, EIO);
+            recover_commits(f.work);
+            const std::set<std::string> before = names_in(f.logs);
+            CommitGroup group(f.work);
+            AtomicFile file(f.logs / "cq_hn.csv");
+            file.write("third");
+            group.add(std::move(file));
+            try {
+                group.commit();
+                ADD_FAILURE() << "no refusal";
+            } catch (const StandingCommitError& e) {
+                EXPECT_NE(e.text().find(path_text(f.logs / "cq_hn.csv")), std::string::npos);
+            }
+            EXPECT_EQ(names_in(f.logs), before);
+        }
+        // The folder back and taking writes: the earlier set, whole.
+        const Recovery r = recover_commits(f.work);
+        EXPECT_TRUE(r.standing.empty());
+        EXPECT_EQ(r.put_back.size(), 4u);
+        f.expect_earlier();
+    }
+}
+
+// No sweep of the writer's temporaries takes a kept earlier file, while its record stands.
+TEST(CommitJournal, SweepsLeaveTheKeptEarlierFiles) {
     Folders f;
     ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
-    {
-        const test::RefusedWrites refused("cq_hn.csv", WriteStep::PutBack, EACCES);
-        try {
-            recover_commit(f.journal);
-            ADD_FAILURE() << "no failure";
-        } catch (const WriteError& w) {
-            EXPECT_EQ(fs::path(w.file()).filename(), "cq_hn.csv");
-            EXPECT_EQ(w.error_number(), EACCES);
-        }
-    }
-    EXPECT_TRUE(fs::exists(f.journal));
-    recover_commit(f.journal);
+    const std::set<std::string> before = names_in(f.logs);
+    for (const char* n : kNames) remove_temporaries_of(f.logs / n);
+    remove_temporaries_in(f.logs);
+    std::set<std::string> after = names_in(f.logs);
+    // Only the temporaries of the files not yet renamed go.
+    std::set<std::string> kept_before = before;
+    std::erase_if(kept_before, [](const std::string& n) { return is_temporary_name(n); });
+    EXPECT_EQ(after, kept_before);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& n) { return is_kept_name(n); }), 3);
+    recover_commits(f.work);
     f.expect_earlier();
+}
+
+// A file the group creates whose name cannot exist (longer than a name may be): its rename
+// fails, and the undo counts it as removed, so the earlier set comes back and no record stays.
+TEST(CommitJournal, ACreatedFileWhoseNameCannotExistLeavesNoRecord) {
+    Folders f;
+    CommitGroup group(f.work);
+    AtomicFile hn(f.logs / "cq_hn.csv");
+    hn.write("new");
+    group.add(std::move(hn));
+    AtomicFile too_long(f.logs / (std::string(250, 'L') + "_cbr2zlogt.txt"));
+    too_long.write("new");
+    group.add(std::move(too_long));
+    try {
+        group.commit();
+        ADD_FAILURE() << "no failure";
+    } catch (const WriteError& w) {
+        EXPECT_EQ(w.error_number(), ENAMETOOLONG);
+    }
+    f.expect_earlier();
+    EXPECT_TRUE(recover_commits(f.work).standing.empty());
 }
 
 // A journal that is not whole (a damaged disk; the writer itself never leaves one) names no
@@ -210,10 +321,11 @@ TEST(CommitJournal, AJournalThatIsNotWholeGoesWithTheKeptFilesItNames) {
         SCOPED_TRACE(i);
         Folders f;
         ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq.dup"}, [&] { f.commit(); }));
-        const std::string text = read_file(f.journal);
-        write_file(f.journal, text.substr(0, cuts[i](text.size())));
-        recover_commit(f.journal);
-        EXPECT_FALSE(fs::exists(f.journal));
+        const fs::path journal = f.journal();
+        const std::string text = read_file(journal);
+        write_file(journal, text.substr(0, cuts[i](text.size())));
+        recover_commits(f.work);
+        EXPECT_FALSE(fs::exists(journal));
         EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "old hn\r\n");
         EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
         EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
@@ -237,7 +349,7 @@ TEST(CommitJournal, AnyPathGoesThroughTheJournal) {
     const std::string names[] = {"a\nb_hn.csv", "コンテスト 1_cn.csv", std::string(200, 'L') + "\r_x.dup"};
     for (const auto& n : names) write_file(logs / n, "old " + n);
     ASSERT_TRUE(killed_at({"", WriteStep::Rename, names[2].c_str()}, [&] {
-        CommitGroup group(work / "Wavecart_commit.jnl");
+        CommitGroup group(work);
         for (const auto& n : names) {
             AtomicFile file(logs / n);
             file.write("new " + n);
@@ -246,7 +358,7 @@ TEST(CommitJournal, AnyPathGoesThroughTheJournal) {
         group.commit();
     }));
     EXPECT_EQ(read_file(logs / names[0]), "new " + names[0]);
-    recover_commit(work / "Wavecart_commit.jnl");
+    recover_commits(work);
     EXPECT_EQ(names_in(logs), (std::set<std::string>(std::begin(names), std::end(names))));
     for (const auto& n : names) EXPECT_EQ(read_file(logs / n), "old " + n);
     EXPECT_TRUE(names_in(work).empty());
@@ -258,7 +370,7 @@ TEST(CommitJournal, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
     Folders f;
     fs::create_directories(f.tmp / "reports");
     std::vector<std::pair<WriteStep, std::string>> steps;
-    CommitGroup group(f.journal);
+    CommitGroup group(f.work);
     for (const fs::path& p : {f.logs / "cq_hn.csv", f.tmp / "reports" / "report.txt", f.logs / "cq_cn.csv"}) {
         AtomicFile file(p);
         file.write("new");
@@ -281,7 +393,7 @@ TEST(CommitJournal, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
                                                               {WriteStep::SyncFolder, "cq_hn.csv"},
                                                               {WriteStep::SyncFolder, "report.txt"}}));
     for (auto it = after.begin() + 5; it != after.end(); ++it)
-        EXPECT_TRUE(it->first == WriteStep::SyncFolder && it->second.rfind("Wavecart_commit.jnl", 0) == 0)
+        EXPECT_TRUE(it->first == WriteStep::SyncFolder && is_journal_name(it->second))
             << static_cast<int>(it->first) << " " << it->second;
 }
 
