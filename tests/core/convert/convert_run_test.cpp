@@ -3,6 +3,7 @@
 // maritime mobile, a station worked twice) through every step to output files 1 and 2; the
 // work-file lifecycle; a second Convert in the same run; the manager look-up file; and
 // the bad-input stops, each followed by a good Convert in the same run.
+#include "core/frame/atomic_file.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
@@ -513,30 +514,69 @@ TEST(ConvertRun, ALogWithALongNameConverts) {
     EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
 }
 
-// The zLog copy of a Cabrillo log is one of the files the Convert keeps: when it cannot be
-// written (any step) the Convert stops with its name, and every earlier file, the earlier
-// copy too, stays; the next Convert replaces them all.
-TEST(ConvertRun, TheCabrilloCopyChangesWithTheOutputsOrNotAtAll) {
-    for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
-        SCOPED_TRACE(static_cast<int>(step));
-        Bench b;
-        const InputDescription good = b.open_over_earlier_outputs(true);
-        const fs::path copy = b.folder.logs() / "cq6_cbr2zlogt.txt";
-        test::write_file(copy, "earlier copy\r\n");
-        {
-            const test::RefusedWrites refused("cq6_cbr2zlogt.txt", step, EIO);
-            b.ui.answer(vbOK);
-            EXPECT_EQ(b.convert().end, End::Stopped);
+// The copies a Convert keeps beside the log with its outputs (a Cabrillo log's zLog copy, the
+// ALL copy of a zLog TXT log and the TXT copy of an ALL log when asked for, the manager
+// look-up file) are files of the same group: when one cannot be written (any step) the
+// Convert stops with its name, and every earlier file, that copy too, stays; the next Convert
+// replaces them all.
+TEST(ConvertRun, TheCopiesBesideTheLogChangeWithTheOutputsOrNotAtAll) {
+    const struct {
+        const char* what;
+        const char* copy;
+        std::function<void(Bench&)> open;
+        const char* holds;  // what the new copy holds
+    } copies[] = {
+        {"Cabrillo", "cq6_cbr2zlogt.txt", [](Bench& b) { b.open_cabrillo(); }, "DL1ABC"},
+        {"TXT to ALL", "cq6_zt2a.all",
+         [](Bench& b) {
+             b.open("cq6.txt", "txt");
+             b.st.settings.YYYY = "2024";
+             b.st.settings.Make_t2a = "1";
+         },
+         "DL1ABC"},
+        {"ALL to TXT", "cq6_za2t.txt",
+         [](Bench& b) {
+             b.open("cq6.all", "all");
+             b.st.settings.Make_a2t = "1";
+         },
+         "DL1ABC"},
+        {"manager look-up", "cq6.mng_rslt",
+         [](Bench& b) {
+             b.open("cq6.all", "all");
+             b.st.settings.Check18 = "1";
+         },
+         "call : DL1ABC"},
+    };
+    for (const auto& c : copies) {
+        for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(static_cast<int>(step)));
+            Bench b;
+            FakeWeb web;
+            b.web = &web;
+            c.open(b);
+            b.st.settings.Check06 = "1";
+            test::write_file(b.st.input.out_name_ham_n, "earlier output 2\r\n");
+            test::write_file(b.st.input.out_name_con_n, "earlier output 1\r\n");
+            test::write_file(b.folder.logs() / "cq6.dup", "earlier list\r\n");
+            const fs::path copy = b.folder.logs() / c.copy;
+            test::write_file(copy, "earlier copy\r\n");
+            {
+                const test::RefusedWrites refused(c.copy, step, EIO);
+                b.ui.answer(vbOK);
+                EXPECT_EQ(b.convert().end, End::Stopped);
+            }
+            ASSERT_EQ(b.ui.boxes.size(), 1u);
+            EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(copy) +
+                                              "\r\n\r\nディスクの読み書きに失敗しました（入出力エラー）");
+            EXPECT_EQ(b.hn(), "earlier output 2\r\n");
+            EXPECT_EQ(b.cn(), "earlier output 1\r\n");
+            EXPECT_EQ(test::read_file(b.folder.logs() / "cq6.dup"), "earlier list\r\n");
+            EXPECT_EQ(test::read_file(copy), "earlier copy\r\n");
+            EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
+            ASSERT_EQ(b.convert().end, End::Done);
+            EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
+            EXPECT_NE(test::read_file(copy).find(c.holds), std::string::npos);
         }
-        ASSERT_EQ(b.ui.boxes.size(), 1u);
-        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(copy) +
-                                          "\r\n\r\nディスクの読み書きに失敗しました（入出力エラー）");
-        expect_earlier_outputs(good);
-        EXPECT_EQ(test::read_file(copy), "earlier copy\r\n");
-        EXPECT_TRUE(test::temporary_files_in(b.folder.logs()).empty());
-        ASSERT_EQ(b.convert().end, End::Done);
-        EXPECT_NE(b.hn().find("\"DL1ABC\""), std::string::npos);
-        EXPECT_NE(test::read_file(copy).find("DL1ABC"), std::string::npos);
     }
 }
 
@@ -616,6 +656,193 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
                 EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
             for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
         }
+    }
+}
+
+// Kills the second Convert of the log `b` has open at the rename of "cq6_cn.csv", inside its
+// commit (in a forked child), after a first Convert; the log then holds one contact fewer, so
+// the files of the two runs differ. Gives the files of the first run.
+std::map<std::string, std::string> convert_then_kill_the_next(Bench& b) {
+    b.st.settings.Check06 = "1";
+    b.st.settings.Check21 = "1";
+    EXPECT_EQ(b.convert().end, End::Done);
+    std::string log = test::read_file(b.st.input.in_name);
+    const size_t dl = log.find("DL1ABC");
+    const size_t line = log.rfind('\n', dl) + 1;
+    log.erase(line, log.find('\n', dl) + 1 - line);
+    test::write_file(b.st.input.in_name, log);
+    const std::map<std::string, std::string> earlier = kept_files(b);
+    set_now(DateTime{2024, 3, 10, 8, 30, 16});
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        set_write_fault_hook([](WriteStep step, const fs::path& target) {
+            if (step == WriteStep::Rename && target.filename() == "cq6_cn.csv") ::raise(SIGKILL);
+            return 0;
+        });
+        b.convert();
+        ::_exit(3);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_NE(b.hn(), earlier.at(path_text(b.st.input.out_name_ham_n)));  // a mixed set now
+    return earlier;
+}
+
+// A log of the same contacts in a folder of its own.
+fs::path other_log(const Bench& b) {
+    const fs::path dir = b.folder.logs().parent_path() / "other";
+    fs::create_directories(dir);
+    const fs::path log = dir / "cq6.all";
+    fs::copy_file(test::fixture("convert/cq6.all"), log, fs::copy_options::overwrite_existing);
+    return log;
+}
+
+// A commit cut short whose log folder is away (a stick pulled) or refuses writes at the next
+// Convert: that Convert, of another log in another folder, goes on and says nothing of it; the
+// earlier files wait, kept; once the folder is back and takes writes, the next Convert (of the
+// other log again) puts back the first log's files, all of the first run, with nothing of the
+// writer's beside them and no record left.
+TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLog) {
+    for (const bool away : {true, false}) {
+        SCOPED_TRACE(away ? "folder away" : "folder refusing writes");
+        Bench b;
+        b.open("cq6.all", "all");
+        const InputDescription first = b.st.input;
+        const std::map<std::string, std::string> earlier = convert_then_kill_the_next(b);
+        const fs::path logs = b.folder.logs(), moved = logs.parent_path() / "moved";
+        auto refuse = [&] {
+            set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+                return step == WriteStep::PutBack && target.parent_path() == logs ? EROFS : 0;
+            });
+        };
+        const fs::path other = other_log(b);
+        b.st.settings.Check21 = "0";  // the report folder holds only the first log's reports
+        set_now(DateTime{2024, 3, 10, 8, 30, 20});
+        if (away)
+            fs::rename(logs, moved);
+        else
+            refuse();
+        b.st.input.in_name = other;
+        b.st.input.f_type = "all";
+        Disp_in_name(b.st);
+        EXPECT_EQ(b.convert().end, End::Done);
+        EXPECT_TRUE(b.ui.boxes.empty());
+        EXPECT_TRUE(fs::exists(other.parent_path() / "cq6_hn.csv"));
+        if (!away) {
+            // The first log itself is not converted meanwhile: the same words as at a start,
+            // and nothing of it changes.
+            const std::map<std::string, std::string> before = kept_files(b);
+            b.st.input = first;
+            b.ui.answer(vbOK);
+            EXPECT_EQ(b.convert().end, End::Stopped);
+            ASSERT_EQ(b.ui.boxes.size(), 1u);
+            EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換が途中で止まったため", 0), 0u) << b.ui.boxes[0].text;
+            EXPECT_EQ(kept_files(b), before);
+            b.ui.boxes.clear();
+        }
+        if (away)
+            fs::rename(moved, logs);
+        else
+            set_write_fault_hook({});
+        b.st.input.in_name = other;
+        b.st.input.f_type = "all";
+        Disp_in_name(b.st);
+        EXPECT_EQ(b.convert().end, End::Done);
+        EXPECT_TRUE(b.ui.boxes.empty());
+        EXPECT_EQ(kept_files(b), earlier);
+        EXPECT_TRUE(test::temporary_files_in(logs).empty());
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+    }
+}
+
+// A start tells a commit it cannot put back yet in one box: each file, why, and where its
+// earlier file is kept; its trace log says so. The next start, with the folder taking writes
+// again, puts the files back, shows nothing and notes each file it put back in its trace log.
+TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
+    Bench b;
+    b.open("cq6.all", "all");
+    const std::map<std::string, std::string> earlier = convert_then_kill_the_next(b);
+    const fs::path logs = b.folder.logs();
+    auto kept_of = [&](const std::string& name) {
+        for (const std::string& n : names_in(logs))
+            if (is_kept_name(n) && n.rfind(name + ".", 0) == 0) return path_text(logs / n);
+        ADD_FAILURE() << "no kept file of " << name;
+        return std::string();
+    };
+    set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+        return step == WriteStep::PutBack && target.parent_path() == logs ? EROFS : 0;
+    });
+    {
+        test::ScriptedUi ui;
+        AppState st{ui};
+        ui.answer(vbOK);
+        Main(st, b.folder.prog());
+        ASSERT_FALSE(ui.boxes.empty());
+        std::string files;
+        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
+            files += "\r\n" + path_text(logs / n) + "\r\n\u3000理由：読み取り専用のドライブです\r\n\u3000変換前のファイル：" +
+                     kept_of(n) + "\r\n";
+        EXPECT_EQ(ui.boxes[0].text,
+                  "前回の変換が途中で止まったため、次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n" +
+                      files +
+                      "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。\r\n"
+                      "それまでは、これらのファイルを書き込む変換はできません。");
+        for (size_t i = 1; i < ui.boxes.size(); ++i)
+            EXPECT_EQ(ui.boxes[i].text.find("前回の変換が途中で止まった"), std::string::npos);
+        EXPECT_NE(cp932_to_utf8(test::read_file(st.trace_log_path)).find("変換前に戻せないファイル ：\u3000" + path_text(logs / "cq6.dup")),
+                  std::string::npos);
+    }
+    set_write_fault_hook({});
+    set_now(DateTime{2024, 3, 10, 8, 31, 0});  // a trace log of its own
+    test::ScriptedUi ui;
+    AppState st{ui};
+    Main(st, b.folder.prog());
+    for (const auto& box : ui.boxes) EXPECT_EQ(box.text.find("前回の変換"), std::string::npos) << box.text;
+    EXPECT_EQ(kept_files(b), earlier);
+    EXPECT_TRUE(test::temporary_files_in(logs).empty());
+    const std::string trace = cp932_to_utf8(test::read_file(st.trace_log_path));
+    EXPECT_NE(trace.find("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(logs / "cq6_hn.csv")),
+              std::string::npos);
+}
+
+// Before anything is written, a Convert checks that every name it keeps fits a file name: a
+// Cabrillo log whose stem leaves room for output files 1 and 2 but not for its zLog copy
+// ("<stem>_cbr2zlogt.txt") is told by that name at once, nothing is written and no record
+// is left, and a Convert of another log goes on; a stem whose names all fit converts.
+TEST(ConvertRun, ACabrilloLogWhoseCopyNameCannotBeMadeIsToldBeforeAnythingIsWritten) {
+    for (const size_t length : {241u, 242u, 245u, 248u}) {
+        SCOPED_TRACE(length);
+        Bench b;
+        const std::string stem(length, 'L');
+        const fs::path in = b.folder.logs() / (stem + ".cbr");
+        fs::copy_file(test::fixture("convert/cq6.cbr"), in);
+        b.st.input.in_name = in;
+        b.st.input.f_type = "cbr";
+        Disp_in_name(b.st);
+        b.st.input.cbr_txt_flag = true;
+        b.st.settings.Check06 = "1";
+        if (length == 241) {
+            EXPECT_EQ(b.convert().end, End::Done);
+            EXPECT_TRUE(b.ui.boxes.empty());
+            EXPECT_TRUE(fs::exists(b.folder.logs() / (stem + "_cbr2zlogt.txt")));
+            continue;
+        }
+        b.ui.answer(vbOK);
+        EXPECT_EQ(b.convert().end, End::Stopped);
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" +
+                                          path_text(b.folder.logs() / (stem + "_cbr2zlogt.txt")) +
+                                          "\r\n\r\nファイル名が長すぎます");
+        EXPECT_EQ(names_in(b.folder.logs()), (std::set<std::string>{in.filename().string()}));
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+        b.ui.boxes.clear();
+        b.st.input.in_name = other_log(b);
+        b.st.input.f_type = "all";
+        b.st.input.cbr_txt_flag = false;
+        Disp_in_name(b.st);
+        EXPECT_EQ(b.convert().end, End::Done);
+        EXPECT_TRUE(b.ui.boxes.empty());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/files.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/dialogs/frm_rtcl_v4.h"
@@ -307,6 +308,17 @@ TEST_F(ConvertWindow, RtclVersion4LogThroughItsMenuAndConvert) {
     EXPECT_TRUE(fs::exists(folder.logs() / "cq6_v4_log2a.all"));
     EXPECT_TRUE(w.mnuDisp_log2a->isEnabled());
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
+
+    // The ALL copy is kept with the outputs: a Convert that cannot put output file 2 in place
+    // leaves the earlier copy too.
+    test::write_file(folder.logs() / "cq6_v4_log2a.all", "earlier copy\r\n");
+    {
+        const test::RefusedWrites refused("cq6_v4_hn.csv", WriteStep::Rename, EIO);
+        ui.answer(vbOK);
+        w.cmdStart->click();
+    }
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(test::read_file(folder.logs() / "cq6_v4_log2a.all"), "earlier copy\r\n");
 }
 
 // The question about long calls belongs to the log being converted: an RTCL version 4 log,
