@@ -595,6 +595,23 @@ std::map<std::string, std::string> kept_files(const Bench& b) {
     return out;
 }
 
+// Runs a Convert of `b` in a forked child that is killed at the rename of the file `name`;
+// true when it was killed there.
+bool convert_killed_at_rename(Bench& b, const std::string& name) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        set_write_fault_hook([name](WriteStep step, const fs::path& target) {
+            if (step == WriteStep::Rename && target.filename() == name) ::raise(SIGKILL);
+            return 0;
+        });
+        b.convert();
+        ::_exit(3);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 // A kill inside a Convert's commit (at the rename of each file it keeps, so that a part of
 // them is new) is mended by the next start, and separately by the next Convert: every kept
 // file is the earlier run's, byte for byte, the second run's report (a new name) is gone,
@@ -620,19 +637,7 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
             const std::string earlier_hn = b.hn();
             set_now(DateTime{2024, 3, 10, 8, 30, 16});
 
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                set_write_fault_hook([name](WriteStep step, const fs::path& target) {
-                    if (step == WriteStep::Rename && target.filename() == name) ::raise(SIGKILL);
-                    return 0;
-                });
-                b.convert();
-                ::_exit(3);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_TRUE(convert_killed_at_rename(b, name));
             // Killed inside the commit: from the rename of output 2 on, a part is new.
             if (std::string(name) != "cq6.dup" && std::string(name) != "cq6_hn.csv") {
                 EXPECT_NE(b.hn(), earlier_hn);
@@ -673,18 +678,7 @@ std::map<std::string, std::string> convert_then_kill_the_next(Bench& b) {
     test::write_file(b.st.input.in_name, log);
     const std::map<std::string, std::string> earlier = kept_files(b);
     set_now(DateTime{2024, 3, 10, 8, 30, 16});
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        set_write_fault_hook([](WriteStep step, const fs::path& target) {
-            if (step == WriteStep::Rename && target.filename() == "cq6_cn.csv") ::raise(SIGKILL);
-            return 0;
-        });
-        b.convert();
-        ::_exit(3);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(convert_killed_at_rename(b, "cq6_cn.csv"));
     EXPECT_NE(b.hn(), earlier.at(path_text(b.st.input.out_name_ham_n)));  // a mixed set now
     return earlier;
 }

@@ -139,15 +139,17 @@ TEST(Startup, LinksAtTheSettingsAndPositionNamesAreReplacedNotWrittenThrough) {
 TEST(Startup, TheTemporariesOfTheSettingsFilesAndTheWorkFolderGo) {
     Env e;
     fs::create_directories(e.P / "Work");
+    fs::create_directories(e.P / "Henkan_Result");
     const char* const left[] = {
         "Wavecart_cfg.ini.Ab3dE5gH7jK9.part", "Wavecart_new.ini.000000000000.part",
         "Wavecart.ini.zzzzzzzzzzzz.part",     "Wavecart_fdt.ini.aaaaBBBB1234.part",
         "Wavecart_Zone_moji.ini.Q1w2E3r4T5y6.part", "Wavecart_posi.ini.abcdefABCDEF.part",
-        "Work/zlog_1.txt.k9J8h7G6f5D4.part",
+        "Work/zlog_1.txt.k9J8h7G6f5D4.part",  "Henkan_Result/Henkan_240310_083015.txt.aB3dE5gH7jK9.part",
     };
+    // Names of other forms, an earlier file a cut-short commit keeps among them.
     const char* const others[] = {
         "Wavecart.ini.part", "Wavecart.ini.abcdefghijk.part", "cty_mastL.txt.Ab3dE5gH7jK9.part",
-        "notes.txt",         "Work/zlog_1.txt.part",
+        "notes.txt",         "Work/zlog_1.txt.part",          "Henkan_Result/Henkan_240310_083015.txt.aB3dE5gH7jK9.kept",
     };
     for (const char* n : left) e.put(n, "half");
     for (const char* n : others) e.put(n, "theirs");
