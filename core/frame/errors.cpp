@@ -61,6 +61,8 @@ constexpr SystemErrorReason kSystemErrorReasons[] = {
     {EHOSTDOWN, "ネットワークドライブのあるコンピューターが応答しません", nullptr},
     {EPROTO, "ネットワークドライブとの通信でエラーが起きました（プロトコルエラー）", nullptr},
     {ENOLCK, "このドライブではファイルをロックできません", nullptr},
+    // A lock asked of a network drive on a file opened only for reading.
+    {EBADF, "このドライブでは、読み取り用に開いたファイルをロックできません", nullptr},
     {EAGAIN, "一時的に使えません。しばらくしてからやり直して下さい", nullptr},
     {EINTR, "処理が中断されました", nullptr},
     {ECANCELED, "操作が取り消されました", nullptr},
