@@ -680,8 +680,7 @@ StandingCommitError::StandingCommitError(std::vector<StandingCommit> standing)
                      ? std::string()
                      : path_text(standing.front().not_put_back.front().target),
                  0, standing_text(standing)),
-      standing_(std::move(standing)),
-      text_(reason()) {}
+      standing_(std::move(standing)) {}
 
 void CommitGroup::commit() {
     if (files_.empty() && removals_.empty()) return;

@@ -191,11 +191,10 @@ public:
     explicit StandingCommitError(std::vector<StandingCommit> standing);
     const std::vector<StandingCommit>& standing() const { return standing_; }
     // The whole message, for a box.
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return reason(); }
 
 private:
     std::vector<StandingCommit> standing_;
-    std::string text_;
 };
 
 // True when the file name of `path` fits its folder's limit on names (a folder that cannot be

@@ -103,13 +103,14 @@ bool makes_txt_copy(const InputDescription& in, const ConvertOptions& opt) {
 // failure names them: output files 2 and 1, the duplicate list, the manager look-up file, the
 // zLog copies of the log and the ALL copy of an RTCL version 4 log.
 std::vector<fs::path> convert_outputs(const InputDescription& in, const ConvertOptions& opt) {
-    std::vector<fs::path> out{replace_extension_with(in.in_name, "_hn.csv"), replace_extension_with(in.in_name, "_cn.csv")};
-    if (opt.on(&Settings::Check06)) out.push_back(dup_list_path(in.in_name));
-    if (opt.on(&Settings::Check18)) out.push_back(in.Get_Mng_result_name);
-    if (makes_all_copy(in, opt)) out.push_back(replace_extension_with(in.in_name, "_zt2a.all"));
-    if (makes_txt_copy(in, opt)) out.push_back(replace_extension_with(in.in_name, "_za2t.txt"));
-    if (in.cbr_txt_flag) out.push_back(replace_extension_with(in.in_name, "_cbr2zlogt.txt"));
-    if (is_rtcl_v4_type(in.f_type)) out.push_back(replace_extension_with(in.in_name, "_log2a.all"));
+    const DerivedNames d = derive_output_names(in.in_name, in.f_type);
+    std::vector<fs::path> out{d.out_name_ham_n, d.out_name_con_n};
+    if (opt.on(&Settings::Check06)) out.push_back(d.dup_name);
+    if (opt.on(&Settings::Check18)) out.push_back(d.Get_Mng_result_name);
+    if (makes_all_copy(in, opt)) out.push_back(d.out_name_zt2a);
+    if (makes_txt_copy(in, opt)) out.push_back(d.out_name_za2t);
+    if (in.cbr_txt_flag) out.push_back(d.out_name_cbr2zlogt);
+    if (is_rtcl_v4_type(in.f_type)) out.push_back(d.out_name_log2a_all);
     return out;
 }
 
