@@ -5,6 +5,7 @@
 // the readers, meet the odd values), or, with option bit 7, written raw as the files'
 // text. Afterwards every output line must be a logbook record of 15 fields.
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/errors.h"
 #include "core/frame/silent_ui.h"
 #include "core/pipeline/final_pass.h"

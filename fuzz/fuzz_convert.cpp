@@ -8,6 +8,7 @@
 // once. Bad input may stop the run with an InputError; nothing may crash, and a finished
 // run leaves two outputs of logbook records.
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"

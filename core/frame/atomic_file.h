@@ -18,6 +18,7 @@
 #pragma once
 #include "core/frame/errors.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +35,32 @@ namespace wavecart {
 // writes anew, is not flushed: after a power cut the step is simply run again, and the
 // flush would only send each such file to the disk on its way to being replaced.
 enum class Flush { Lasting, RunWork };
+
+// A 64-bit hash of a file's bytes, taken piece by piece: the same bytes give the same value
+// however they are cut into pieces. It tells a file the program wrote from any other file of
+// the same name (a file written later, a file of another run), not an attacker's forgery.
+class ContentHash {
+public:
+    void update(std::string_view bytes);
+    std::uint64_t value() const;
+    std::uint64_t size() const { return size_; }
+
+private:
+    std::uint64_t h_ = 0x243F6A8885A308D3ull;
+    std::uint64_t size_ = 0;
+    unsigned char tail_[8] = {};
+    size_t tail_size_ = 0;
+};
+
+// What a file the program wrote was when it was finished: its size, the hash of its bytes
+// and its modification time (nanoseconds since the epoch). Inode numbers are left out: those
+// of FAT and exFAT sticks change from one mount to the next.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    std::int64_t mtime_ns = 0;
+};
 
 class AtomicFile {
 public:
@@ -58,15 +85,17 @@ public:
     void replace();
     const std::filesystem::path& path() const { return path_; }
     const std::filesystem::path& temporary() const { return tmp_; }
+    // What the finished file is (known once finish() has run).
+    const FileIdentity& identity() const { return identity_; }
+    // For a group of files replaced together: the rename of replace() without the folder's
+    // flush (the group flushes each folder once), and the temporary removed.
+    void rename_over();
+    void drop();
 
 private:
-    friend class CommitGroup;
     void write_out(std::string_view bytes);
     [[noreturn]] void fail(int error_number, FileAction action = FileAction::Write);
-    void drop();  // closes and removes the temporary
     void refuse_if_handed_over() const;
-    // The rename of replace() without the folder's flush (a group flushes each folder once).
-    void rename_over();
 
     std::filesystem::path path_;
     std::filesystem::path tmp_;
@@ -76,6 +105,8 @@ private:
     int slot_ = -1;          // its place among the open temporaries (see remove_open_temporaries)
     bool handed_over_ = false;  // moved into another object: every step is refused
     std::string gathered_;
+    ContentHash hash_;
+    FileIdentity identity_;
 };
 
 // An AtomicFile written through a buffer: the caller appends to `buffer()` and calls
@@ -104,99 +135,6 @@ private:
     std::string pending_;
 };
 
-// The files one command keeps, replaced together: each is written and finished (flushed to
-// the disk) first; commit() then renames them over their real names back to back, in the
-// order they were added, and flushes each of their folders once after the last rename. Before
-// the first rename every earlier file is kept under a name of its own beside it
-// (`<name>.<12 letters or digits>.kept`): a second link, or where the file system makes none a
-// copy (when that cannot be made either, the commit is refused before the first rename, a
-// WriteError of that file). When a later rename fails, the files already replaced get their
-// earlier files back, a file the group created is removed, and the failure is a WriteError of
-// the file that failed. Files not committed are removed with the group.
-//
-// A group with a journal folder writes there, before it keeps the first earlier file, a small
-// record of what it is about to do (each target, and the name its earlier file is kept under
-// or that it had none), under a name no other commit uses; after the last rename the record is
-// marked done, the kept files go, then the record. A run killed or cut off by a power cut
-// anywhere inside commit() thus leaves a record from which recover_commits() puts the earlier
-// set back, so the files are always all of one run. A group without a journal folder (a test,
-// a bench) restores only within the process.
-//
-// The records are safe only while one program at a time works on them: the program holds the
-// lock of its program folder (core/run/program_lock.h) while it runs, and the journal folder
-// is that program's own work folder.
-//
-// A record that cannot be finished yet (a folder away, a drive that refuses writes) stays, is
-// tried again by every later recovery, and stops only what would write one of its files: a
-// group that would replace one of them refuses to commit (a StandingCommitError).
-class CommitGroup {
-public:
-    CommitGroup() = default;
-    explicit CommitGroup(std::filesystem::path journal_folder) : journal_folder_(std::move(journal_folder)) {}
-    CommitGroup(const CommitGroup&) = delete;
-    CommitGroup& operator=(const CommitGroup&) = delete;
-    // Takes a written file; finishes it (a WriteError when that fails).
-    void add(AtomicFile file);
-    void add(BufferedAtomicFile& file) { add(file.release()); }
-    // A file the command no longer keeps: removed with the renames (a file already gone is no
-    // failure), and back again when the group does not go through.
-    void remove(std::filesystem::path path) { removals_.push_back(std::move(path)); }
-    // The file added for `path`, or nullptr.
-    const AtomicFile* find(const std::filesystem::path& path) const;
-    void commit();
-
-private:
-    std::filesystem::path journal_folder_;
-    std::vector<std::unique_ptr<AtomicFile>> files_;
-    std::vector<std::filesystem::path> removals_;
-};
-
-// A cut-short commit whose earlier files could not all be put back yet (its folder away or
-// refusing writes): its record stays for the next try.
-struct StandingCommit {
-    struct File {
-        std::filesystem::path target;  // the file that still holds the cut commit's state
-        std::filesystem::path kept;    // where its earlier file is kept (empty: it had none)
-        int error_number = 0;          // why it could not be put back
-    };
-    std::filesystem::path journal;
-    std::vector<File> not_put_back;
-    std::vector<std::filesystem::path> targets;  // every file the commit touches
-};
-
-// What a recovery did: the files whose earlier state it put back, and the commits it could
-// not finish yet.
-struct Recovery {
-    std::vector<std::filesystem::path> put_back;
-    std::vector<StandingCommit> standing;
-    // The standing commits that touch one of `files`.
-    std::vector<StandingCommit> touching(const std::vector<std::filesystem::path>& files) const;
-};
-
-// Finishes every commit whose record stands in `folder` (the journal folder): a commit that had
-// not reached its end gets every earlier file back (a replaced or removed file its kept file,
-// a file it created is removed: one whose name cannot exist counts as removed) and the
-// temporaries of its files go; one that had only its kept files left to remove has them
-// removed. Then its record goes. A record that is not whole was cut short while it was
-// written, before any rename: the kept files it names go with it. A rename that finds nothing
-// counts as done only where the kept file is gone and the target's folder is there; when an
-// earlier file cannot be put back, the record stays (tried again by the next recovery) and is
-// told in the result. Running it again after it was cut short itself does the same.
-Recovery recover_commits(const std::filesystem::path& folder);
-
-// Stops what would write a file of a standing commit. Its message names each file that could
-// not be put back, why, and where its earlier file is kept.
-class StandingCommitError : public InputError {
-public:
-    explicit StandingCommitError(std::vector<StandingCommit> standing);
-    const std::vector<StandingCommit>& standing() const { return standing_; }
-    // The whole message, for a box.
-    const std::string& text() const { return reason(); }
-
-private:
-    std::vector<StandingCommit> standing_;
-};
-
 // True when the file name of `path` fits its folder's limit on names (a folder that cannot be
 // asked has the system's usual limit).
 bool name_fits(const std::filesystem::path& path);
@@ -207,17 +145,31 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view bytes
 // Reads a whole file; throws a filesystem_error when it cannot be read.
 std::string read_whole_file(const std::filesystem::path& path);
 
+// The identity of the file at `path` as it is now; `known` is false when it is not a regular
+// file that can be read.
+FileIdentity identity_of(const std::filesystem::path& path);
+// True when `now` is the file `then` describes: the same size and bytes, and a modification
+// time within FAT's two seconds (or shifted by whole quarter hours, as a FAT stick shows its
+// local times on a computer set to another time zone).
+bool same_file(const FileIdentity& then, const FileIdentity& now);
+
 // The name of a temporary file for `target` with the given twelve-character tag.
 std::filesystem::path temporary_name(const std::filesystem::path& target, std::string_view tag);
 // True when `name` (a file name) is a temporary this writer makes for `target`.
 bool is_temporary_of(std::string_view name, const std::filesystem::path& target);
 // True when `name` has the form of any temporary this writer makes.
 bool is_temporary_name(std::string_view name);
-// True when `name` has the form under which a commit keeps an earlier file. No sweep removes
-// such a file: only the recovery of the record that names it.
-bool is_kept_name(std::string_view name);
-// True when `name` is the name of a commit's record (journal), finished or not.
-bool is_journal_name(std::string_view name);
+// Twelve letters or digits from the system's random source (the tag of a temporary, kept
+// file or record name), so nobody can plant the name ahead.
+std::string random_tag();
+// The name under which a commit keeps the earlier file of `target`, beside it:
+// `<name>.<tag>.kept`. No sweep removes such a file: only the record that names it.
+std::filesystem::path kept_name(const std::filesystem::path& target, std::string_view tag);
+// True when `name` is a kept name of `target`.
+bool is_kept_of(std::string_view name, const std::filesystem::path& target);
+// Makes the entries of `file`'s folder (a rename) durable; a folder that cannot be flushed is
+// no failure, the rename has happened.
+void sync_folder(const std::filesystem::path& file);
 // Removes the temporaries a stopped or killed run left for `target`, in its folder.
 void remove_temporaries_of(const std::filesystem::path& target);
 // Removes every temporary left in `folder` (the program's own work folder only).
@@ -242,5 +194,7 @@ enum class WriteStep { Create, Write, Sync, Rename, SyncFolder, Link, Copy, PutB
 // system had refused it. An empty hook takes it away.
 using WriteFaultHook = std::function<int(WriteStep, const std::filesystem::path& target)>;
 void set_write_fault_hook(WriteFaultHook hook);
+// The error number the hook gives for this step, 0 when it lets it run (or no hook is set).
+int injected(WriteStep step, const std::filesystem::path& target);
 
 }  // namespace wavecart

@@ -20,6 +20,15 @@ namespace wavecart {
 // trace line; the program goes on.
 void report_input_error(ProgramContext& st, const InputError& e);
 
+struct Recovery;
+// Writes a trace line for every file a recovery of cut-short commits put back, removed, left
+// as later work or could not put back yet, and for every record it could not use.
+void trace_recovery(ProgramContext& st, const Recovery& r);
+// The start's one box on what its recovery did: the commits put back (the user's results
+// changed), those that stand and the records that cannot be used, each with what the user
+// can do; nothing when there is nothing to tell. The trace log is then kept at the end.
+void report_recovery(ProgramContext& st, const Recovery& r);
+
 // Marks a handler wrapper's run; the outermost begins a new command (ProgramContext::command).
 class CommandScope {
 public:

@@ -19,6 +19,8 @@ struct ProgramContext {
     Ui& ui;
     TraceLog trace;
     fs::path trace_log_path;
+    // Something happened that the trace log must tell after the end (as an error does).
+    bool keep_trace_log = false;
     // The user's command under way (a start, one Convert, one click): each outermost run of
     // a handler wrapper begins the next; the handlers it runs in turn belong to it.
     long command = 0;

@@ -1,6 +1,7 @@
 #include "core/input/rtcl_zlog.h"
 
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"

@@ -5,6 +5,7 @@
 // one TXT and ALL writer, so the zLog readers read it back.
 #pragma once
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/run/app_state.h"
 #include "core/input/rtcl_text.h"
 #include "core/input/zlog_layout.h"

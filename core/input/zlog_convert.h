@@ -3,6 +3,7 @@
 // its file next to the input, whole or not at all.
 #pragma once
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/run/app_state.h"
 #include "core/input/cabrillo_line.h"
 #include "core/input/zlog_layout.h"

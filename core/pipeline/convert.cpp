@@ -1,6 +1,8 @@
 #include "core/pipeline/convert.h"
 
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_record.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
@@ -40,6 +42,7 @@
 #include "core/settings/ini.h"
 #include "core/settings/remarks_history.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace wavecart {
@@ -111,6 +114,29 @@ std::vector<fs::path> convert_outputs(const InputDescription& in, const ConvertO
     if (makes_txt_copy(in, opt)) out.push_back(d.out_name_za2t);
     if (in.cbr_txt_flag) out.push_back(d.out_name_cbr2zlogt);
     if (is_rtcl_v4_type(in.f_type)) out.push_back(d.out_name_log2a_all);
+    return out;
+}
+
+// The work copies of output files 1 and 2 beside the log, which the run removes at its end.
+std::vector<fs::path> run_work_copies(const InputDescription& in) {
+    return {in.out_name_ham0, in.out_name_con0, in.out_name_con, in.out_name_ham};
+}
+
+// Each folder of `files` once.
+std::vector<fs::path> folders_of(const std::vector<fs::path>& files) {
+    std::vector<fs::path> out;
+    for (const fs::path& f : files) {
+        const fs::path dir = fs::absolute(f).parent_path().lexically_normal();
+        if (std::find(out.begin(), out.end(), dir) == out.end()) out.push_back(dir);
+    }
+    return out;
+}
+
+// The files standing commits still name (where they are now), which no new file may take.
+std::vector<fs::path> standing_targets(const Recovery& r) {
+    std::vector<fs::path> out;
+    for (const CommitOutcome& c : r.standing())
+        for (const fs::path& t : c.targets) out.push_back(t.lexically_normal());
     return out;
 }
 
@@ -363,11 +389,13 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     }
 
     try {
-        // An earlier Convert's commit that a kill cut short: its earlier files back first. One
-        // that cannot be put back yet stops only a Convert that would write one of its files.
+        // An earlier Convert's commit that a kill cut short: its earlier files back first, also
+        // where its folder now stands under this log's folder's path. One that cannot be put
+        // back yet stops only a Convert that would write one of its files.
         const std::vector<fs::path> outputs = convert_outputs(st.input, opt);
-        if (std::vector<StandingCommit> in_the_way = recover_commits(commit_journal_folder(st)).touching(outputs);
-            !in_the_way.empty())
+        const Recovery recovery = recover_commits(commit_journal_folder(st), folders_of(outputs));
+        trace_recovery(st, recovery);
+        if (std::vector<CommitOutcome> in_the_way = recovery.touching(outputs); !in_the_way.empty())
             throw StandingCommitError(std::move(in_the_way));
         // Every name the Convert keeps must fit its folder, before anything is written.
         for (const fs::path& p : outputs)
@@ -376,7 +404,8 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // the report, the manager look-up file, the zLog copies of the log): each is complete
         // and flushed before the first replaces its earlier file, then they replace them
         // together.
-        CommitGroup keep(commit_journal_folder(st));
+        CommitGroup keep(commit_journal_folder(st), path_text(st.input.in_name));
+        keep.work_copies(run_work_copies(st.input));
 
         // A2: the tables, once per run.
         if (tables.entity.cty_tables_ready == 0) {
@@ -530,7 +559,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
             f.mng_kazu = rc.mng_kazu;
             f.name_kazu = rc.name_kazu;
             f.out_name_ham_n = files.out_name_ham_n;
-            out.report = Out_Henkan_Result(st, opt, f, keep);
+            out.report = Out_Henkan_Result(st, opt, f, keep, standing_targets(recovery));
         }
         // A32: the zLog copy of a Cabrillo log, kept with the outputs.
         if (st.input.cbr_txt_flag) cabrillo_2_zlog_txt(st, keep);
@@ -548,9 +577,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         out.zlog1_exists = gfFileExists(zlog1_path(st));
 
         // A31.
-        for (const auto& p : {st.input.out_name_ham0, st.input.out_name_con0, st.input.out_name_con,
-                              st.input.out_name_ham})
-            delete_file(p);
+        for (const fs::path& p : run_work_copies(st.input)) delete_file(p);
 
         st.trace.line("正常終了");
         out.end = ConvertOutcome::End::Done;

@@ -1,6 +1,9 @@
 #include "core/pipeline/convert_report.h"
 
+#include <algorithm>
+
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
@@ -9,6 +12,7 @@
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wavecart {
@@ -60,12 +64,15 @@ const char* member_text(int member, std::initializer_list<const char*> texts) {
 
 }  // namespace
 
-std::string report_file_name() {
+std::string report_file_name(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& taken) {
     const DateTime t = now();
     char buf[40];
-    std::snprintf(buf, sizeof buf, "Henkan_%02d%02d%02d_%02d%02d%02d.txt", t.year % 100, t.month, t.day, t.hour,
+    std::snprintf(buf, sizeof buf, "Henkan_%02d%02d%02d_%02d%02d%02d", t.year % 100, t.month, t.day, t.hour,
                   t.minute, t.second);
-    return buf;
+    std::string name = std::string(buf) + ".txt";
+    for (int n = 2; std::find(taken.begin(), taken.end(), folder / name) != taken.end(); ++n)
+        name = std::string(buf) + "_" + std::to_string(n) + ".txt";
+    return name;
 }
 
 std::string report_table_line(std::string_view logbook_line) {
@@ -171,9 +178,10 @@ std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFac
 }
 
 std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
-                                        CommitGroup& keep) {
+                                        CommitGroup& keep, const std::vector<std::filesystem::path>& taken) {
     st.trace.line("Private sub Out_Henkan_Result()");
-    const std::filesystem::path path = opt.Henkan_Result_path / report_file_name();
+    const std::filesystem::path path =
+        opt.Henkan_Result_path / report_file_name(std::filesystem::absolute(opt.Henkan_Result_path).lexically_normal(), taken);
     const AtomicFile* waiting = keep.find(facts.out_name_ham_n);
     const std::string text = report_text(st, opt, facts, waiting ? waiting->temporary() : facts.out_name_ham_n);
     // A folder that cannot be made (a file of that name in the way) is a write failure.

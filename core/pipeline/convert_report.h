@@ -3,6 +3,7 @@
 // a fixed-width table of output file 2 and a verbatim copy of it).
 #pragma once
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/run/app_state.h"
 #include "core/pipeline/convert_options.h"
 
@@ -20,8 +21,10 @@ struct ReportFacts {
     std::filesystem::path out_name_ham_n;  // output file 2
 };
 
-// "Henkan_yymmdd_hhmmss.txt" of the clock's current time.
-std::string report_file_name();
+// "Henkan_yymmdd_hhmmss.txt" of the clock's current time; where a cut-short Convert's record
+// that still stands names that file in `taken`, "Henkan_yymmdd_hhmmss_2.txt" (_3, ...).
+std::string report_file_name(const std::filesystem::path& folder = {},
+                             const std::vector<std::filesystem::path>& taken = {});
 
 // One table line of a line of output file 2.
 std::string report_table_line(std::string_view logbook_line);
@@ -36,6 +39,7 @@ std::string report_text(AppState& st, const ConvertOptions& opt, const ReportFac
 // is read from `keep` when it waits there; the report joins the group (finished, replaced
 // with the others when the group commits).
 std::filesystem::path Out_Henkan_Result(AppState& st, const ConvertOptions& opt, const ReportFacts& facts,
-                                        CommitGroup& keep);
+                                        CommitGroup& keep,
+                                        const std::vector<std::filesystem::path>& taken = {});
 
 }  // namespace wavecart

@@ -1,6 +1,7 @@
 #include "core/pipeline/dup_list.h"
 
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/bytes.h"
 #include "core/input/output_names.h"
 

@@ -3,6 +3,7 @@
 // sorted, six calls to a line, so that repeated calls stand side by side.
 #pragma once
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/run/app_state.h"
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "core/pipeline/final_pass.h"
 
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/bytes.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"

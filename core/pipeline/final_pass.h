@@ -5,6 +5,7 @@
 // either replaces the earlier one.
 #pragma once
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/pipeline/pass_io.h"
 #include "core/pipeline/post_pass.h"
 #include "core/pipeline/sort_merge.h"

@@ -85,7 +85,8 @@ void End_Shori(AppState& st) {
         // The windows go with the program: nothing to unload here.
         st.trace.close();
         if (!gfFileExists(st.trace_log_path)) st.ui.end_program(0);
-        if (!any_line_contains(st.trace_log_path, SJ("エラー発生"))) gfDeleteFile(st.trace_log_path);
+        if (!st.keep_trace_log && !any_line_contains(st.trace_log_path, SJ("エラー発生")))
+            gfDeleteFile(st.trace_log_path);
     });
     st.ui.end_program(0);
 }

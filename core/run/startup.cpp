@@ -2,6 +2,7 @@
 #include "core/run/startup.h"
 
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_record.h"
 #include "core/frame/bytes.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
@@ -261,7 +262,8 @@ void Main(AppState& st, const fs::path& program_folder) {
     take_program_lock(st);
     make_work_folders(st);
     // A commit a killed run cut short gets its earlier files back (one whose folder is away or
-    // refuses writes stays for the next start or Convert, and is told below); then the
+    // is not the commit's, or refuses writes, stays for the next start or Convert; all is told
+    // below); then the
     // temporaries a killed run left in the work and report folders and beside the settings
     // files go (never a kept earlier file: those have a form of their own).
     const Recovery recovery = recover_commits(commit_journal_folder(st));
@@ -290,11 +292,9 @@ void Main(AppState& st, const fs::path& program_folder) {
         write_Wavecart_ini(st);
     }
 
-    // What the recovery did: each file put back is noted; commits that still stand are told
-    // in one box.
-    for (const fs::path& p : recovery.put_back)
-        st.trace.line("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(p));
-    if (!recovery.standing.empty()) report_input_error(st, StandingCommitError(recovery.standing));
+    // What the recovery did goes into the trace log, and is told in one box.
+    trace_recovery(st, recovery);
+    report_recovery(st, recovery);
 
     guarded(st, "Public Sub Main()", [&] {
         st.ui.do_events();

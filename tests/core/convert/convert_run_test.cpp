@@ -4,6 +4,7 @@
 // work-file lifecycle; a second Convert in the same run; the manager look-up file; and
 // the bad-input stops, each followed by a good Convert in the same run.
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_record.h"
 #include "core/frame/clock.h"
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
@@ -644,9 +645,17 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
             }
 
             if (by_start) {
+                // The start tells it: the results of the cut run are gone.
                 test::ScriptedUi ui;
                 AppState st{ui};
+                ui.answer(vbOK);
                 Main(st, b.folder.prog());
+                ASSERT_FALSE(ui.boxes.empty());
+                EXPECT_EQ(ui.boxes[0].text.rfind("前回の変換（" + path_text(b.st.input.in_name) +
+                                                     "）が途中で止まったため、変換前のファイルに戻しました。",
+                                                 0),
+                          0u)
+                    << ui.boxes[0].text;
             } else {
                 // A Convert that is stopped in its own commit puts back what it found.
                 set_now(DateTime{2024, 3, 10, 8, 30, 17});
@@ -731,7 +740,8 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
             b.ui.answer(vbOK);
             EXPECT_EQ(b.convert().end, End::Stopped);
             ASSERT_EQ(b.ui.boxes.size(), 1u);
-            EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換が途中で止まったため", 0), 0u) << b.ui.boxes[0].text;
+            EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換（" + path_text(first.in_name) + "）が途中で止まったため", 0), 0u)
+                << b.ui.boxes[0].text;
             EXPECT_EQ(kept_files(b), before);
             b.ui.boxes.clear();
         }
@@ -750,9 +760,10 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
     }
 }
 
-// A start tells a commit it cannot put back yet in one box: each file, why, and where its
-// earlier file is kept; its trace log says so. The next start, with the folder taking writes
-// again, puts the files back, shows nothing and notes each file it put back in its trace log.
+// A start tells a commit it cannot put back yet in one box: the log, each file apart, why,
+// where its earlier file is kept, the record and what deleting it does; its trace log says so.
+// The next start, with the folder taking writes again, puts the files back, says so in its
+// box (the user's results changed), notes each file in its trace log and keeps that log.
 TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
     Bench b;
     b.open("cq6.all", "all");
@@ -760,10 +771,14 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
     const fs::path logs = b.folder.logs();
     auto kept_of = [&](const std::string& name) {
         for (const std::string& n : names_in(logs))
-            if (is_kept_name(n) && n.rfind(name + ".", 0) == 0) return path_text(logs / n);
+            if (is_kept_of(n, logs / name)) return path_text(logs / n);
         ADD_FAILURE() << "no kept file of " << name;
         return std::string();
     };
+    fs::path record;
+    for (const std::string& n : names_in(b.folder.prog() / "Work"))
+        if (is_journal_name(n)) record = b.folder.prog() / "Work" / n;
+    ASSERT_FALSE(record.empty());
     set_write_fault_hook([&](WriteStep step, const fs::path& target) {
         return step == WriteStep::PutBack && target.parent_path() == logs ? EROFS : 0;
     });
@@ -773,28 +788,47 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
         ui.answer(vbOK);
         Main(st, b.folder.prog());
         ASSERT_FALSE(ui.boxes.empty());
+        // The files the cut run had replaced: the duplicate list and output file 2 (output
+        // file 1 was still the earlier file, its kept link only goes).
         std::string files;
-        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
+        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
             files += "\r\n" + path_text(logs / n) + "\r\n\u3000理由：読み取り専用のドライブです\r\n\u3000変換前のファイル：" +
                      kept_of(n) + "\r\n";
         EXPECT_EQ(ui.boxes[0].text,
-                  "前回の変換が途中で止まったため、次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n" +
+                  "前回の変換（" + path_text(logs / "cq6.all") +
+                      "）が途中で止まったため、次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n" +
                       files +
-                      "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。\r\n"
-                      "それまでは、これらのファイルを書き込む変換はできません。");
+                      "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。"
+                      "それまでは、これらのファイルを書き込む変換はできません。\r\n"
+                      "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
+                      "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n\r\n" +
+                      path_text(record));
         for (size_t i = 1; i < ui.boxes.size(); ++i)
-            EXPECT_EQ(ui.boxes[i].text.find("前回の変換が途中で止まった"), std::string::npos);
-        EXPECT_NE(cp932_to_utf8(test::read_file(st.trace_log_path)).find("変換前に戻せないファイル ：\u3000" + path_text(logs / "cq6.dup")),
-                  std::string::npos);
+            EXPECT_EQ(ui.boxes[i].text.find("前回の変換"), std::string::npos);
+        const std::string trace = cp932_to_utf8(test::read_file(st.trace_log_path));
+        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
+            EXPECT_NE(trace.find("変換前に戻せないファイル ：\u3000" + path_text(logs / n) + " ：\u3000読み取り専用のドライブです"),
+                      std::string::npos)
+                << n;
     }
     set_write_fault_hook({});
     set_now(DateTime{2024, 3, 10, 8, 31, 0});  // a trace log of its own
     test::ScriptedUi ui;
     AppState st{ui};
+    ui.answer(vbOK);
     Main(st, b.folder.prog());
-    for (const auto& box : ui.boxes) EXPECT_EQ(box.text.find("前回の変換"), std::string::npos) << box.text;
+    ASSERT_FALSE(ui.boxes.empty());
+    const std::string& box = ui.boxes[0].text;
+    EXPECT_EQ(box.rfind("前回の変換（" + path_text(logs / "cq6.all") +
+                            "）が途中で止まったため、変換前のファイルに戻しました。変換の結果は残っていません。\r\n",
+                        0),
+              0u)
+        << box;
+    for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
+        EXPECT_NE(box.find("\r\n" + path_text(logs / n)), std::string::npos) << n;
     EXPECT_EQ(kept_files(b), earlier);
     EXPECT_TRUE(test::temporary_files_in(logs).empty());
+    EXPECT_TRUE(st.keep_trace_log);
     const std::string trace = cp932_to_utf8(test::read_file(st.trace_log_path));
     EXPECT_NE(trace.find("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(logs / "cq6_hn.csv")),
               std::string::npos);

@@ -5,6 +5,7 @@
 // while files of other programs stay; a signal ends the program without leaving the
 // temporary of an unfinished write.
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/end_signals.h"
 #include "core/frame/errors.h"
 #include "core/frame/silent_ui.h"

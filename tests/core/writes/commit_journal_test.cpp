@@ -5,9 +5,13 @@
 // journal left; the renames come back to back; a file system without links keeps copies; and
 // a file handed to the group refuses to be committed again.
 #include "core/frame/atomic_file.h"
+#include "core/frame/commit_record.h"
+#include "core/frame/commit_group.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "tests/support/files.h"
+#include "tests/support/mounts.h"
+#include "tests/support/other_user.h"
 #include "tests/support/refused_writes.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -196,9 +201,8 @@ TEST(CommitJournal, AKillDuringTheRecoveryIsFinishedByTheNext) {
 
 // Commits cut short whose earlier files cannot be put back yet keep their records: the
 // recovery says which files, why and where their earlier files are kept; every later
-// recovery tries again; a commit of other files goes on meanwhile, one that would replace a
-// file of a standing record is refused and changes nothing; once the folder takes writes
-// again, the earlier set comes back whole.
+// recovery tries again; a commit of other files goes on meanwhile; once the folder is back and
+// takes writes again, the earlier set comes back whole.
 TEST(CommitJournal, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesItsFiles) {
     // Why the put-back fails: the drive refuses writes, or the folder is away (a stick pulled,
     // a share not mounted: every rename finds nothing).
@@ -225,13 +229,22 @@ TEST(CommitJournal, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIt
         failing([&] {
             for (int attempt = 0; attempt < 2; ++attempt) {
                 const Recovery r = recover_commits(f.work);
-                ASSERT_EQ(r.standing.size(), 1u);
-                EXPECT_TRUE(r.put_back.empty());
-                const StandingCommit& c = r.standing[0];
-                ASSERT_FALSE(c.not_put_back.empty());
-                EXPECT_EQ(c.not_put_back[0].target, f.logs / "cq_hn.csv");
-                EXPECT_EQ(c.not_put_back[0].error_number, err);
-                kept = c.not_put_back[0].kept;
+                const std::vector<CommitOutcome> standing = r.standing();
+                ASSERT_EQ(standing.size(), 1u);
+                const CommitOutcome& c = standing[0];
+                const auto hn = std::find_if(c.not_put_back.begin(), c.not_put_back.end(),
+                                             [&](const auto& s) { return s.target == f.logs / "cq_hn.csv"; });
+                ASSERT_NE(hn, c.not_put_back.end());
+                if (err == ENOENT) {
+                    // Nothing is done in a folder that is away: every file stands.
+                    EXPECT_TRUE(c.put_back.empty() && c.removed.empty());
+                    EXPECT_EQ(hn->why, StandingWhy::Away);
+                    EXPECT_EQ(c.not_put_back.size(), 4u);
+                } else {
+                    EXPECT_EQ(hn->why, StandingWhy::Refused);
+                    EXPECT_EQ(hn->error_number, err);
+                }
+                kept = hn->kept;
                 EXPECT_TRUE(fs::exists(journal));
             }
             // Meanwhile a commit in another folder goes on.
@@ -243,28 +256,9 @@ TEST(CommitJournal, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIt
         });
         EXPECT_EQ(read_file(other / "x_hn.csv"), "x");
         EXPECT_EQ(read_file(kept), "old hn\r\n");  // where the record says the earlier file is
-        {
-            // A commit that would replace a file of the standing record is refused, with the
-            // record's words, and changes nothing (its own recovery fails the same way).
-            const test::RefusedWrites refused("cq_hn.csv", WriteStep::PutBack, EIO);
-            recover_commits(f.work);
-            const std::set<std::string> before = names_in(f.logs);
-            CommitGroup group(f.work);
-            AtomicFile file(f.logs / "cq_hn.csv");
-            file.write("third");
-            group.add(std::move(file));
-            try {
-                group.commit();
-                ADD_FAILURE() << "no refusal";
-            } catch (const StandingCommitError& e) {
-                EXPECT_NE(e.text().find(path_text(f.logs / "cq_hn.csv")), std::string::npos);
-            }
-            EXPECT_EQ(names_in(f.logs), before);
-        }
         // The folder back and taking writes: the earlier set, whole.
         const Recovery r = recover_commits(f.work);
-        EXPECT_TRUE(r.standing.empty());
-        EXPECT_EQ(r.put_back.size(), 4u);
+        EXPECT_TRUE(r.standing().empty());
         f.expect_earlier();
     }
 }
@@ -281,7 +275,12 @@ TEST(CommitJournal, SweepsLeaveTheKeptEarlierFiles) {
     std::set<std::string> kept_before = before;
     std::erase_if(kept_before, [](const std::string& n) { return is_temporary_name(n); });
     EXPECT_EQ(after, kept_before);
-    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& n) { return is_kept_name(n); }), 3);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [&](const std::string& n) {
+                                return is_kept_of(n, f.logs / "cq_hn.csv") || is_kept_of(n, f.logs / "cq_cn.csv") ||
+                                       is_kept_of(n, f.logs / "old.lst");
+                            }),
+              3);
     recover_commits(f.work);
     f.expect_earlier();
 }
@@ -304,38 +303,272 @@ TEST(CommitJournal, ACreatedFileWhoseNameCannotExistLeavesNoRecord) {
         EXPECT_EQ(w.error_number(), ENAMETOOLONG);
     }
     f.expect_earlier();
-    EXPECT_TRUE(recover_commits(f.work).standing.empty());
+    EXPECT_TRUE(recover_commits(f.work).standing().empty());
 }
 
-// A journal that is not whole (a damaged disk; the writer itself never leaves one) names no
-// rename that has started: it goes, with the kept files it names, and the files stay.
-TEST(CommitJournal, AJournalThatIsNotWholeGoesWithTheKeptFilesItNames) {
-    // How much of the journal is left: nothing, a piece of its head, half, all but a piece
-    // of its last line.
-    const std::function<size_t(size_t)> cuts[] = {[](size_t) { return size_t{0}; },
-                                                  [](size_t) { return size_t{10}; },
-                                                  [](size_t n) { return n / 2; },
-                                                  [](size_t n) { return n - 3; },
-                                                  [](size_t n) { return n - 1; }};
-    for (size_t i = 0; i < std::size(cuts); ++i) {
-        SCOPED_TRACE(i);
-        Folders f;
-        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq.dup"}, [&] { f.commit(); }));
-        const fs::path journal = f.journal();
-        const std::string text = read_file(journal);
-        write_file(journal, text.substr(0, cuts[i](text.size())));
-        recover_commits(f.work);
-        EXPECT_FALSE(fs::exists(journal));
-        EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "old hn\r\n");
-        EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
-        EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
-        EXPECT_FALSE(fs::exists(f.logs / "cq.dup"));
-        // Cut only in its last line, it names every file, and their temporaries and kept
-        // files all go.
-        if (i >= 3) {
-            EXPECT_TRUE(test::temporary_files_in(f.logs).empty());
+// A record that cannot be read whole (its last line lost, a byte changed anywhere, a record
+// nobody can read, one of an earlier version) stands: nothing it names is removed or renamed,
+// the recovery says which record and why, and the earlier files stay kept. A damaged record
+// marked done stands the same way, its kept files left.
+TEST(CommitJournal, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
+    struct Damage {
+        const char* what;
+        std::function<std::string(std::string)> change;
+        DamagedRecord::Why why;
+    };
+    const Damage damages[] = {
+        {"last line lost", [](std::string s) { return s.substr(0, s.rfind("end ")); }, DamagedRecord::NotWhole},
+        {"last byte lost", [](std::string s) { return s.substr(0, s.size() - 1); }, DamagedRecord::NotWhole},
+        {"a byte of a path changed",
+         [](std::string s) {
+             s[s.find("cq_hn.csv")] = 'x';
+             return s;
+         },
+         DamagedRecord::NotWhole},
+        {"a byte of a number changed",
+         [](std::string s) {
+             const size_t at = s.find("\nR ") + 3;
+             s[at] = s[at] == '1' ? '0' : '1';
+             return s;
+         },
+         DamagedRecord::NotWhole},
+        {"nothing left", [](std::string) { return std::string(); }, DamagedRecord::NotWhole},
+        {"an earlier version's record",
+         [](std::string) { return std::string("Wavecart commit journal\r\nend\r\n"); }, DamagedRecord::OldVersion},
+    };
+    for (const bool done : {false, true}) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(d.what) + (done ? " (done)" : ""));
+            Folders f;
+            // Killed past the first rename (a mixed set), or once the record is marked done.
+            ASSERT_TRUE(done ? killed_at({"", WriteStep::SyncFolder, "Wavecart_commit.jnl.done"}, [&] { f.commit(); })
+                             : killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+            const fs::path record = f.journal();
+            write_file(record, d.change(read_file(record)));
+            const std::set<std::string> before = names_in(f.logs);
+            std::map<std::string, std::string> bytes;
+            for (const std::string& n : before) bytes[n] = read_file(f.logs / n);
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const Recovery r = recover_commits(f.work);
+                EXPECT_TRUE(r.commits.empty());
+                ASSERT_EQ(r.damaged.size(), 1u);
+                EXPECT_EQ(r.damaged[0].record, record);
+                EXPECT_EQ(r.damaged[0].why, d.why);
+                EXPECT_TRUE(r.told_at_start());
+            }
+            EXPECT_EQ(names_in(f.logs), before);
+            for (const std::string& n : before) EXPECT_EQ(read_file(f.logs / n), bytes[n]) << n;
+            EXPECT_TRUE(fs::exists(record));
         }
     }
+    // A record its reader may not read (another user's): the same, with the system's reason.
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path record = f.journal();
+    ::chmod(record.c_str(), 0600);
+    test::AsOtherUser::open_to_others(f.tmp.path());
+    test::AsOtherUser::open_to_others(f.work);
+    test::AsOtherUser::open_to_others(f.logs);
+    const std::set<std::string> before = names_in(f.logs);
+    Recovery r;
+    {
+        const test::AsOtherUser nobody;
+        if (!nobody.possible()) GTEST_SKIP() << "cannot become another user here";
+        r = recover_commits(f.work);
+    }
+    ASSERT_EQ(r.damaged.size(), 1u);
+    EXPECT_EQ(r.damaged[0].why, DamagedRecord::Unreadable);
+    EXPECT_EQ(r.damaged[0].error_number, EACCES);
+    EXPECT_EQ(names_in(f.logs), before);
+    // Readable again: the earlier set comes back.
+    recover_commits(f.work);
+    f.expect_earlier();
+}
+
+// Where the log folder was a mounted file system (a stick, a share) that is now unmounted, its
+// mount point is an empty folder at the same path; the same for a folder made again there.
+// Neither is the commit's folder: nothing is done there, no file is counted as put back, and
+// the record stands. Mounted again, the earlier set comes back whole.
+TEST(CommitJournal, AnEmptyFolderAtTheLogFoldersPathIsNotTheCommitsFolder) {
+    for (const bool mount : {true, false}) {
+        Folders f;
+        const fs::path stick = f.tmp / "stick";
+        fs::rename(f.logs, stick);
+        fs::create_directories(f.logs);
+        const bool mounted = mount && test::bind_mount(stick, f.logs);
+        if (mount && !mounted) continue;  // no mounts here: the folder made again stands for it
+        SCOPED_TRACE(mounted ? "a mount point" : "a folder made again");
+        if (!mounted) {
+            fs::remove(f.logs);
+            fs::rename(stick, f.logs);
+        }
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+        const fs::path record = f.journal();
+        if (mounted) {
+            ASSERT_TRUE(test::unmount(f.logs));
+        } else {
+            fs::rename(f.logs, stick);
+            fs::create_directories(f.logs);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Recovery r = recover_commits(f.work);
+            ASSERT_EQ(r.commits.size(), 1u);
+            const CommitOutcome& c = r.commits[0];
+            EXPECT_TRUE(c.put_back.empty() && c.removed.empty() && c.later_work.empty());
+            EXPECT_EQ(c.not_put_back.size(), 4u);
+            for (const auto& s : c.not_put_back) EXPECT_EQ(s.why, StandingWhy::Away);
+            EXPECT_TRUE(fs::exists(record));
+            EXPECT_TRUE(names_in(f.logs).empty());
+        }
+        if (mounted) {
+            ASSERT_TRUE(test::bind_mount(stick, f.logs));
+        } else {
+            fs::remove(f.logs);
+            fs::rename(stick, f.logs);
+        }
+        const Recovery r = recover_commits(f.work);
+        EXPECT_TRUE(r.standing().empty());
+        f.expect_earlier();
+        if (mounted) {
+            EXPECT_TRUE(test::unmount(f.logs));
+        }
+    }
+}
+
+// A log's first commit (no earlier files) cut short while its folder is away: nothing is
+// counted as removed; back, the files it made go, with their temporaries and the record.
+TEST(CommitJournal, AFirstCommitCutShortWaitsForItsFolder) {
+    for (const char* name : {"cq.dup", "cq_hn.csv", "cq_cn.csv"}) {
+        SCOPED_TRACE(name);
+        TempDir tmp;
+        const fs::path logs = tmp / "logs", work = tmp / "Work", away = tmp / "away";
+        fs::create_directories(logs);
+        fs::create_directories(work);
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, name}, [&] {
+            CommitGroup group(work);
+            for (const char* n : kNames) {
+                AtomicFile file(logs / n);
+                file.write(std::string("first ") + n);
+                group.add(std::move(file));
+            }
+            group.commit();
+        }));
+        fs::rename(logs, away);
+        const Recovery r = recover_commits(work);
+        ASSERT_EQ(r.standing().size(), 1u);
+        EXPECT_TRUE(r.commits[0].removed.empty());
+        EXPECT_EQ(r.commits[0].not_put_back.size(), 3u);
+        fs::create_directories(logs);  // an empty folder at the path meanwhile changes nothing
+        EXPECT_EQ(recover_commits(work).standing().size(), 1u);
+        fs::remove(logs);
+        fs::rename(away, logs);
+        EXPECT_TRUE(recover_commits(work).standing().empty());
+        EXPECT_TRUE(names_in(logs).empty());
+        EXPECT_TRUE(names_in(work).empty());
+    }
+}
+
+// A file written after the cut commit (a later Convert, the user) is never put back over nor
+// removed: it stays, and the kept earlier file goes with the record. A folder under another
+// path that shows the commit's files is the record's folder: given that folder, the recovery
+// puts the earlier set back there, and the first path later finds nothing to do.
+TEST(CommitJournal, LaterWorkIsNeverPutBackOver) {
+    {
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
+        write_file(f.logs / "cq_hn.csv", "later hn");  // written over the cut commit's file
+        write_file(f.logs / "cq.dup", "later dup");    // a file the commit made, written again
+        const Recovery r = recover_commits(f.work);
+        ASSERT_EQ(r.commits.size(), 1u);
+        const CommitOutcome& c = r.commits[0];
+        EXPECT_FALSE(c.stands());
+        std::vector<fs::path> later = c.later_work;
+        std::sort(later.begin(), later.end());
+        EXPECT_EQ(later, (std::vector<fs::path>{f.logs / "cq.dup", f.logs / "cq_hn.csv"}));
+        EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq.dup", "cq_hn.csv", "cq_cn.csv", "old.lst"}));
+        EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "later hn");
+        EXPECT_EQ(read_file(f.logs / "cq.dup"), "later dup");
+        EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+        EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
+        EXPECT_TRUE(names_in(f.work).empty());
+    }
+    // The folder renamed after the kill: found by its files under the new path.
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path renamed = f.tmp / "renamed";
+    fs::rename(f.logs, renamed);
+    const Recovery r = recover_commits(f.work, {renamed});
+    ASSERT_EQ(r.commits.size(), 1u);
+    EXPECT_FALSE(r.commits[0].stands());
+    EXPECT_EQ(r.commits[0].removed, std::vector<fs::path>{renamed / "cq.dup"});
+    // A commit there, and the folder back under its first name: nothing more happens.
+    CommitGroup group(f.work);
+    AtomicFile later(renamed / "cq_hn.csv");
+    later.write("later hn");
+    group.add(std::move(later));
+    group.commit();
+    fs::rename(renamed, f.logs);
+    EXPECT_TRUE(recover_commits(f.work).commits.empty());
+    EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
+    EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "later hn");
+    EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+}
+
+// Two records left standing on one folder (a commit cut short, then another over its mixed
+// set): the newest is undone first, so the folder ends with the set before both, whatever
+// the records' random names.
+TEST(CommitJournal, TwoStandingRecordsOnOneFolderEndInTheFirstSet) {
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_hn.csv"}, [&] {
+            CommitGroup group(f.work);
+            for (const char* n : kNames) {
+                AtomicFile file(f.logs / n);
+                file.write(std::string("second ") + n);
+                group.add(std::move(file));
+            }
+            group.commit();
+        }));
+        recover_commits(f.work);
+        f.expect_earlier(true);
+    }
+}
+
+// A kept earlier file the user deleted is told (its target is still the cut commit's file),
+// never passed over; the rest of the set is put back.
+TEST(CommitJournal, AKeptFileDeletedIsTold) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
+    for (const std::string& n : names_in(f.logs))
+        if (is_kept_of(n, f.logs / "cq_hn.csv")) fs::remove(f.logs / n);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Recovery r = recover_commits(f.work);
+        const std::vector<CommitOutcome> standing = r.standing();
+        ASSERT_EQ(standing.size(), 1u);
+        ASSERT_EQ(standing[0].not_put_back.size(), 1u);
+        EXPECT_EQ(standing[0].not_put_back[0].target, f.logs / "cq_hn.csv");
+        EXPECT_EQ(standing[0].not_put_back[0].why, StandingWhy::KeptGone);
+    }
+    EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+    EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "new cq_hn.csv");
+}
+
+// The run's work copies beside the log go when its commit is put back.
+TEST(CommitJournal, APutBackRemovesTheRunsWorkCopies) {
+    Folders f;
+    for (const char* n : {"cq_h0.csv", "cq_c.csv"}) write_file(f.logs / n, "work");
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] {
+        CommitGroup group(f.work);
+        group.work_copies({f.logs / "cq_h0.csv", f.logs / "cq_c.csv", f.logs / "cq_h.csv"});
+        AtomicFile file(f.logs / "cq_cn.csv");
+        file.write("new");
+        group.add(std::move(file));
+        group.commit();
+    }));
+    recover_commits(f.work);
+    EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
 }
 
 // Paths with bytes of every kind (a line end, a CR, Japanese, a long name) go through the

@@ -1,0 +1,209 @@
+#include "core/frame/commit_group.h"
+
+#include "core/frame/commit_record.h"
+#include "core/frame/errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wavecart {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool exists_as_entry(const fs::path& p) {
+    struct stat sb {};
+    return ::lstat(p.c_str(), &sb) == 0;
+}
+
+// Flushes each folder of `paths` once.
+void sync_folders_of(const std::vector<fs::path>& paths) {
+    std::vector<fs::path> done;
+    for (const auto& p : paths) {
+        fs::path dir = p.parent_path();
+        if (std::find(done.begin(), done.end(), dir) != done.end()) continue;
+        sync_folder(p);
+        done.push_back(std::move(dir));
+    }
+}
+
+std::vector<fs::path> targets_of(const CommitRecord& r) {
+    std::vector<fs::path> out;
+    for (const auto& e : r.entries) out.push_back(e.target);
+    return out;
+}
+
+// A copy of `target` under `kept`, for a file system that makes no second link. It is
+// written under a temporary name of its own, flushed and only then renamed to `kept`, so
+// `kept` holds the whole earlier file or nothing. Returns 0 or the error.
+int copy_aside(const fs::path& target, const fs::path& kept) {
+    if (const int err = injected(WriteStep::Copy, target)) return err;
+    const int in = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat sb {};
+    if (::fstat(in, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        const int err = S_ISREG(sb.st_mode) ? errno : EPERM;
+        ::close(in);
+        return err;
+    }
+    const fs::path tmp = temporary_name(target, random_tag());
+    const int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, sb.st_mode & 0777);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    int err = 0;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        if (n <= 0) break;
+        for (ssize_t done = 0; done < n && err == 0;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) err = w < 0 ? errno : EIO;
+            else done += w;
+        }
+        if (err != 0) break;
+    }
+    ::close(in);
+    if (err == 0 && ::fchmod(out, sb.st_mode & 0777) != 0) err = errno;
+    if (err == 0 && ::fsync(out) != 0) err = errno;
+    if (::close(out) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), kept.c_str()) != 0) err = errno;
+    if (err != 0) ::unlink(tmp.c_str());
+    return err;
+}
+
+// Keeps the earlier file of the entry under its kept name: a second link, else a copy.
+// Returns 0 or the error.
+int keep_earlier(const RecordEntry& e) {
+    int err = injected(WriteStep::Link, e.target);
+    if (err == 0) {
+        if (::link(e.target.c_str(), e.kept.c_str()) == 0) return 0;
+        err = errno;
+    }
+    if (err == EEXIST || err == ENOENT) return err;  // the kept name is taken, or the file itself went
+    return copy_aside(e.target, e.kept);
+}
+
+// Each folder of the record once, with its device and inode.
+void add_folder(CommitRecord& r, const fs::path& folder) {
+    for (const RecordFolder& f : r.folders)
+        if (f.folder == folder) return;
+    RecordFolder f{folder, 0, 0};
+    struct stat sb {};
+    if (::stat(folder.c_str(), &sb) == 0) {
+        f.dev = sb.st_dev;
+        f.ino = sb.st_ino;
+    }
+    r.folders.push_back(std::move(f));
+}
+
+}  // namespace
+
+void CommitGroup::add(AtomicFile file) {
+    file.finish();
+    files_.push_back(std::make_unique<AtomicFile>(std::move(file)));
+}
+
+const AtomicFile* CommitGroup::find(const fs::path& path) const {
+    for (const auto& f : files_)
+        if (f->path() == path) return f.get();
+    return nullptr;
+}
+
+void CommitGroup::commit() {
+    if (files_.empty() && removals_.empty()) return;
+    auto clear = [&] {
+        files_.clear();  // removes the temporaries not renamed
+        removals_.clear();
+    };
+    // What happens to each target, with a fresh name for its earlier file.
+    CommitRecord record;
+    record.subject = subject_;
+    auto plan = [&](const fs::path& path, RecordEntry::Kind kind, const AtomicFile* file) {
+        RecordEntry e;
+        e.kind = kind;
+        e.target = fs::absolute(path);
+        add_folder(record, e.target.parent_path());
+        if (file) {
+            e.made = file->identity();
+            e.part = fs::absolute(file->temporary());
+        }
+        if (kind != RecordEntry::WorkCopy && exists_as_entry(e.target)) {
+            do e.kept = kept_name(e.target, random_tag());
+            while (exists_as_entry(e.kept));
+        } else if (kind == RecordEntry::Replaced) {
+            e.kind = RecordEntry::Created;
+        } else if (kind == RecordEntry::Removed) {
+            return;  // nothing to remove
+        }
+        record.entries.push_back(std::move(e));
+    };
+    for (const auto& f : files_) plan(f->path(), RecordEntry::Replaced, f.get());
+    for (const auto& p : removals_) plan(p, RecordEntry::Removed, nullptr);
+    for (const auto& p : work_copies_) plan(p, RecordEntry::WorkCopy, nullptr);
+
+    const fs::path journal = record_folder_.empty() ? fs::path() : new_record_name(record_folder_);
+    std::vector<bool> made(record.entries.size(), false);
+    auto forget_kept = [&] {
+        for (size_t i = 0; i < record.entries.size(); ++i)
+            if (made[i]) ::unlink(record.entries[i].kept.c_str());
+    };
+
+    // The record, then the earlier files kept; nothing is renamed yet, so a failure here
+    // leaves every earlier file where it was.
+    try {
+        if (!journal.empty()) write_file_atomic(journal, record_text(record));
+        for (size_t i = 0; i < record.entries.size(); ++i) {
+            const RecordEntry& e = record.entries[i];
+            if (e.kept.empty()) continue;
+            if (const int err = keep_earlier(e)) throw WriteError(e.target, err, FileAction::Keep);
+            made[i] = true;
+        }
+    } catch (const WriteError&) {
+        forget_kept();
+        if (!journal.empty()) ::unlink(journal.c_str());
+        clear();
+        throw;
+    }
+    sync_folders_of(targets_of(record));
+
+    // The renames back to back, then each folder flushed once. After a failure the earlier
+    // set comes back by the record's own rules; what cannot be put back yet keeps the record
+    // for the next start or Convert.
+    try {
+        for (const auto& f : files_) f->rename_over();
+    } catch (const WriteError&) {
+        clear();
+        put_back_commit(record, journal);
+        throw;
+    }
+    for (const auto& p : removals_) ::unlink(p.c_str());
+    sync_folders_of(targets_of(record));
+    clear();
+
+    // Done: from here on the new set stands, whatever happens; the kept files go.
+    if (!journal.empty()) {
+        const fs::path done = done_name(journal);
+        if (::rename(journal.c_str(), done.c_str()) != 0) {
+            const int err = errno;
+            put_back_commit(record, journal);
+            throw WriteError(journal, err);
+        }
+        sync_folder(done);
+        forget_kept();
+        ::unlink(done.c_str());
+    } else {
+        forget_kept();
+    }
+}
+
+}  // namespace wavecart
