@@ -834,6 +834,83 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
               std::string::npos);
 }
 
+// The files of a folder, with their bytes.
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = test::read_file(e.path());
+    return out;
+}
+
+// A commit cut short, then its log folder renamed (a stick mounted under another name) and the
+// same log converted there: that Convert puts the cut run's files back where the folder now
+// is, says so in its trace log, and writes its own set. With the folder back under its first
+// name, the next start finds nothing to put back: that Convert's files stay, byte for byte.
+TEST(ConvertRun, ACommitCutShortIsPutBackWhereItsFolderNowStandsAndLaterWorkStays) {
+    Bench b;
+    b.open("cq6.all", "all");
+    convert_then_kill_the_next(b);
+    const fs::path logs = b.folder.logs(), renamed = logs.parent_path() / "renamed";
+    fs::rename(logs, renamed);
+    b.st.input.in_name = renamed / "cq6.all";
+    b.st.input.f_type = "all";
+    Disp_in_name(b.st);
+    set_now(DateTime{2024, 3, 10, 8, 30, 20});
+    const fs::path trace_path = b.folder.prog() / "Error_Log" / "trace.txt";
+    ASSERT_TRUE(b.st.trace.open(trace_path));
+    EXPECT_EQ(b.convert().end, End::Done);
+    EXPECT_TRUE(b.ui.boxes.empty());
+    b.st.trace.close();
+    const std::string trace = cp932_to_utf8(test::read_file(trace_path));
+    EXPECT_NE(trace.find("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(renamed / "cq6_hn.csv")),
+              std::string::npos);
+    const std::map<std::string, std::string> converted = files_in(renamed);
+    const std::map<std::string, std::string> reports = files_in(b.folder.prog() / "Henkan_Result");
+    for (const auto& [name, bytes] : converted) EXPECT_FALSE(name.ends_with(".kept") || name.ends_with(".part")) << name;
+
+    fs::rename(renamed, logs);
+    set_now(DateTime{2024, 3, 10, 8, 31, 0});
+    test::ScriptedUi ui;
+    AppState st{ui};
+    Main(st, b.folder.prog());
+    for (const auto& box : ui.boxes) EXPECT_EQ(box.text.find("前回の変換"), std::string::npos) << box.text;
+    EXPECT_EQ(files_in(logs), converted);
+    EXPECT_EQ(files_in(b.folder.prog() / "Henkan_Result"), reports);
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+}
+
+// A Convert of another log whose report would take the name of a standing record's report (the
+// same second) converts, its report under a fresh name; the work copies of the cut run go
+// with its put-back at the next start.
+TEST(ConvertRun, AStandingRecordsReportNameStopsNoOtherLogAndAPutBackTakesTheWorkCopies) {
+    Bench b;
+    b.open("cq6.all", "all");
+    convert_then_kill_the_next(b);  // the cut run's report: Henkan_240310_083016.txt
+    const fs::path logs = b.folder.logs();
+    std::set<std::string> work_copies;
+    for (const std::string& n : names_in(logs))
+        if (is_run_work_file(logs / n)) work_copies.insert(n);
+    EXPECT_EQ(work_copies.size(), 4u);
+    set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+        return step == WriteStep::PutBack && target.parent_path() == logs ? EROFS : 0;
+    });
+    const fs::path other = other_log(b);
+    b.st.input.in_name = other;
+    b.st.input.f_type = "all";
+    Disp_in_name(b.st);
+    EXPECT_EQ(b.convert().end, End::Done);  // in the same second as the cut run
+    EXPECT_TRUE(b.ui.boxes.empty());
+    EXPECT_TRUE(fs::exists(b.folder.prog() / "Henkan_Result" / "Henkan_240310_083016_2.txt"));
+    set_write_fault_hook({});
+
+    set_now(DateTime{2024, 3, 10, 8, 31, 0});
+    test::ScriptedUi ui;
+    AppState st{ui};
+    ui.answer(vbOK);
+    Main(st, b.folder.prog());
+    for (const std::string& n : names_in(logs)) EXPECT_FALSE(is_run_work_file(logs / n)) << n;
+    EXPECT_TRUE(fs::exists(b.folder.prog() / "Henkan_Result" / "Henkan_240310_083016_2.txt"));
+}
+
 // Before anything is written, a Convert checks that every name it keeps fits a file name: a
 // Cabrillo log whose stem leaves room for output files 1 and 2 but not for its zLog copy
 // ("<stem>_cbr2zlogt.txt") is told by that name at once, nothing is written and no record
