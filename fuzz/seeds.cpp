@@ -4,6 +4,7 @@
 // fixture writers make from field values. Run by the build (target fuzz_seeds); fuzz/run
 // hands each target its folder.
 #include "core/frame/codepage.h"
+#include "core/frame/commit_record.h"
 #include "tests/core/mdb/lg8_writer.h"
 #include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/files.h"
@@ -222,6 +223,18 @@ void text_targets() {
 }
 
 void binary_targets() {
+    CommitRecord record;
+    record.subject = "/logs/コンテスト/cq6.all";
+    record.folders.push_back({"/logs/コンテスト", 2049, 131});
+    record.entries.push_back({RecordEntry::Replaced, "/logs/コンテスト/cq6_hn.csv", "/logs/コンテスト/cq6_hn.csv.abcdefABCDEF.kept",
+                              "/logs/コンテスト/cq6_hn.csv.012345abcdef.part", {true, 1234, 0x1234567890abcdefull, 1700000000123456789}});
+    record.entries.push_back({RecordEntry::Created, "/logs/コンテスト/cq6.dup", "", "/logs/コンテスト/cq6.dup.ZZZZZZZZZZZZ.part",
+                              {true, 0, 42, -5}});
+    record.entries.push_back({RecordEntry::Removed, "/logs/コンテスト/cq6.lst", "/logs/コンテスト/cq6.lst.aaaaaaaaaaaa.kept", "", {}});
+    record.entries.push_back({RecordEntry::WorkCopy, "/logs/コンテスト/cq6_h0.csv", "", "", {}});
+    seed("fuzz_commit_record", record_text(record));
+    record.entries.clear();
+    seed("fuzz_commit_record", record_text(record));
     const std::string zlo = zlo_log();
     for (const char opt : {'\x00', '\x7f', '\x2a'}) seed("fuzz_zlo", std::string(1, opt) + zlo);
     seed("fuzz_hdb", hdb_file());
