@@ -4,6 +4,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"
+#include "core/input/log_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/input/output_names.h"
