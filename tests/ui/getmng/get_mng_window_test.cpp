@@ -66,6 +66,15 @@ protected:
         }
         return g;
     }
+    // Opens the window on the main window's input "big.all", an ALL log of `calls` contacts
+    // with the calls JA1XX, JA2XX and on.
+    frmGet_MNG* open_on_calls(int calls) {
+        std::string text = "zLog for Windows Version 2.8\r\n";
+        for (int i = 1; i <= calls; ++i) text += "2020/01/05 09:05 JA" + std::to_string(i) + "XX 599 13M\r\n";
+        write_file(dir / "big.all", text);
+        choose_main_input(dir / "big.all", "all");
+        return open();
+    }
     void close(frmGet_MNG* g) {
         g->mnuMain->trigger();
         Forms::destroy_unloaded();
@@ -410,11 +419,7 @@ TEST_F(GetMngWindow, MasterIsLoadedOnceAndKeptAcrossTheWindowsUnload) {
 }
 
 TEST_F(GetMngWindow, ProgressLabelAndManyRows) {
-    std::string text = "zLog for Windows Version 2.8\r\n";
-    for (int i = 1; i <= 120; ++i) text += "2020/01/05 09:05 JA" + std::to_string(i) + "XX 599 13M\r\n";
-    write_file(dir / "big.all", text);
-    choose_main_input(dir / "big.all", "all");
-    frmGet_MNG* g = open();
+    frmGet_MNG* g = open_on_calls(120);
     EXPECT_EQ(g->MSFlexGrid1->rowCount(), 121);
     EXPECT_EQ(g->Label2->text().toStdString(), "   0 /  120");
     EXPECT_EQ(cell(g, 120, 0), "   120");
@@ -439,11 +444,7 @@ TEST_F(GetMngWindow, ProgressLabelAndManyRows) {
 // the window's openers; the window's log, its 776 calls and its counts stay as they were, and
 // MNG取得 goes through those calls.
 TEST_F(GetMngWindow, ARefusedLogLeavesTheWindowsLogItsCallsAndItsCounts) {
-    std::string text = "zLog for Windows Version 2.8\r\n";
-    for (int i = 1; i <= 776; ++i) text += "2020/01/05 09:05 JA" + std::to_string(i) + "XX 599 13M\r\n";
-    write_file(dir / "big.all", text);
-    choose_main_input(dir / "big.all", "all");
-    frmGet_MNG* g = open();
+    frmGet_MNG* g = open_on_calls(776);
     const std::string title = g->windowTitle().toStdString();
     const Column calls = column(g, 1, 776);
     ASSERT_EQ(calls.front(), " JA1XX");
@@ -475,8 +476,8 @@ TEST_F(GetMngWindow, ARefusedLogLeavesTheWindowsLogItsCallsAndItsCounts) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         ui.answers.clear();
         EXPECT_EQ(ui.boxes.size(), 1u);
-        if (!ui.boxes.empty())
-            EXPECT_EQ(ui.boxes[0].text, "入力ファイルを読み込めません。\r\n\r\n" + c.log.string() + "\r\n\r\n" + c.reason);
+        for (const auto& b : ui.boxes)
+            EXPECT_EQ(b.text, "入力ファイルを読み込めません。\r\n\r\n" + c.log.string() + "\r\n\r\n" + c.reason);
         EXPECT_EQ(g->in_name(), dir / "big.all");
         EXPECT_EQ(g->f_type(), "all");
         EXPECT_EQ(g->windowTitle().toStdString(), title);
