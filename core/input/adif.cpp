@@ -4,9 +4,9 @@
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"
-#include "core/input/log_file.h"
 #include "core/frame/paths.h"
 #include "core/input/cabrillo.h"
+#include "core/input/log_file.h"
 #include "core/input/reports.h"
 
 #include <array>

@@ -4,11 +4,11 @@
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"
-#include "core/input/log_file.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
+#include "core/input/log_file.h"
 #include "core/input/zlo.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/mapped_file.h"
-#include "core/input/log_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/log_file.h"
 #include "core/input/rcvd_analysis.h"
 
 namespace wavecart {

@@ -4,8 +4,8 @@
 #include "core/frame/bytes.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
-#include "core/input/log_file.h"
 #include "core/frame/records.h"
+#include "core/input/log_file.h"
 
 #include <array>
 #include <cmath>

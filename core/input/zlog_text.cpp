@@ -4,8 +4,8 @@
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/frame/mapped_file.h"
-#include "core/input/log_file.h"
 #include "core/frame/text_lines.h"
+#include "core/input/log_file.h"
 #include "core/input/zlog_layout.h"
 
 #include <array>
