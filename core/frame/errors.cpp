@@ -36,7 +36,8 @@ constexpr SystemErrorReason kSystemErrorReasons[] = {
     // Only a folder being made meets a file of its own name; a write meets one under the
     // name it makes.
     {EEXIST, "同じ名前のファイルがすでにあります", "同じ名前のファイルがあるためフォルダを作れません"},
-    {EISDIR, "同じ名前のフォルダがあります", nullptr},
+    // A write meets a folder under the name it makes; a read was given a folder for a file.
+    {EISDIR, "同じ名前のフォルダがあります", "ファイルではなくフォルダです"},
     {ENOTEMPTY, "同じ名前のフォルダがあります", "フォルダが空ではありません"},
     {EIO, "ディスクの読み書きに失敗しました（入出力エラー）", nullptr},
     {ELOOP, "シンボリックリンクが多すぎるか、循環しています", nullptr},
@@ -61,8 +62,8 @@ constexpr SystemErrorReason kSystemErrorReasons[] = {
     {EHOSTDOWN, "ネットワークドライブのあるコンピューターが応答しません", nullptr},
     {EPROTO, "ネットワークドライブとの通信でエラーが起きました（プロトコルエラー）", nullptr},
     {ENOLCK, "このドライブではファイルをロックできません", nullptr},
-    // A lock asked of a network drive on a file opened only for reading.
-    {EBADF, "このドライブでは、読み取り用に開いたファイルをロックできません", nullptr},
+    // The file a write holds is no longer open for writing.
+    {EBADF, "書き込み用に開いたファイルが使えなくなりました", nullptr},
     {EAGAIN, "一時的に使えません。しばらくしてからやり直して下さい", nullptr},
     {EINTR, "処理が中断されました", nullptr},
     {ECANCELED, "操作が取り消されました", nullptr},
@@ -84,6 +85,8 @@ constexpr ActionReason kActionReasons[] = {
     {ENOENT, FileAction::Keep, "取っておこうとした変換前のファイルがなくなりました"},
     // The target's folder is away: a stick taken out, a share unmounted.
     {ENOENT, FileAction::PutBack, "ファイルのあるフォルダが見つかりません（取り外されたか、接続が切れています）"},
+    // A network drive refuses the lock on a file opened only for reading.
+    {EBADF, FileAction::Lock, "このドライブでは、読み取り用に開いたファイルをロックできません"},
 };
 
 const SystemErrorReason* find_reason(int error_number) {
@@ -113,7 +116,8 @@ std::string failure_reason(int error_number, FileAction action) {
         if (a.number == error_number && a.action == action) return a.reason;
     const SystemErrorReason* r = find_reason(error_number);
     if (!r) return unknown_reason(error_number);
-    return action == FileAction::Other && r->other ? r->other : r->write;
+    const bool other = action == FileAction::Other || action == FileAction::Lock;
+    return other && r->other ? r->other : r->write;
 }
 
 std::string error_text(int number) {

@@ -43,6 +43,7 @@ enum class FileAction {
     Replace,  // renaming the finished file over its real name
     Keep,     // keeping the earlier file of a target aside before it is replaced
     PutBack,  // putting a kept earlier file back over its target
+    Lock,     // locking the program folder's lock file
     Other,    // reading, removing, making a folder, starting an outside program
 };
 
@@ -72,9 +73,10 @@ std::string write_failure_reason(int error_number);
 // operation means something else ("ファイルが見つかりません" for a missing file).
 std::string file_failure_reason(int error_number);
 // The reason for the error number as met while doing `action`: a write's words for the steps
-// of a write, the other operations' words for Other, and words of the action's own where
-// the number means something else there (EEXIST: the name a kept file takes is in use, or a
-// folder cannot be made; ENOENT: the file itself went, or the target's folder is away).
+// of a write, the other operations' words for Other and Lock, and words of the action's own
+// where the number means something else there (EEXIST: the name a kept file takes is in use,
+// or a folder cannot be made; ENOENT: the file itself went, or the target's folder is away;
+// EBADF: a lock refused on a file opened only for reading).
 std::string failure_reason(int error_number, FileAction action);
 
 // Error numbers of the faults the program reports.

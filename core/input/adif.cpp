@@ -6,6 +6,7 @@
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/input/cabrillo.h"
+#include "core/input/log_file.h"
 #include "core/input/reports.h"
 
 #include <array>
@@ -315,11 +316,7 @@ ReadResult henkan_adi_2_t(AppState& st) {
     st.trace.line("Private sub henkan_adi_2_t()");
     const std::filesystem::path path = st.input.in_name;
     std::optional<MappedFile> file;
-    try {
-        file.emplace(path);
-    } catch (const std::filesystem::filesystem_error&) {
-        throw InputError(path_text(path), 0, "ファイルを読めません");
-    }
+    map_log_file(file, path);
     Zlog1Writer out(st, std::nullopt);
     AdifRecordReader reader(file->text(), path_text(path));
     AdifRecord r;

@@ -5,6 +5,7 @@
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/input/cabrillo_line.h"
+#include "core/input/log_file.h"
 #include "core/frame/text_lines.h"
 #include "core/input/zlog1.h"
 
@@ -18,8 +19,8 @@ constexpr std::string_view kStartOfLog = "START-OF-LOG:";
 std::string read_log(const std::filesystem::path& path) {
     try {
         return read_whole_file(path);
-    } catch (const std::filesystem::filesystem_error&) {
-        throw InputError(path_text(path), 0, "ファイルを読めません");
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw unreadable_log(path, e.code().value());
     }
 }
 

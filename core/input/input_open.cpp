@@ -6,6 +6,7 @@
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_lines.h"
+#include "core/input/log_file.h"
 #include "core/input/output_names.h"
 #include "core/input/rcvd_analysis.h"
 #include "core/input/zlo.h"
@@ -48,26 +49,29 @@ bool non_empty_file(const fs::path& p) {
 }  // namespace
 
 void check_input_readable(const fs::path& path) {
-    // Not blocking: a named pipe picked by mistake must not hold the window at its opening.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) {
-            error = errno;
-        } else if (S_ISDIR(info.st_mode)) {
-            error = EISDIR;
-        } else if (S_ISREG(info.st_mode)) {
-            // The open alone passes a file the drive then fails to read.
-            char byte;
-            ssize_t got;
-            do got = ::read(fd, &byte, 1);
-            while (got < 0 && errno == EINTR);
-            if (got < 0) error = errno;
-        }
-        ::close(fd);
+    // What the name stands for is looked at before anything opens it: opening a named pipe
+    // for reading waits for a writer, and a device or a socket is no log either.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) throw unreadable_log(path, errno);
+    if (S_ISDIR(info.st_mode)) throw unreadable_log(path, EISDIR);
+    if (!S_ISREG(info.st_mode)) {
+        const char* what = S_ISFIFO(info.st_mode)                           ? "ファイルではなく名前付きパイプです"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "ファイルではなくデバイスです"
+                           : S_ISSOCK(info.st_mode)                         ? "ファイルではなくソケットです"
+                                                                            : "ファイルではありません";
+        throw InputError(path_text(path), 0, what);
     }
-    if (error != 0) throw InputError(path_text(path), 0, file_failure_reason(error));
+    // The open alone passes a file the drive then fails to read. Not blocking, so that a
+    // file replaced by a pipe since the look above does not hold the window either.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw unreadable_log(path, errno);
+    char byte;
+    ssize_t got;
+    do got = ::read(fd, &byte, 1);
+    while (got < 0 && errno == EINTR);
+    const int error = got < 0 ? errno : 0;
+    ::close(fd);
+    if (error != 0) throw unreadable_log(path, error);
 }
 
 std::string count_label_text(long count) {

@@ -21,11 +21,13 @@ struct InputShown {
     bool ref_contest = false;        // the path holds "REF" in any letter case
 };
 
-// Throws an InputError naming the chosen file, with the reason in Japanese, when it cannot
-// be opened for reading or its first byte cannot be read: a file its user may not read, a
-// folder, a drive that fails to read. Every log opener checks its chosen file so before
-// anything else, so that such a file is told as unreadable rather than refused as a file of
-// another format or silently dropped. An empty file passes.
+// Throws an InputError naming the chosen file, with the reason in Japanese, when it is no
+// regular file (a folder, a named pipe, a device, a socket) or it cannot be opened for reading
+// or its first byte cannot be read: a file its user may not read, a drive that fails to read.
+// Nothing is opened that is not a regular file, so no pipe holds the window. Every log opener
+// checks its chosen file so before anything else, so that such a file is told as unreadable
+// rather than refused as a file of another format, silently dropped or waited on. An empty
+// file passes.
 void check_input_readable(const fs::path& path);
 
 // The count as the count label shows it: right-aligned in four places (a longer number

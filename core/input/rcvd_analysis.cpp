@@ -8,6 +8,7 @@
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
 #include "core/frame/text_lines.h"
+#include "core/input/log_file.h"
 #include "core/input/zlo.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ std::string_view first_chars(std::string_view s, long n) {
 std::unique_ptr<MappedFile> open_log(const AppState& st) {
     try {
         return std::make_unique<MappedFile>(st.input.in_name);
-    } catch (const std::exception&) {
-        throw InputError(path_text(st.input.in_name), 0, "ファイルを読み込めません。");
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw unreadable_log(st.input.in_name, e.code().value());
     }
 }
 

@@ -6,19 +6,12 @@
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/log_file.h"
 #include "core/input/rcvd_analysis.h"
 
 namespace wavecart {
 
 const char* rtcl_generation_text(RtclGeneration g) { return g == RtclGeneration::Old ? "old" : "new"; }
-
-void map_log_file(std::optional<MappedFile>& file, const std::filesystem::path& path) {
-    try {
-        file.emplace(path);
-    } catch (const std::exception&) {
-        throw InputError(path_text(path), 0, "ファイルを読み込めません。");
-    }
-}
 
 namespace {
 

@@ -27,9 +27,6 @@ inline int rtcl_item_count(RtclGeneration g) { return g == RtclGeneration::Old ?
 // "old" or "new", the texts kept in rtcl_layout_choice.
 const char* rtcl_generation_text(RtclGeneration g);
 
-// Maps the file `path` into `file`; a file that cannot be read is an InputError.
-void map_log_file(std::optional<MappedFile>& file, const std::filesystem::path& path);
-
 // Calls `each` with the items of every contact of the log text and the 1-based line the
 // contact stands on. Lines holding nothing (or only blanks) are passed over. A line with
 // another number of items than the generation's, or an item holding a NUL byte, is an

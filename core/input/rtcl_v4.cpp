@@ -5,6 +5,7 @@
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/log_file.h"
 
 #include <array>
 #include <cmath>
@@ -20,10 +21,11 @@ RtclV4Check FileOpen_rtcl_log_set_new4_chk(const std::filesystem::path& path, Rt
     RtclV4Check r;
     std::error_code ec;
     const uintmax_t n = std::filesystem::file_size(path, ec);
+    if (ec) throw unreadable_log(path, ec.value());
     char first = 0;
     std::ifstream in;
-    if (!ec && n > 0) in.open(path, std::ios::binary);
-    if (ec || (n > 0 && !in.read(&first, 1))) throw InputError(path_text(path), 0, "ファイルを読み込めません。");
+    if (n > 0) in.open(path, std::ios::binary);
+    if (n > 0 && !in.read(&first, 1)) throw InputError(path_text(path), 0, "ファイルを読み込めません。");
     const std::string shown = path_text(path);
     if (n == 0 || first != '0') {
         r.message = shown + "\u3000は RTCL ver 4.0 のｌｏｇ ファイルではありません";

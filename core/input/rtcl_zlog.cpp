@@ -7,6 +7,7 @@
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/records.h"
+#include "core/input/log_file.h"
 #include "core/input/output_names.h"
 #include "core/input/rcvd_analysis.h"
 #include "core/input/rtcl_v4.h"

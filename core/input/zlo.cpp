@@ -5,11 +5,13 @@
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/paths.h"
+#include "core/input/log_file.h"
 #include "core/input/rcvd_analysis.h"
 #include "core/input/zlog1.h"
 #include "core/input/zlog_text.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -174,12 +176,12 @@ std::string zlo_partial_record_text(const std::filesystem::path& path, long part
 ZloFile::ZloFile(const std::filesystem::path& path) : path_(path) {
     std::error_code ec;
     const auto length = std::filesystem::file_size(path, ec);
-    if (ec) throw InputError(path_text(path), 0, "ファイルを開けません。");
+    if (ec) throw unreadable_log(path, ec.value());
     size_ = zlo_size(length);
     if (size_.records < 1)
         throw InputError(path_text(path), 0, "zLog のバイナリーファイルではありません（ヘッダーがありません）。");
     file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) throw InputError(path_text(path), 0, "ファイルを開けません。");
+    if (!file_) throw unreadable_log(path, errno);
     buffer_.reset(new char[kBufferSize]);
     std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     if (std::fread(header_, 1, kZloRecordLen, file_) != kZloRecordLen)

@@ -7,6 +7,7 @@
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/input/cabrillo_line.h"
+#include "core/input/log_file.h"
 #include "core/input/output_names.h"
 #include "core/frame/text_lines.h"
 #include "core/input/zlog_text.h"
@@ -31,11 +32,7 @@ ConvertResult convert_file(AppState& st, const fs::path& in, const fs::path& out
     ConvertResult r;
     r.output = out;
     std::optional<MappedFile> mapped;
-    try {
-        mapped.emplace(in);
-    } catch (const std::exception&) {
-        throw InputError(path_text(in), 0, "入力ファイルを読み込めません");
-    }
+    map_log_file(mapped, in);
     TextLines lines(mapped->text());
     AtomicFile file(out);
     std::string buf;

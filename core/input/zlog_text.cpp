@@ -5,6 +5,7 @@
 #include "core/frame/paths.h"
 #include "core/frame/mapped_file.h"
 #include "core/frame/text_lines.h"
+#include "core/input/log_file.h"
 #include "core/input/zlog_layout.h"
 
 #include <array>
@@ -139,22 +140,13 @@ std::string iota_of(std::string_view rcvd) {
     return std::string(rcvd.substr(best, 2)) + "-" + MidB_ansi(after, 1, 3);
 }
 
-// Maps the log into `file`; a log that cannot be read is an InputError.
-void map_log(std::optional<MappedFile>& file, const fs::path& path) {
-    try {
-        file.emplace(path);
-    } catch (const std::exception&) {
-        throw InputError(path_text(path), 0, "入力ファイルを読み込めません");
-    }
-}
-
 // Reads the contacts of a zLog text log into "zlog_1.txt": the first line is skipped,
 // blank lines hold no contact.
 template <class ReadLine>
 ZlogReadResult read_log(AppState& st, const fs::path& path, bool all, ReadLine read_line) {
     st.ui.status("  入力ファイル読み込み中", 2);
     std::optional<MappedFile> file;
-    map_log(file, path);
+    map_log_file(file, path);
     st.ui.progress_range(line_count(file->text()) + 2);
     st.counters.rec_cnt = 0;
     TextLines lines(file->text());
@@ -265,7 +257,7 @@ void check_zlog_line(std::string_view line, bool all, const fs::path& path, long
 
 void check_zlog_text_lines(const fs::path& path, bool all) {
     std::optional<MappedFile> file;
-    map_log(file, path);
+    map_log_file(file, path);
     TextLines lines(file->text());
     std::string_view line;
     lines.next(line);  // the banner or header

@@ -278,7 +278,7 @@ void Main(AppState& st, const fs::path& program_folder) {
     st.trace.line("strPath : " + dir_text(st.strPath));
     if (const int err = st.program_lock.error_number())
         st.trace.line(std::string(kProgramLockFile) + " をロックできないため、ロックなしで動きます（" +
-                      file_failure_reason(err) + "）");
+                      failure_reason(err, FileAction::Lock) + "）");
     if (exists_in_program_folder(st, ini::kCfgFile)) {
         st.trace.line("=========  Wavecart_cfg.ini  ==== 起動時 =======");
         write_Wavecart_cfg_ini(st);

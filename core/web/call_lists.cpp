@@ -5,6 +5,7 @@
 #include "core/frame/mapped_file.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_lines.h"
+#include "core/input/log_file.h"
 #include "core/input/zlo.h"
 
 namespace wavecart {
@@ -86,8 +87,8 @@ std::vector<std::string> read_log_calls(TraceLog& trace, const std::filesystem::
         try {
             const MappedFile file(path);
             return calls_of_text(kind, file.text());
-        } catch (const std::filesystem::filesystem_error&) {
-            throw InputError(path_text(path), 0, "ファイルを読み込めません。");
+        } catch (const std::filesystem::filesystem_error& e) {
+            throw unreadable_log(path, e.code().value());
         }
     }
     std::vector<std::string> calls;

@@ -4,6 +4,7 @@
 #include "core/frame/codepage.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
+#include "core/input/input_open.h"
 #include "core/pipeline/henkan_txt.h"
 #include "core/pipeline/masters.h"
 #include "core/settings/ini.h"
@@ -316,26 +317,26 @@ void frmGet_MNG::show_progress(long long done) {
 }
 
 void frmGet_MNG::ListCalls() {
-    guarded_untraced(st(), [&] {
-        MSFlexGrid1->hide();
-        MSFlexGrid1->clearContents();
-        MSFlexGrid1->show();
-        const CallLogKind kind = call_log_kind(f_type_);
-        if (kind != CallLogKind::None) {
-            write_headers();
-            const std::vector<std::string> calls = read_log_calls(st().trace, in_name_, kind);
-            total_ = static_cast<long long>(calls.size());
-            row_count_ = 0;
-            show_progress(0);
-            MSFlexGrid1->setRowCount(static_cast<int>(total_ + 1));
-            for (const std::string& call : calls) {
-                ++row_count_;
-                set_cell(row_count_, 0, rset(row_count_, kNumberPlaces));
-                set_cell(row_count_, 1, " " + cp932_to_utf8(call));
-            }
+    guarded_untraced(st(), [&] { show_calls(read_log_calls(st().trace, in_name_, call_log_kind(f_type_))); });
+}
+
+void frmGet_MNG::show_calls(const std::vector<std::string>& calls) {
+    MSFlexGrid1->hide();
+    MSFlexGrid1->clearContents();
+    MSFlexGrid1->show();
+    if (call_log_kind(f_type_) != CallLogKind::None) {
+        write_headers();
+        total_ = static_cast<long long>(calls.size());
+        row_count_ = 0;
+        show_progress(0);
+        MSFlexGrid1->setRowCount(static_cast<int>(total_ + 1));
+        for (const std::string& call : calls) {
+            ++row_count_;
+            set_cell(row_count_, 0, rset(row_count_, kNumberPlaces));
+            set_cell(row_count_, 1, " " + cp932_to_utf8(call));
         }
-        if (!in_name_.empty()) mnuGet_MNG->setEnabled(true);
-    });
+    }
+    if (!in_name_.empty()) mnuGet_MNG->setEnabled(true);
 }
 
 // --- picking a log ---
@@ -345,7 +346,17 @@ std::optional<std::filesystem::path> frmGet_MNG::choose_log(const std::string& f
     OpenDialogInfo info = opening::folder_dialog(filter, folder_cp932, tail);
     if (ShowOpenDialog(st().ui, info) == 0) return std::nullopt;
     if (info.FileNames.size() != 1 || info.FileNames[0].empty()) return std::nullopt;
-    return std::filesystem::path(info.FileNames[0]);
+    const std::filesystem::path chosen(info.FileNames[0]);
+    check_input_readable(chosen);
+    return chosen;
+}
+
+void frmGet_MNG::take_log(const std::filesystem::path& log, const char* f_type) {
+    const std::vector<std::string> calls = read_log_calls(st().trace, log, call_log_kind(f_type));
+    in_name_ = log;
+    in_name_set_flag_ = 1;
+    f_type_ = f_type;
+    show_calls(calls);
 }
 
 void frmGet_MNG::mnuFileOpen_all_txt_set_Click() {
@@ -357,10 +368,7 @@ void frmGet_MNG::mnuFileOpen_all_txt_set_Click() {
         const std::string ext = upper_cp932(name.size() >= 3 ? name.substr(name.size() - 3) : name);
         // A file of another kind is not taken: the window's log stays as it was.
         if (ext != "ALL" && ext != "TXT") return;
-        in_name_ = *chosen;
-        in_name_set_flag_ = 1;
-        f_type_ = ext == "ALL" ? "all" : "txt";
-        ListCalls();
+        take_log(*chosen, ext == "ALL" ? "all" : "txt");
     });
 }
 
@@ -369,11 +377,8 @@ void frmGet_MNG::mnuFileOpen_z_set_Click() {
         const auto chosen = choose_log("バイナリーファイル(*.zlo)|*.zlo|", st().settings.zlo_dir,
                                        "\u3000の ＊．ｚｌｏ ファイルを  開く ....");
         if (!chosen) return;
-        in_name_ = *chosen;
-        in_name_set_flag_ = 1;
-        f_type_ = "zlo";
+        take_log(*chosen, "zlo");
         set_caption();
-        ListCalls();
     });
 }
 
@@ -382,11 +387,8 @@ void frmGet_MNG::mnuFileOpen_rtcl_log_set_new_Click() {
         const auto chosen = choose_log("RTCL テキストファイル( *.log )|*.log|", st().settings.log_dir,
                                        "\u3000のＲＴＣＬ 新 ＊．ｌｏｇ ファイルを  開く ....");
         if (!chosen) return;
-        in_name_ = *chosen;
-        in_name_set_flag_ = 1;
-        f_type_ = "log";
+        take_log(*chosen, "log");
         set_caption();
-        ListCalls();
     });
 }
 

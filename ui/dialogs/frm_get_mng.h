@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -113,9 +114,17 @@ private:
     void write_headers();
     void set_cell(long long row, int column, const std::string& utf8);
     void show_progress(long long done);
-    // Shows the open-file dialog; the one chosen file, or nothing when cancelled.
+    // Shows the open-file dialog; the one chosen file, or nothing when cancelled. A chosen
+    // file that cannot be read as a log (check_input_readable) is an InputError, told by the
+    // menu's handler before the window takes it.
     std::optional<std::filesystem::path> choose_log(const std::string& filter, const std::string& folder_cp932,
                                                     const std::string& tail);
+    // Makes `log`, of input type `f_type`, the window's log and lists its calls. The calls are
+    // read first: a log they cannot be read from is an InputError, and the window's log, its
+    // list and its counts stay as they were.
+    void take_log(const std::filesystem::path& log, const char* f_type);
+    // Lists `calls`, those of the window's log, under the headers with their record numbers.
+    void show_calls(const std::vector<std::string>& calls);
     void set_caption();
 
     std::filesystem::path in_name_;

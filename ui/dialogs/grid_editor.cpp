@@ -155,6 +155,21 @@ void GridModel::set_records(std::vector<LogbookRecord> records) {
     endResetModel();
 }
 
+std::array<QString, kGridColumns> GridModel::longest_values() const {
+    std::array<const std::string*, kGridColumns> longest{};
+    for (const LogbookRecord& r : records_) {
+        const auto fields = r.fields();
+        for (int c = 1; c < kGridColumns; ++c) {
+            const std::string* f = fields[c - 1];
+            if (!longest[c] || f->size() > longest[c]->size()) longest[c] = f;
+        }
+    }
+    std::array<QString, kGridColumns> out;
+    for (int c = 1; c < kGridColumns; ++c)
+        if (longest[c]) out[c] = u(cp932_to_utf8(*longest[c]));
+    return out;
+}
+
 std::string GridModel::cell(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 1 || column >= kGridColumns) return "";
     return cp932_to_utf8(*records_[row].fields()[column - 1]);
@@ -345,18 +360,22 @@ void GridEditor::apply_chosen_widths() {
     const auto own = parse_grid_widths(stored);
     const bool defaults = Check1->isChecked() || !own || stored == kGridDefaultWidths;
     widths_twips_ = defaults ? *parse_grid_widths(kGridDefaultWidths) : *own;
+    std::array<QString, kGridColumns> longest;
+    if (defaults) longest = model->longest_values();
     for (int c = 0; c < kGridColumns; ++c) {
         int px = px_x(*this, widths_twips_[c]);
-        if (defaults) px = std::max(px, default_column_width(c));
+        if (defaults) px = std::max(px, default_column_width(c, longest[c]));
         Grid->setColumnWidth(c, px);
     }
 }
 
-int GridEditor::default_column_width(int column) const {
+int GridEditor::default_column_width(int column, const QString& longest) const {
     // The values each column's format allows, "#" standing for any digit (the record
-    // number has as many places as the file's last record, four at least); a default width
-    // shows the widest of them whole as the grid measures its cells, and the column's title
-    // as the header measures it. The free texts have no widest value.
+    // number has as many places as the file's last record, four at least), and the longest
+    // value the file holds in the column, which may be longer than its format (a call such as
+    // "7K1WWW/JD1"); a default width shows the widest of them whole as the grid measures its
+    // cells, and the column's title as the header measures it. The free texts have no widest
+    // value: their widths stay as designed, whatever the file holds.
     static const std::vector<std::vector<const char*>> kFormats = {
         {},
         {"JA1ABC/1"},
@@ -379,6 +398,7 @@ int GridEditor::default_column_width(int column) const {
     if (column == 0)
         samples = format_samples(QString(std::max<qsizetype>(4, QString::number(model->rowCount()).size()), u'#'));
     for (const char* format : kFormats[column]) samples << format_samples(QString::fromUtf8(format));
+    if (!kFormats[column].empty() && !longest.isEmpty()) samples << longest;
     const int values = samples.isEmpty() ? 0 : cells_width(Grid, samples);
     return std::max(values, Grid->horizontalHeader()->sectionSizeHint(column));
 }

@@ -30,11 +30,11 @@ namespace fs = std::filesystem;
 constexpr int kWriteErrors[] = {
     ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENAMETOOLONG, ENOENT, ENOTDIR, EEXIST, EISDIR, EIO, ELOOP,
     EMLINK, EFBIG, ETXTBSY, EBUSY, EMFILE, ENFILE, ENOMEM, EINVAL, EXDEV, EOPNOTSUPP, ESTALE, ENODEV,
-    ENXIO, ETIMEDOUT, ENOTCONN, ECONNRESET, EHOSTDOWN, ENOLCK, EAGAIN, EINTR, EPROTO, ECANCELED,
+    ENXIO, ETIMEDOUT, ENOTCONN, ECONNRESET, EHOSTDOWN, ENOLCK, EAGAIN, EINTR, EPROTO, ECANCELED, EBADF,
 };
 
 constexpr FileAction kActions[] = {FileAction::Write, FileAction::Replace, FileAction::Keep, FileAction::PutBack,
-                                   FileAction::Other};
+                                   FileAction::Lock,  FileAction::Other};
 
 std::string action_name(FileAction a) {
     switch (a) {
@@ -42,6 +42,7 @@ std::string action_name(FileAction a) {
         case FileAction::Replace: return "replace";
         case FileAction::Keep: return "keep";
         case FileAction::PutBack: return "put back";
+        case FileAction::Lock: return "lock";
         case FileAction::Other: return "other";
     }
     return "?";
@@ -137,6 +138,32 @@ TEST(FailureReason, OneNumberReadsAsWhatWasBeingDone) {
     EXPECT_EQ(enoent_words.size(), 5u);
     EXPECT_TRUE(mentions(enoent(FileAction::PutBack), "取り外")) << enoent(FileAction::PutBack);
     EXPECT_TRUE(mentions(enoent(FileAction::PutBack), "接続")) << enoent(FileAction::PutBack);
+}
+
+// EBADF and EISDIR read as what was being done: a write whose file is no longer open for
+// writing has words of its own, while a lock refused on a file opened only for reading keeps
+// the lock's; a folder is in the way of a write, but is no file where a file is read. The
+// lock's other numbers read as any operation's that is not a write.
+TEST(FailureReason, ALockAndAReadHaveTheirOwnWordsBesideAWrites) {
+    const struct {
+        int error_number;
+        FileAction action;
+        const char* reason;
+    } rows[] = {
+        {EBADF, FileAction::Write, "書き込み用に開いたファイルが使えなくなりました"},
+        {EBADF, FileAction::Replace, "書き込み用に開いたファイルが使えなくなりました"},
+        {EBADF, FileAction::Lock, "このドライブでは、読み取り用に開いたファイルをロックできません"},
+        {ENOLCK, FileAction::Lock, "このドライブではファイルをロックできません"},
+        {EINVAL, FileAction::Lock, "ファイル名か操作が正しくありません"},
+        {EISDIR, FileAction::Write, "同じ名前のフォルダがあります"},
+        {EISDIR, FileAction::Other, "ファイルではなくフォルダです"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.error_number) + " " + action_name(row.action));
+        EXPECT_EQ(failure_reason(row.error_number, row.action), row.reason);
+    }
+    EXPECT_EQ(std::string(WriteError("/logs/cq_hn.csv", EBADF).what()),
+              "/logs/cq_hn.csv に書き込めません（書き込み用に開いたファイルが使えなくなりました）");
 }
 
 // The reasons of a write and of other operations are those of their actions, for the

@@ -370,10 +370,19 @@ public:
 TEST(ProgramLock, WhereNoLockCanBeHadTheStartGoesOnAndTheTraceLogSaysWhy) {
     // No locks kept by a network drive's server, none left on it, a descriptor of a kind it
     // does not lock, a file system that has no locks.
-    for (const int error_number : {ENOLCK, EBADF, EOPNOTSUPP}) {
+    const struct {
+        int error_number;
+        const char* reason;
+    } cases[] = {
+        {ENOLCK, "このドライブではファイルをロックできません"},
+        {EBADF, "このドライブでは、読み取り用に開いたファイルをロックできません"},
+        {EOPNOTSUPP, "このドライブではできない操作です"},
+    };
+    for (const auto& c : cases) {
+        const int error_number = c.error_number;
         SCOPED_TRACE(error_number);
         Env e;
-        LockFaults faults([&](int) { return error_number; });
+        LockFaults faults([error_number](int) { return error_number; });
         Main(e.st, e.P);
         EXPECT_TRUE(e.ui.boxes.empty());
         EXPECT_EQ(e.shown, (std::vector<std::string>{"read_master", "frmConfig"}));
@@ -381,9 +390,8 @@ TEST(ProgramLock, WhereNoLockCanBeHadTheStartGoesOnAndTheTraceLogSaysWhy) {
         const auto lines = e.log_lines();
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[0], "strPath : " + e.P.string() + "/");
-        // The reason in the words every failing file operation is told with.
-        EXPECT_EQ(lines[1], "Wavecart.lock をロックできないため、ロックなしで動きます（" +
-                                file_failure_reason(error_number) + "）");
+        // The reason in the lock's own words.
+        EXPECT_EQ(lines[1], std::string("Wavecart.lock をロックできないため、ロックなしで動きます（") + c.reason + "）");
         EXPECT_EQ(lines[2], "Public Sub Main()");
     }
 }

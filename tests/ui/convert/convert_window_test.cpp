@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace wavecart {
 namespace {
@@ -319,6 +320,58 @@ TEST_F(ConvertWindow, RtclVersion4LogThroughItsMenuAndConvert) {
     }
     EXPECT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(test::read_file(folder.logs() / "cq6_v4_log2a.all"), "earlier copy\r\n");
+}
+
+// A log deleted after its opening is told by Convert as gone, whichever reader meets it:
+// one box naming the log, with 「ファイルが見つかりません」 as the reason.
+TEST_F(ConvertWindow, ALogDeletedBeforeConvertIsToldAsGone) {
+    const struct {
+        const char* what;
+        QAction* Wavecart::*menu;
+        std::function<fs::path()> lay;  // writes the log, gives its path
+    } rows[] = {
+        {"zLog ALL", &Wavecart::mnuOpen, [&] { return folder.log("cq6.all"); }},
+        {"zLog TXT", &Wavecart::mnuOpen, [&] { return folder.log("cq6.txt"); }},
+        {"Cabrillo", &Wavecart::mnuOpen_Cabrillo, [&] { return folder.log("cq6.cbr"); }},
+        {"ADIF", &Wavecart::mnuOpen_ADIF, [&] { return folder.log("cq6.adi"); }},
+        {"RTCL text log from 3.00", &Wavecart::mnuOpen_rtcl_log_set_new, [&] { return folder.log("cq6_rtcl.log"); }},
+        {"zLog binary", &Wavecart::mnuOpen_z,
+         [&] {
+             write_zlo(folder.logs() / "cq6.zlo");
+             return folder.logs() / "cq6.zlo";
+         }},
+        {"RTCL version 4", &Wavecart::mnuOpen_rtcl_log_set_new4,
+         [&] {
+             test::RtclV4Fields f;
+             f.band = "14";
+             f.mode = "CW";
+             f.when = test::ole_date(2024, 3, 9, 9, 5);
+             f.call = "JA1ABC";
+             f.rst_sent = "599";
+             f.sent = "13M";
+             f.rst_rcvd = "599";
+             f.rcvd = "25M";
+             test::write_rtcl_v4_log(folder.logs() / "cq6_v4.log", {f}, false);
+             return folder.logs() / "cq6_v4.log";
+         }},
+    };
+    Wavecart& w = window();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const fs::path log = r.lay();
+        ui.choose_files({path_text(log)});
+        (w.*r.menu)->trigger();
+        ASSERT_TRUE(w.cmdStart->isEnabled());
+        ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+        fs::remove(log);
+        ui.answer(vbOK);
+        w.cmdStart->click();
+        ui.answers.clear();
+        EXPECT_EQ(ui.boxes.size(), 1u);
+        for (const auto& b : ui.boxes)
+            EXPECT_EQ(b.text, "入力ファイルを読み込めません。\r\n\r\n" + path_text(log) + "\r\n\r\nファイルが見つかりません");
+        ui.boxes.clear();
+    }
 }
 
 // The question about long calls belongs to the log being converted: an RTCL version 4 log,

@@ -3,6 +3,7 @@
 #include "core/settings/settings.h"
 #include "tests/core/zlo/zlo_fixture.h"
 #include "tests/support/http_server.h"
+#include "tests/support/unwritten_pipe.h"
 #include "tests/ui/options/options_fixture.h"
 #include "ui/controls.h"
 #include "ui/dialogs/frm_get_mng.h"
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTableWidget>
+
+#include <chrono>
 
 namespace wavecart::test {
 namespace {
@@ -62,6 +65,15 @@ protected:
             g->fetch_limits = FetchLimits{2000, 5000, 1 << 20, 2};
         }
         return g;
+    }
+    // Opens the window on the main window's input "big.all", an ALL log of `calls` contacts
+    // with the calls JA1XX, JA2XX and on.
+    frmGet_MNG* open_on_calls(int calls) {
+        std::string text = "zLog for Windows Version 2.8\r\n";
+        for (int i = 1; i <= calls; ++i) text += "2020/01/05 09:05 JA" + std::to_string(i) + "XX 599 13M\r\n";
+        write_file(dir / "big.all", text);
+        choose_main_input(dir / "big.all", "all");
+        return open();
     }
     void close(frmGet_MNG* g) {
         g->mnuMain->trigger();
@@ -407,11 +419,7 @@ TEST_F(GetMngWindow, MasterIsLoadedOnceAndKeptAcrossTheWindowsUnload) {
 }
 
 TEST_F(GetMngWindow, ProgressLabelAndManyRows) {
-    std::string text = "zLog for Windows Version 2.8\r\n";
-    for (int i = 1; i <= 120; ++i) text += "2020/01/05 09:05 JA" + std::to_string(i) + "XX 599 13M\r\n";
-    write_file(dir / "big.all", text);
-    choose_main_input(dir / "big.all", "all");
-    frmGet_MNG* g = open();
+    frmGet_MNG* g = open_on_calls(120);
     EXPECT_EQ(g->MSFlexGrid1->rowCount(), 121);
     EXPECT_EQ(g->Label2->text().toStdString(), "   0 /  120");
     EXPECT_EQ(cell(g, 120, 0), "   120");
@@ -429,6 +437,63 @@ TEST_F(GetMngWindow, ProgressLabelAndManyRows) {
     EXPECT_EQ(g->Label2->text().toStdString(), "   7 /  120");
     g->mnuGet_MNG->trigger();
     EXPECT_EQ(g->Label2->text().toStdString(), " 120 /  120");
+}
+
+// A log the window cannot take (a named pipe nobody writes to, a folder, a zLog binary log
+// without its header record) is told at once in one box naming it and why, through each of
+// the window's openers; the window's log, its 776 calls and its counts stay as they were, and
+// MNG取得 goes through those calls.
+TEST_F(GetMngWindow, ARefusedLogLeavesTheWindowsLogItsCallsAndItsCounts) {
+    frmGet_MNG* g = open_on_calls(776);
+    const std::string title = g->windowTitle().toStdString();
+    const Column calls = column(g, 1, 776);
+    ASSERT_EQ(calls.front(), " JA1XX");
+    ASSERT_EQ(calls.back(), " JA776XX");
+    ASSERT_EQ(g->Label2->text().toStdString(), "   0 /  776");
+
+    const UnwrittenPipe all_pipe(dir / "pipe.all"), zlo_pipe(dir / "pipe.zlo"), log_pipe(dir / "pipe.log");
+    fs::create_directory(dir / "folder.txt");
+    write_file(dir / "short.zlo", "no header record");
+    const struct {
+        QAction* frmGet_MNG::*item;
+        fs::path log;
+        const char* reason;
+    } cases[] = {
+        {&frmGet_MNG::mnuFileOpen_all_txt_set, all_pipe.path(), "ファイルではなく名前付きパイプです"},
+        {&frmGet_MNG::mnuFileOpen_z_set, zlo_pipe.path(), "ファイルではなく名前付きパイプです"},
+        {&frmGet_MNG::mnuFileOpen_rtcl_log_set_new, log_pipe.path(), "ファイルではなく名前付きパイプです"},
+        {&frmGet_MNG::mnuFileOpen_all_txt_set, dir / "folder.txt", "ファイルではなくフォルダです"},
+        {&frmGet_MNG::mnuFileOpen_z_set, dir / "short.zlo",
+         "zLog のバイナリーファイルではありません（ヘッダーがありません）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log.string());
+        ui.boxes.clear();
+        ui.answer(vbOK);
+        ui.choose_files({c.log.string()});
+        const auto start = std::chrono::steady_clock::now();
+        (g->*c.item)->trigger();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ui.answers.clear();
+        EXPECT_EQ(ui.boxes.size(), 1u);
+        for (const auto& b : ui.boxes)
+            EXPECT_EQ(b.text, "入力ファイルを読み込めません。\r\n\r\n" + c.log.string() + "\r\n\r\n" + c.reason);
+        EXPECT_EQ(g->in_name(), dir / "big.all");
+        EXPECT_EQ(g->f_type(), "all");
+        EXPECT_EQ(g->windowTitle().toStdString(), title);
+        EXPECT_EQ(g->MSFlexGrid1->rowCount(), 777);
+        EXPECT_EQ(column(g, 1, 776), calls);
+        EXPECT_EQ(cell(g, 776, 0), "   776");
+        EXPECT_EQ(g->Label2->text().toStdString(), "   0 /  776");
+        EXPECT_TRUE(g->mnuGet_MNG->isEnabled());
+    }
+
+    ui.boxes.clear();
+    set_value(g->Check1, 0);
+    g->mnuGet_MNG->trigger();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(g->Label2->text().toStdString(), " 776 /  776");
+    EXPECT_EQ(cell(g, 776, 2), " JA776XX");
 }
 
 TEST_F(GetMngWindow, SecondMenuClickShowsTheSameWindow) {

@@ -325,6 +325,50 @@ TEST_F(GridEditorTest, TheLastRecordNumberShowsWhole) {
     EXPECT_GE(g->Grid->columnWidth(0), view->sizeHintForColumn(0));
 }
 
+// Where the default widths apply (nothing stored, or the default-widths box ticked), a column
+// with a format opens wide enough for the longest value the file holds in it as well: a
+// portable call of ten characters at row 1,201 of 1,500 shows whole at the first opening,
+// as the view measures it where the call stands. A free-text column keeps its width however
+// long its values are; widths the user stored stay as stored.
+TEST_F(GridEditorTest, TheLongestCallOfTheFileShowsWholeWhereTheDefaultWidthsApply) {
+    auto record = [](const std::string& call, const std::string& qth) {
+        return "\"" + call + "\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"" + qth +
+               "\",\"\",\"\",\"0\"\r\n";
+    };
+    std::string file;
+    for (int row = 1; row <= 1500; ++row)
+        file += row == 1201 ? record("7K1WWW/JD1", sj("東京都千代田区霞が関一丁目一番一号中央合同庁舎第六号館八階"))
+                            : record("JA1ABC", "");
+    write_file(st.input.out_name_ham_n, file);
+    const std::string stored = "600,1300,600,500,450,450,800,450,900,900,550,1800,3700,7100,7100,400";
+    const struct {
+        const char* what;
+        const char* widths;
+        const char* check;
+    } cases[] = {{"nothing stored", "", "0"}, {"the default-widths box ticked", stored.c_str(), "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        st.settings.get_ColWidth_Grid4 = c.widths;
+        st.settings.Grid4_Check1 = c.check;
+        Grid4frm* g = open4();
+        ASSERT_EQ(g->model->rowCount(), 1500);
+        ASSERT_EQ(cell(g, 1201, 1), "7K1WWW/JD1");
+        g->Grid->scrollTo(g->model->index(1200, 1), QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+        const QAbstractItemView* view = g->Grid;
+        EXPECT_GE(g->Grid->columnWidth(1), view->sizeHintForColumn(1));
+        const int dpi = g->logicalDpiX() > 0 ? g->logicalDpiX() : 96;
+        EXPECT_EQ(g->Grid->columnWidth(12), 3700 * dpi / 1440);
+        g->unload();
+        Forms::destroy_unloaded();
+    }
+
+    st.settings.get_ColWidth_Grid4 = stored;
+    st.settings.Grid4_Check1 = "0";
+    Grid4frm* g = open4();
+    EXPECT_EQ(join_grid_widths(g->shown_widths()), stored);
+}
+
 // A column's width is measured over every value given, however many: a wide value counts
 // wherever it stands among more than a thousand narrow ones.
 TEST_F(GridEditorTest, CellsWidthMeasuresEveryValue) {

@@ -15,6 +15,7 @@
 #include "tests/support/files.h"
 #include "tests/support/other_user.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/unwritten_pipe.h"
 #include "ui/qt_ui.h"
 
 #include <QAction>
@@ -28,9 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -554,12 +558,15 @@ std::vector<std::pair<std::string, std::string>> shown_input(Wavecart& w, const 
 // and why, by every opener of the File menu and the toolbar; the log open before stays the
 // input with everything the window showed of it (a Cabrillo log: its count, its UTC times,
 // its follow-up to a zLog copy).
-TEST_F(Openers, ALogThatCannotBeReadIsToldInOneBoxAndTheWindowStaysAsItWas) {
-    const struct {
-        const char* what;
-        Trigger open;
-        const char* name;
-    } openers[] = {
+// Every opener of the File menu and the toolbar, with a log name of its format.
+struct LogOpener {
+    const char* what;
+    Trigger open;
+    const char* name;
+};
+
+std::vector<LogOpener> log_openers() {
+    return {
         {"zLog text, window dialog", menu(&Wavecart::mnuOpen), "cq.all"},
         {"zLog text, folder dialog", menu(&Wavecart::mnuOpen_all_txt_set), "cq.txt"},
         {"zLog text, toolbar", toolbar("開く"), "tb.all"},
@@ -576,6 +583,10 @@ TEST_F(Openers, ALogThatCannotBeReadIsToldInOneBoxAndTheWindowStaysAsItWas) {
         {"database, CurrentContest", menu(&Wavecart::mnuMDB_CurrentContest), "cc.mdb"},
         {"CTESTWIN", menu(&Wavecart::mnuOpen_Ctestwin), "cq.lg8"},
     };
+}
+
+TEST_F(Openers, ALogThatCannotBeReadIsToldInOneBoxAndTheWindowStaysAsItWas) {
+    const std::vector<LogOpener> openers = log_openers();
     enum class Kind { Folder, NotPermitted };
     test::AsOtherUser::open_to_others(dir.path());
     test::AsOtherUser::open_to_others(logs());
@@ -624,6 +635,83 @@ TEST_F(Openers, ALogThatCannotBeReadIsToldInOneBoxAndTheWindowStaysAsItWas) {
             EXPECT_NE(box.text.find(reason), std::string::npos) << box.text;
             EXPECT_EQ(box.buttons, vbOKOnly);
             EXPECT_EQ(box.icon, vbExclamation);
+        }
+    }
+}
+
+// A socket bound to a name in a folder, for as long as it lives.
+class BoundSocket {
+public:
+    explicit BoundSocket(const fs::path& path) : path_(path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        EXPECT_LT(path.native().size(), sizeof address.sun_path);
+        path.native().copy(address.sun_path, sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    }
+    ~BoundSocket() {
+        ::close(fd_);
+        fs::remove(path_);
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+private:
+    fs::path path_;
+    int fd_;
+};
+
+// A named pipe that nobody writes to, a device, a socket or a folder picked as the log is
+// told at once in one box naming it and what it is, by every opener of the File menu and the
+// toolbar: nothing waits on the pipe, and the log open before stays the input with everything
+// the window showed of it.
+TEST_F(Openers, ALogThatIsNoFileIsToldAtOnceInOneBoxAndTheWindowStaysAsItWas) {
+    enum class Kind { Pipe, Device, Socket, Folder };
+    const struct {
+        Kind kind;
+        const char* what;
+        const char* reason;
+    } kinds[] = {
+        {Kind::Pipe, "a named pipe nobody writes to", "ファイルではなく名前付きパイプです"},
+        {Kind::Device, "a device", "ファイルではなくデバイスです"},
+        {Kind::Socket, "a socket", "ファイルではなくソケットです"},
+        {Kind::Folder, "a folder", "ファイルではなくフォルダです"},
+    };
+    Wavecart& w = window();
+    for (const auto& k : kinds) {
+        for (const LogOpener& c : log_openers()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + k.what);
+            pick(put("prev.cbr", cabrillo_log()));
+            w.mnuOpen_Cabrillo->trigger();
+            ASSERT_EQ(st.input.f_type, "cbr");
+            const auto before = shown_input(w, st);
+            ui.boxes.clear();
+
+            const fs::path named = logs() / (std::to_string(static_cast<int>(k.kind)) + "_" + c.name);
+            std::optional<test::UnwrittenPipe> pipe;
+            std::optional<BoundSocket> socket;
+            fs::path p = named;
+            switch (k.kind) {
+                case Kind::Pipe: pipe.emplace(named); break;
+                case Kind::Device: p = "/dev/null"; break;
+                case Kind::Socket: socket.emplace(named); break;
+                case Kind::Folder: fs::create_directories(named); break;
+            }
+            ui.answer(vbOK);
+            pick(p);
+            const auto start = std::chrono::steady_clock::now();
+            c.open(w);
+            const auto took = std::chrono::steady_clock::now() - start;
+            ui.answers.clear();
+
+            EXPECT_LT(took, std::chrono::seconds(1));
+            EXPECT_EQ(shown_input(w, st), before);
+            EXPECT_EQ(ui.boxes.size(), 1u);
+            if (ui.boxes.size() != 1) continue;
+            EXPECT_EQ(ui.boxes[0].text, "入力ファイルを読み込めません。\r\n\r\n" + path_text(p) + "\r\n\r\n" + k.reason);
+            EXPECT_EQ(ui.boxes[0].buttons, vbOKOnly);
+            EXPECT_EQ(ui.boxes[0].icon, vbExclamation);
         }
     }
 }
