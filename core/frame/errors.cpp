@@ -107,8 +107,6 @@ WriteError::WriteError(const std::filesystem::path& file, int error_number, File
       action_(action),
       line_(path_text(file) + " に書き込めません（" + reason() + "）") {}
 
-std::string write_failure_reason(int error_number) { return failure_reason(error_number, FileAction::Write); }
-
 std::string file_failure_reason(int error_number) { return failure_reason(error_number, FileAction::Other); }
 
 std::string failure_reason(int error_number, FileAction action) {

@@ -63,16 +63,14 @@ private:
     std::string line_;
 };
 
-// Why a file could not be written, in Japanese words for each system error number a write
-// can meet (a full disk, a refused write, a name too long, a missing folder, a folder in the
-// way, a read-only drive, ...); a number without words of its own is told as an unexpected
-// error with its number.
-std::string write_failure_reason(int error_number);
 // Why a file operation other than a write failed (a read, a folder made, a file removed, an
-// outside program started), from the same table: the same words, except where such an
-// operation means something else ("ファイルが見つかりません" for a missing file).
+// outside program started), from the table of failure_reason below: a write's words, except
+// where such an operation means something else ("ファイルが見つかりません" for a missing file).
 std::string file_failure_reason(int error_number);
-// The reason for the error number as met while doing `action`: a write's words for the steps
+// The reason for the error number as met while doing `action`, in Japanese words for each
+// system error number a file operation can meet (a full disk, a refused write, a name too
+// long, a missing folder, a folder in the way, a read-only drive, ...; a number without words
+// of its own is told as an unexpected error with its number): a write's words for the steps
 // of a write, the other operations' words for Other and Lock, and words of the action's own
 // where the number means something else there (EEXIST: the name a kept file takes is in use,
 // or a folder cannot be made; ENOENT: the file itself went, or the target's folder is away;

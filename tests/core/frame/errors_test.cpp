@@ -166,12 +166,11 @@ TEST(FailureReason, ALockAndAReadHaveTheirOwnWordsBesideAWrites) {
               "/logs/cq_hn.csv に書き込めません（書き込み用に開いたファイルが使えなくなりました）");
 }
 
-// The reasons of a write and of other operations are those of their actions, for the
-// callers that know no action.
-TEST(FailureReason, WriteAndOtherOperationsTakeTheirActionsWords) {
+// The reasons of other operations are those of their action, for the callers that know no
+// action.
+TEST(FailureReason, OtherOperationsTakeTheirActionsWords) {
     for (int err : kWriteErrors) {
         SCOPED_TRACE(err);
-        EXPECT_EQ(write_failure_reason(err), failure_reason(err, FileAction::Write));
         EXPECT_EQ(file_failure_reason(err), failure_reason(err, FileAction::Other));
     }
 }
