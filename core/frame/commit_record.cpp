@@ -330,10 +330,8 @@ CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file
         if (::unlink(k.c_str()) == 0 || errno == ENOENT) out.put_back.push_back(t);
         else out.not_put_back.push_back(standing(t, k, errno));
     }
-    std::vector<fs::path> folders;
     for (const fs::path& p : places)
-        if (!p.empty()) folders.push_back(p / ".");
-    for (const fs::path& f : folders) sync_folder(f);
+        if (!p.empty()) sync_folder(p / ".");  // the folder of an entry in it
     if (out.stands()) return out;
     for (const fs::path& p : drop_with_record) ::unlink(p.c_str());
     if (!record_file.empty()) {

@@ -82,6 +82,12 @@ std::string put_back_text(const CommitOutcome& c) {
     return text + "\r\n";
 }
 
+// A box's text ends with its last line, not with the blank lines between its parts.
+std::string box_text(std::string text) {
+    while (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    return text;
+}
+
 std::string damaged_text(const std::vector<DamagedRecord>& damaged) {
     std::string text = "途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n";
     for (const DamagedRecord& d : damaged) text += file_block(d.record) + "\u3000理由：" + damaged_reason(d) + "\r\n";
@@ -113,16 +119,13 @@ void report_recovery(ProgramContext& st, const Recovery& r) {
         if (!c.stands()) text += put_back_text(c);
     text += standing_text(r.standing());
     if (!r.damaged.empty()) text += damaged_text(r.damaged);
-    while (text.ends_with("\r\n")) text.resize(text.size() - 2);
-    st.ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
+    st.ui.msgbox(box_text(text), vbOKOnly, vbExclamation, kProgramTitle);
 }
 
 void report_input_error(ProgramContext& st, const InputError& e) {
     // The recovery that found the standing commits has traced them.
     if (auto* s = dynamic_cast<const StandingCommitError*>(&e)) {
-        std::string text = standing_text(s->standing());
-        while (text.ends_with("\r\n")) text.resize(text.size() - 2);
-        st.ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
+        st.ui.msgbox(box_text(standing_text(s->standing())), vbOKOnly, vbExclamation, kProgramTitle);
         return;
     }
     if (auto* w = dynamic_cast<const WriteError*>(&e)) {

@@ -55,8 +55,10 @@ struct Bench {
         st.rmks.Disp_Rmks_cfg_bas(lists);
     }
     ~Bench() { set_now(std::nullopt); }
-    void open(const std::string& name, const std::string& f_type) {
-        st.input.in_name = folder.log(name);
+    void open(const std::string& name, const std::string& f_type) { use_log(folder.log(name), f_type); }
+    // Makes `log`, of input type `f_type`, the input, as an opener does.
+    void use_log(const fs::path& log, const std::string& f_type) {
+        st.input.in_name = log;
         st.input.f_type = f_type;
         Disp_in_name(st);
     }
@@ -200,9 +202,7 @@ TEST(ConvertRun, TheTraceNamesTheStepsInOrder) {
     b.st.rmks.drop(2, 11, "IOTA", std::nullopt);
     const fs::path iota_log = b.folder.logs() / "iota_cq6.all";
     fs::copy_file(test::fixture("convert/cq6.all"), iota_log);
-    b.st.input.in_name = iota_log;
-    b.st.input.f_type = "all";
-    Disp_in_name(b.st);
+    b.use_log(iota_log, "all");
     ASSERT_EQ(b.convert().end, End::Done);
     ASSERT_EQ(b.convert().end, End::Done);
 
@@ -294,9 +294,7 @@ TEST(ConvertRun, BadInputStopsAndTheNextConvertSucceeds) {
         {"log truncated mid-record",
          [](Bench& b) {
              test::write_file(b.folder.logs() / "cut.adi", "<EOH>\r\n<CALL:6>JA1ABC<BAND:3>20m<MODE:2>CW<RST_SENT:3>59");
-             b.st.input.in_name = b.folder.logs() / "cut.adi";
-             b.st.input.f_type = "adi";
-             Disp_in_name(b.st);
+             b.use_log(b.folder.logs() / "cut.adi", "adi");
          },
          [](Bench& b) { b.open("cq6.all", "all"); }, End::Stopped},
         {"operator filter matches nothing",
@@ -726,9 +724,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
             fs::rename(logs, moved);
         else
             refuse();
-        b.st.input.in_name = other;
-        b.st.input.f_type = "all";
-        Disp_in_name(b.st);
+        b.use_log(other, "all");
         EXPECT_EQ(b.convert().end, End::Done);
         EXPECT_TRUE(b.ui.boxes.empty());
         EXPECT_TRUE(fs::exists(other.parent_path() / "cq6_hn.csv"));
@@ -749,9 +745,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
             fs::rename(moved, logs);
         else
             set_write_fault_hook({});
-        b.st.input.in_name = other;
-        b.st.input.f_type = "all";
-        Disp_in_name(b.st);
+        b.use_log(other, "all");
         EXPECT_EQ(b.convert().end, End::Done);
         EXPECT_TRUE(b.ui.boxes.empty());
         EXPECT_EQ(kept_files(b), earlier);
@@ -851,9 +845,7 @@ TEST(ConvertRun, ACommitCutShortIsPutBackWhereItsFolderNowStandsAndLaterWorkStay
     convert_then_kill_the_next(b);
     const fs::path logs = b.folder.logs(), renamed = logs.parent_path() / "renamed";
     fs::rename(logs, renamed);
-    b.st.input.in_name = renamed / "cq6.all";
-    b.st.input.f_type = "all";
-    Disp_in_name(b.st);
+    b.use_log(renamed / "cq6.all", "all");
     set_now(DateTime{2024, 3, 10, 8, 30, 20});
     const fs::path trace_path = b.folder.prog() / "Error_Log" / "trace.txt";
     ASSERT_TRUE(b.st.trace.open(trace_path));
@@ -894,9 +886,7 @@ TEST(ConvertRun, AStandingRecordsReportNameStopsNoOtherLogAndAPutBackTakesTheWor
         return step == WriteStep::PutBack && target.parent_path() == logs ? EROFS : 0;
     });
     const fs::path other = other_log(b);
-    b.st.input.in_name = other;
-    b.st.input.f_type = "all";
-    Disp_in_name(b.st);
+    b.use_log(other, "all");
     EXPECT_EQ(b.convert().end, End::Done);  // in the same second as the cut run
     EXPECT_TRUE(b.ui.boxes.empty());
     EXPECT_TRUE(fs::exists(b.folder.prog() / "Henkan_Result" / "Henkan_240310_083016_2.txt"));
@@ -922,9 +912,7 @@ TEST(ConvertRun, ACabrilloLogWhoseCopyNameCannotBeMadeIsToldBeforeAnythingIsWrit
         const std::string stem(length, 'L');
         const fs::path in = b.folder.logs() / (stem + ".cbr");
         fs::copy_file(test::fixture("convert/cq6.cbr"), in);
-        b.st.input.in_name = in;
-        b.st.input.f_type = "cbr";
-        Disp_in_name(b.st);
+        b.use_log(in, "cbr");
         b.st.input.cbr_txt_flag = true;
         b.st.settings.Check06 = "1";
         if (length == 241) {
@@ -966,9 +954,7 @@ TEST(ConvertRun, ALogNameTooLongForItsOutputsIsToldByTheUsersFile) {
         const std::string stem(250, 'L');
         const fs::path in = b.folder.logs() / (stem + fs::path(log.fixture).extension().string());
         fs::copy_file(test::fixture(std::string("convert/") + log.fixture), in);
-        b.st.input.in_name = in;
-        b.st.input.f_type = log.f_type;
-        Disp_in_name(b.st);
+        b.use_log(in, log.f_type);
         b.st.settings.Check06 = "1";
         b.ui.answer(vbOK);
         EXPECT_EQ(b.convert().end, End::Stopped);
