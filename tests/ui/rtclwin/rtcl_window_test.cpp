@@ -438,6 +438,7 @@ TEST_F(RtclWindow, ALogThatCannotBeReadIsToldAndTheLogAcceptedBeforeStaysTheInpu
     fs::permissions(locked, fs::perms::none);
     test::AsOtherUser::open_to_others(dir.path());
     test::AsOtherUser::open_to_others(logs);
+    if (const std::string why = test::AsOtherUser::cannot_work_in(logs); !why.empty()) GTEST_SKIP() << why;
     const struct {
         const char* what;
         fs::path file;
@@ -450,7 +451,6 @@ TEST_F(RtclWindow, ALogThatCannotBeReadIsToldAndTheLogAcceptedBeforeStaysTheInpu
             ui.answer(vbOK);
             {
                 const test::AsOtherUser user;
-                if (!user.possible()) GTEST_SKIP() << "cannot run as another user here";
                 choose(command, k.file);
             }
             ui.answers.clear();
