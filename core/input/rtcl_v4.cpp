@@ -17,28 +17,34 @@ namespace wavecart {
 
 const char* rtcl_v4_type(RtclV4Form f) { return f == RtclV4Form::Before430 ? "log_v4" : "log_v430"; }
 
-RtclV4Check FileOpen_rtcl_log_set_new4_chk(const std::filesystem::path& path, RtclV4Form form) {
+namespace {
+
+// The file test on the whole log as read.
+RtclV4Check check_log_text(std::string_view text, const std::filesystem::path& path, RtclV4Form form) {
     RtclV4Check r;
-    std::error_code ec;
-    const uintmax_t n = std::filesystem::file_size(path, ec);
-    if (ec) throw unreadable_log(path, ec.value());
-    char first = 0;
-    std::ifstream in;
-    if (n > 0) in.open(path, std::ios::binary);
-    if (n > 0 && !in.read(&first, 1)) throw InputError(path_text(path), 0, "ファイルを読み込めません。");
     const std::string shown = path_text(path);
-    if (n == 0 || first != '0') {
+    if (text.empty() || text.front() != '0') {
+        r.refusal = RtclV4Refusal::NotVersion4;
         r.message = shown + "\u3000は RTCL ver 4.0 のｌｏｇ ファイルではありません";
         return r;
     }
-    if (n % rtcl_v4_record_size(form) != 0) {
+    if (text.size() % rtcl_v4_record_size(form) != 0) {
+        r.refusal = RtclV4Refusal::OtherForm;
         r.message = shown + (form == RtclV4Form::Before430 ? "\u3000は RTCL ver 4.30 より前のｌｏｇ ファイルではありません"
                                                            : "\u3000は RTCL ver 4.30 以降のｌｏｇ ファイルではありません");
         return r;
     }
     r.ok = true;
-    r.record_count = static_cast<long>(n / rtcl_v4_record_size(form));
+    r.record_count = static_cast<long>(text.size() / rtcl_v4_record_size(form));
     return r;
+}
+
+}  // namespace
+
+RtclV4Check FileOpen_rtcl_log_set_new4_chk(const std::filesystem::path& path, RtclV4Form form) {
+    std::optional<MappedFile> file;
+    map_log_file(file, path);
+    return check_log_text(file->text(), path, form);
 }
 
 const char* rtcl_v4_dialog_title_tail(RtclV4Form form) {
@@ -248,21 +254,21 @@ std::optional<std::vector<std::string>> decode_rtcl_v4_record(std::string_view r
 }
 
 long write_rtcl_work_file(const std::filesystem::path& log, RtclV4Form form, const std::filesystem::path& work) {
-    const RtclV4Check check = FileOpen_rtcl_log_set_new4_chk(log, form);
+    // The test and the records come from one reading of the log, so that a log changed
+    // meanwhile cannot end in the middle of a record.
+    std::optional<MappedFile> file;
+    map_log_file(file, log);
+    const std::string_view text = file->text();
+    const RtclV4Check check = check_log_text(text, log, form);
     if (!check.ok) throw InputError(path_text(log), 0, check.message);
 
-    std::ifstream in(log, std::ios::binary);
-    if (!in) throw InputError(path_text(log), 0, "ファイルを読み込めません。");
     const size_t size = rtcl_v4_record_size(form);
     const std::string shown = path_text(log);
     AtomicFile out(work);
-    std::string record(size, '\0');
     std::string line;
     long lines = 0;
     for (long n = 1; n <= check.record_count; ++n) {
-        if (!in.read(record.data(), static_cast<std::streamsize>(size)))
-            throw InputError(shown, 0, std::to_string(n) + " 件目のレコードを読めません。");
-        const auto items = decode_rtcl_v4_record(record, form, shown, n);
+        const auto items = decode_rtcl_v4_record(text.substr(static_cast<size_t>(n - 1) * size, size), form, shown, n);
         if (!items) continue;
         line.clear();
         append_record(line, *items, QuoteRule::Double);

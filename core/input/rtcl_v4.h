@@ -25,9 +25,16 @@ const char* rtcl_v4_type(RtclV4Form f);
 
 // The file test of the openers: the first byte must be "0" and the length a whole multiple
 // of the record size. `message` (UTF-8) is the text of the refusal box: the path followed
-// by the reason.
+// by the reason. The log is read through the shared reader of logs: one that cannot be read
+// is an InputError with the system's reason (unreadable_log).
+enum class RtclV4Refusal {
+    None,
+    NotVersion4,  // empty, or the first byte is not "0"
+    OtherForm,    // the length is no whole multiple of this form's record size
+};
 struct RtclV4Check {
     bool ok = false;
+    RtclV4Refusal refusal = RtclV4Refusal::None;
     std::string message;
     long record_count = 0;  // length / record size when ok
 };
@@ -75,8 +82,9 @@ std::optional<std::vector<std::string>> decode_rtcl_v4_record(std::string_view r
                                                               const std::string& file = "", long record_no = 0);
 
 // Decodes every record of `log` into the work file `work` (replaced whole, one quoted line
-// per record that is not a QTC record). A file that fails the file test is an InputError
-// with the refusal text and nothing is written. Returns the number of lines.
+// per record that is not a QTC record). A log that cannot be read is an InputError with the
+// system's reason, one that fails the file test an InputError with the refusal text; nothing
+// is written then. Returns the number of lines.
 long write_rtcl_work_file(const std::filesystem::path& log, RtclV4Form form, const std::filesystem::path& work);
 
 // The form of an RTCL version 4 input by its f_type: "log_v4" and "log_430mae" are logs

@@ -357,6 +357,7 @@ void frmGet_MNG::take_log(const std::filesystem::path& log, const char* f_type) 
     in_name_set_flag_ = 1;
     f_type_ = f_type;
     show_calls(calls);
+    set_caption();
 }
 
 void frmGet_MNG::mnuFileOpen_all_txt_set_Click() {
@@ -378,7 +379,6 @@ void frmGet_MNG::mnuFileOpen_z_set_Click() {
                                        "\u3000の ＊．ｚｌｏ ファイルを  開く ....");
         if (!chosen) return;
         take_log(*chosen, "zlo");
-        set_caption();
     });
 }
 
@@ -388,7 +388,6 @@ void frmGet_MNG::mnuFileOpen_rtcl_log_set_new_Click() {
                                        "\u3000のＲＴＣＬ 新 ＊．ｌｏｇ ファイルを  開く ....");
         if (!chosen) return;
         take_log(*chosen, "log");
-        set_caption();
     });
 }
 

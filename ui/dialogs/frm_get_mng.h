@@ -119,9 +119,9 @@ private:
     // menu's handler before the window takes it.
     std::optional<std::filesystem::path> choose_log(const std::string& filter, const std::string& folder_cp932,
                                                     const std::string& tail);
-    // Makes `log`, of input type `f_type`, the window's log and lists its calls. The calls are
-    // read first: a log they cannot be read from is an InputError, and the window's log, its
-    // list and its counts stay as they were.
+    // Makes `log`, of input type `f_type`, the window's log, lists its calls and names it in
+    // the title. The calls are read first: a log they cannot be read from is an InputError,
+    // and the window's log, its list, its counts and its title stay as they were.
     void take_log(const std::filesystem::path& log, const char* f_type);
     // Lists `calls`, those of the window's log, under the headers with their record numbers.
     void show_calls(const std::vector<std::string>& calls);

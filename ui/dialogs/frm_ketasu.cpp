@@ -55,7 +55,8 @@ int width_of(const std::string& text) {
 }  // namespace
 
 frmKetasu::frmKetasu(Forms& forms) : Form(forms, "frmKetasu") {
-    setWindowTitle(u("桁数設定　、　項目履歴保存　　 Ferrow.cfg   and    Ferrow_Rireki.cfg"));
+    // The title names the two files the window writes: the working settings and the history.
+    setWindowTitle(u("桁数設定　、　項目履歴保存　　 ") + u(ini::kWorkFile) + u("   and    ") + u(kHistoryFile));
     auto* central = new QWidget(this);
     auto* main = new QVBoxLayout(central);
     auto* grid = new QGridLayout;

@@ -48,7 +48,8 @@ QLabel* label(QWidget* parent, const char* name, const char* text = "") {
 }  // namespace
 
 frmRmk_Rireki_sel::frmRmk_Rireki_sel(Forms& forms) : Form(forms, "frmRmk_Rireki_sel") {
-    setWindowTitle(u("　配 置 　Ｒｍｋｓ　の 選 択 指 定　　　　（ Ｆｅｒｒｏｗ ）"));
+    // The title names the file the window reads and rewrites.
+    setWindowTitle(u("　配 置 　Ｒｍｋｓ　の 選 択 指 定　　　　（ ") + u(kHistoryFile) + u(" ）"));
     auto* central = new QWidget(this);
     auto* main = new QVBoxLayout(central);
     const QFont fixed(u("ＭＳ ゴシック"), 9);

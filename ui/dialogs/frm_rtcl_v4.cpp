@@ -22,8 +22,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <fstream>
-#include <system_error>
 
 namespace wavecart {
 
@@ -40,8 +38,7 @@ struct VersionCommand {
     const char* trace;
     const char* title_tail;
     const char* tag;
-    const char* first_message;
-    const char* second_message;
+    const char* not_v4_message;
 };
 
 const VersionCommand& command_of(RtclV4Form form) {
@@ -50,32 +47,14 @@ const VersionCommand& command_of(RtclV4Form form) {
         "\u3000のＲＴＣＬ ｖｅｒ ４．３ より前の ＊．ｌｏｇ ファイルを  開く ....",
         "log_430mae",
         "RTCL ver 4.30 より前のｌｏｇファイルではありません",
-        "\u3000は RTCL ver 4.30 より前のｌｏｇ ファイルではありません",
     };
     static const VersionCommand from{
         "Private sub mnuVer_430ato_Click()",
         "\u3000のＲＴＣＬ ｖｅｒ ４．３０以降 の ＊．ｌｏｇ ファイルを  開く ....",
         "log_430ato",
         "RTCL ver 4.30 以降のｌｏｇファイルではありません",
-        "\u3000は RTCL ver 4.30 以降のｌｏｇ ファイルではありません",
     };
     return form == RtclV4Form::Before430 ? before : from;
-}
-
-// The file's length and first byte; a file that cannot be read is bad input.
-struct LogHead {
-    uintmax_t size = 0;
-    char first = 0;
-};
-
-LogHead read_log_head(const fs::path& path) {
-    LogHead h;
-    std::error_code ec;
-    h.size = fs::file_size(path, ec);
-    std::ifstream in;
-    if (!ec && h.size > 0) in.open(path, std::ios::binary);
-    if (ec || (h.size > 0 && !in.read(&h.first, 1))) throw InputError(path_text(path), 0, "ファイルを読み込めません。");
-    return h;
 }
 
 QString shortened(const fs::path& p) { return qs(ShortenPathN(path_text(p), kLabelWidth)); }
@@ -172,15 +151,15 @@ void frmRTCL_v4::choose_log(RtclV4Form form) {
 
         // A refused file does not become the input: the buttons keep acting on the log
         // accepted last.
-        const LogHead head = read_log_head(path);
-        if (head.size == 0 || head.first != '0') {
-            s.ui.msgbox(c.first_message, vbOKOnly, vbNoIcon, kProgramTitle);
+        const RtclV4Check check = FileOpen_rtcl_log_set_new4_chk(path, form);
+        if (check.refusal == RtclV4Refusal::NotVersion4) {
+            s.ui.msgbox(c.not_v4_message, vbOKOnly, vbNoIcon, kProgramTitle);
             lblIn_name->clear();
             lblOut_name->clear();
             return;
         }
-        if (head.size % rtcl_v4_record_size(form) != 0) {
-            s.ui.msgbox(path_text(path) + c.second_message, vbOKOnly, vbNoIcon, kProgramTitle);
+        if (check.refusal == RtclV4Refusal::OtherForm) {
+            s.ui.msgbox(check.message, vbOKOnly, vbNoIcon, kProgramTitle);
             return;
         }
 

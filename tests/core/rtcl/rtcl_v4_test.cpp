@@ -1,13 +1,18 @@
 // RTCL version 4 binary logs: the file test, the record decoding and the work file.
 #include "core/frame/errors.h"
+#include "core/frame/paths.h"
 #include "core/input/rtcl_v4.h"
 #include "tests/support/rtcl_v4_log_writer.h"
 #include "tests/support/files.h"
+#include "tests/support/other_user.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <limits>
+#include <optional>
 
 using namespace wavecart;
 using namespace wavecart::test;
@@ -104,6 +109,47 @@ TEST(RtclV4, ARefusedFileIsNotTakenAndConvertsNothing) {
     EXPECT_EQ(f.st.input.in_name_save, log);
     EXPECT_EQ(f.st.input.f_type, "log_v4");
     EXPECT_EQ(f.st.input.in_rec_count, 3);
+}
+
+// A log that cannot be read is told with the system's reason, by the file test of the
+// openers and by Convert's readers of both forms alike.
+TEST(RtclV4, ALogThatCannotBeReadIsToldWithTheSystemsReason) {
+    Fixture f;
+    const fs::path folder = f.tmp / "folder.log";
+    fs::create_directories(folder);
+    const fs::path locked = f.tmp / "locked.log";
+    write_rtcl_v4_log(locked, golden_log_v4_records(), false);
+    fs::permissions(locked, fs::perms::none);
+    AsOtherUser::open_to_others(f.tmp.path());
+    const struct {
+        const char* what;
+        fs::path log;
+        int error;
+    } cases[] = {{"gone", f.tmp / "gone.log", ENOENT}, {"a folder", folder, EISDIR}, {"not permitted", locked, EACCES}};
+    const std::function<void()> reads[] = {
+        [&] { FileOpen_rtcl_log_set_new4_chk(f.st.input.in_name, RtclV4Form::Before430); },
+        [&] { rtcl_to_tmp_430mae(f.st); },
+        [&] { rtcl_to_tmp_430ato(f.st); },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool as_other_user = c.error == EACCES;
+        if (as_other_user)
+            if (const std::string why = AsOtherUser::cannot_work_in(f.tmp.path()); !why.empty()) GTEST_SKIP() << why;
+        f.st.input.in_name = c.log;
+        for (const auto& read : reads) {
+            std::optional<AsOtherUser> user;
+            if (as_other_user) user.emplace();
+            try {
+                read();
+                ADD_FAILURE() << "no error";
+            } catch (const InputError& e) {
+                EXPECT_EQ(e.file(), path_text(c.log));
+                EXPECT_EQ(e.reason(), file_failure_reason(c.error));
+            }
+        }
+    }
+    EXPECT_FALSE(fs::exists(f.st.strPath / "rtcl_tmp.txt"));
 }
 
 TEST(RtclV4, FrequencyDecoding) {

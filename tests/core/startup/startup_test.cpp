@@ -6,6 +6,7 @@
 #include "core/run/program_lock.h"
 #include "core/run/startup.h"
 #include "tests/support/files.h"
+#include "tests/support/other_user.h"
 #include "tests/support/refused_writes.h"
 #include "tests/support/scripted_ui.h"
 
@@ -422,20 +423,34 @@ TEST(ProgramLock, ALockFileTheUserMayNotWriteIsLockedForReadingOnly) {
     for (const fs::path& dir : {e.tmp.path(), e.P})
         fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
-    enum : int { kHeld = 0, kNoOtherUser = 1, kNotTaken = 2, kNotHeld = 3 };
+    enum : int { kHeld = 0, kNoOtherUser = 1, kNotTaken = 2, kNotHeld = 3, kCannotReach = 4 };
+    // Why the other user cannot reach the folder, from the child, which is that user.
+    int why_pipe[2];
+    ASSERT_EQ(::pipe(why_pipe), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        ::close(why_pipe[0]);
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(kNoOtherUser);
+        if (const std::string why = test::unreachable_reason(e.P); !why.empty()) {
+            [[maybe_unused]] const ssize_t written = ::write(why_pipe[1], why.data(), why.size());
+            ::_exit(kCannotReach);
+        }
         ProgramLock mine, second;
         if (mine.take(e.P) != ProgramLock::Outcome::Free) ::_exit(kNotTaken);
         ::_exit(second.take(e.P) == ProgramLock::Outcome::Running ? kHeld : kNotHeld);
     }
+    ::close(why_pipe[1]);
+    std::string why;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(why_pipe[0], buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<size_t>(got));
+    ::close(why_pipe[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kNoOtherUser) GTEST_SKIP() << "cannot run as another user here";
+    if (WEXITSTATUS(status) == kCannotReach) GTEST_SKIP() << why;
     EXPECT_EQ(WEXITSTATUS(status), kHeld);
     EXPECT_EQ(fs::status(lock_file).permissions() & fs::perms::all, read_only);
 }

@@ -151,6 +151,8 @@ TEST_F(GetMngWindow, EachMenuListsItsFormat) {
         (g->*c.item)->trigger();
         EXPECT_EQ(g->in_name(), dir / c.file);
         EXPECT_EQ(g->f_type(), c.f_type);
+        // The title follows every log the window takes, the second and later ones too.
+        EXPECT_EQ(g->windowTitle().toStdString(), (dir / c.file).string() + " ＭＮＧ取得\u3000") << c.file;
         const int n = static_cast<int>(c.calls.size());
         EXPECT_EQ(column(g, 1, n), c.calls) << c.file;
         EXPECT_EQ(cell(g, n + 1, 1), "") << c.file;

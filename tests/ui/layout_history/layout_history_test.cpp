@@ -229,6 +229,26 @@ TEST_F(LayoutWindows, SavesAppendRecordsUnderTheWidthWindowsHeader) {
               three + " lead,MNG,$DX,,,,,,,,,,,Rcvd,,,,,,,,,,,,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
 }
 
+// Each title names the files its window reads and writes: the history file, and for the
+// width window also the working settings file it writes on the hand-back.
+TEST_F(LayoutWindows, TitlesNameTheFilesTheWindowsReadAndWrite) {
+    use_history("three.cfg");
+    frmRmk_Rireki_sel* h = open_history();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->windowTitle(), u("　配 置 　Ｒｍｋｓ　の 選 択 指 定　　　　（ Wavecart_Rireki.cfg ）"));
+    h->cmdBack_Click();
+    forms.find<Wavecart>()->cmdKetasu_Click();
+    frmKetasu* k = forms.find<frmKetasu>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->windowTitle(), u("桁数設定　、　項目履歴保存　　 Wavecart.ini   and    Wavecart_Rireki.cfg"));
+    fs::remove(work_copy());
+    k->txtName->setText("Named");
+    k->cmdSave2_Click();
+    k->cmdSet_Len_Main_Click();
+    EXPECT_NE(read_file(history()).find("\r\nNamed,"), std::string::npos);
+    EXPECT_TRUE(fs::exists(work_copy()));
+}
+
 TEST_F(LayoutWindows, OpeningTheWidthWindowKeepsUnsavedLayoutSettings) {
     Wavecart* w = load();
     st.settings.Rmks1_cfg = "Zone,,,,,,,,,,,,";  // not written to the settings file

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,7 @@ TEST_F(RtclWindow, ALogThatCannotBeReadIsToldAndTheLogAcceptedBeforeStaysTheInpu
     fs::permissions(locked, fs::perms::none);
     test::AsOtherUser::open_to_others(dir.path());
     test::AsOtherUser::open_to_others(logs);
+    if (const std::string why = test::AsOtherUser::cannot_work_in(logs); !why.empty()) GTEST_SKIP() << why;
     const struct {
         const char* what;
         fs::path file;
@@ -450,7 +452,6 @@ TEST_F(RtclWindow, ALogThatCannotBeReadIsToldAndTheLogAcceptedBeforeStaysTheInpu
             ui.answer(vbOK);
             {
                 const test::AsOtherUser user;
-                if (!user.possible()) GTEST_SKIP() << "cannot run as another user here";
                 choose(command, k.file);
             }
             ui.answers.clear();
@@ -463,18 +464,41 @@ TEST_F(RtclWindow, ALogThatCannotBeReadIsToldAndTheLogAcceptedBeforeStaysTheInpu
     }
 }
 
-TEST_F(RtclWindow, ALogGoneBeforeTheMakeIsReportedAndTheProgramGoesOn) {
+// A log gone, or made unreadable, after it was chosen is told at the make with the system's
+// reason; nothing is written and the program goes on.
+TEST_F(RtclWindow, ALogThatCannotBeReadAtTheMakeIsToldWithItsReasonAndTheProgramGoesOn) {
     frmRTCL_v4* c = open_converter();
-    const fs::path log = v4_log();
-    choose(c->mnuVer_430mae, log);
-    fs::remove(log);
-    ui.answer(vbOK);
-    c->cmdMake_txt->click();
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_NE(ui.boxes[0].text.find(path_text(log)), std::string::npos);
-    EXPECT_FALSE(ui.ended);
-    EXPECT_FALSE(c->mnuOutFile_txt->isEnabled());
-    EXPECT_FALSE(fs::exists(logs / "JA1V4_log2z.txt"));
+    const struct {
+        const char* what;
+        int error;
+    } cases[] = {{"gone", ENOENT}, {"not permitted", EACCES}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const fs::path log = v4_log();
+        choose(c->mnuVer_430mae, log);
+        const bool as_other_user = k.error == EACCES;
+        if (as_other_user) {
+            fs::permissions(log, fs::perms::none);
+            test::AsOtherUser::open_to_others(dir.path());
+            test::AsOtherUser::open_to_others(logs);
+            if (const std::string why = test::AsOtherUser::cannot_work_in(logs); !why.empty()) GTEST_SKIP() << why;
+        } else {
+            fs::remove(log);
+        }
+        ui.boxes.clear();
+        ui.answer(vbOK);
+        {
+            std::optional<test::AsOtherUser> user;
+            if (as_other_user) user.emplace();
+            c->cmdMake_txt->click();
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_NE(ui.boxes[0].text.find(path_text(log)), std::string::npos) << ui.boxes[0].text;
+        EXPECT_NE(ui.boxes[0].text.find(file_failure_reason(k.error)), std::string::npos) << ui.boxes[0].text;
+        EXPECT_FALSE(ui.ended);
+        EXPECT_FALSE(c->mnuOutFile_txt->isEnabled());
+        EXPECT_FALSE(fs::exists(logs / "JA1V4_log2z.txt"));
+    }
 }
 
 // ---- Cancel ----
