@@ -97,7 +97,7 @@ int keep_earlier(const RecordEntry& e) {
 void add_folder(CommitRecord& r, const fs::path& folder) {
     for (const RecordFolder& f : r.folders)
         if (f.folder == folder) return;
-    RecordFolder f{folder, 0, 0};
+    RecordFolder f{folder, 0, 0, 0};
     struct stat sb {};
     if (::stat(folder.c_str(), &sb) == 0) {
         f.dev = sb.st_dev;
@@ -134,7 +134,7 @@ void CommitGroup::commit() {
         e.target = fs::absolute(path);
         add_folder(record, e.target.parent_path());
         if (file) {
-            e.made = file->identity();
+            e.written = file->identity();
             e.part = fs::absolute(file->temporary());
         }
         if (kind != RecordEntry::WorkCopy && exists_as_entry(e.target)) {
@@ -151,6 +151,10 @@ void CommitGroup::commit() {
     for (const auto& p : removals_) plan(p, RecordEntry::Removed, nullptr);
     for (const auto& p : work_copies_) plan(p, RecordEntry::WorkCopy, nullptr);
 
+    if (record.entries.empty()) {  // only removals of files that are not there
+        clear();
+        return;
+    }
     const fs::path journal = record_folder_.empty() ? fs::path() : new_record_name(record_folder_);
     std::vector<bool> made(record.entries.size(), false);
     auto forget_kept = [&] {
@@ -181,10 +185,9 @@ void CommitGroup::commit() {
     // for the next start or Convert.
     try {
         for (const auto& f : files_) f->rename_over();
-    } catch (const WriteError&) {
+    } catch (const WriteError& failed) {
         clear();
-        put_back_commit(record, journal);
-        throw;
+        throw CommitFailed(failed, put_back_commit(record, journal));
     }
     for (const auto& p : removals_) ::unlink(p.c_str());
     sync_folders_of(targets_of(record));
@@ -194,9 +197,10 @@ void CommitGroup::commit() {
     if (!journal.empty()) {
         const fs::path done = done_name(journal);
         if (::rename(journal.c_str(), done.c_str()) != 0) {
-            const int err = errno;
-            put_back_commit(record, journal);
-            throw WriteError(journal, err);
+            // The record cannot say the commit finished: the earlier set comes back, and the
+            // failure names the first output (the record is no file the user knows).
+            const WriteError failed(record.entries.front().target, errno, FileAction::Replace);
+            throw CommitFailed(failed, put_back_commit(record, journal));
         }
         sync_folder(done);
         forget_kept();

@@ -16,14 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kHead = "Wavecart commit record 2\r\n";
-constexpr std::string_view kOldHead = "Wavecart commit journal\r\n";  // an earlier version's record
+constexpr std::string_view kHead = "Wavecart commit record 3\r\n";
+// The heads of earlier versions' records.
+constexpr std::string_view kOldHeads[] = {"Wavecart commit journal\r\n", "Wavecart commit record 2\r\n"};
 constexpr std::string_view kEnd = "end ";
 // "Wavecart_commit.<number>.<tag>.jnl", ".done" after it once the renames are over. Earlier
 // versions used "Wavecart_commit.<tag>.jnl" and "Wavecart_commit.jnl".
 constexpr std::string_view kStem = "Wavecart_commit.";
 constexpr std::string_view kExt = ".jnl";
 constexpr std::string_view kDoneExt = ".done";
+constexpr std::string_view kUndoneExt = ".undone";
 constexpr int kNumberWidth = 10;
 
 bool ends_with(std::string_view s, std::string_view tail) {
@@ -90,16 +92,37 @@ bool has_made(RecordEntry::Kind k) { return k == RecordEntry::Replaced || k == R
 
 }  // namespace
 
+FileIdentity identity_of(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    FileIdentity id;
+    struct stat sb {};
+    if (::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) {
+        ContentHash hash;
+        char buf[1 << 16];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) hash.update(std::string_view(buf, static_cast<size_t>(n)));
+        if (n == 0) id = {true, hash.size(), hash.value()};
+    }
+    ::close(fd);
+    return id;
+}
+
+bool same_file(const FileIdentity& then, const FileIdentity& now) {
+    return then.known && now.known && then.size == now.size && then.hash == now.hash;
+}
+
 std::string record_text(const CommitRecord& r) {
     std::string text(kHead);
     put_numbers(text, 'S', r.subject.size());
     text += r.subject + "\r\n";
     for (const RecordFolder& f : r.folders) {
-        put_numbers(text, 'F', f.dev, f.ino, f.folder.native().size());
+        put_numbers(text, 'F', f.dev, f.ino, f.birth_ns, f.folder.native().size());
         text += f.folder.native() + "\r\n";
     }
     for (const RecordEntry& e : r.entries) {
-        put_numbers(text, static_cast<char>(e.kind), int{e.made.known}, e.made.size, e.made.hash, e.made.mtime_ns,
+        put_numbers(text, static_cast<char>(e.kind), int{e.written.known}, e.written.size, e.written.hash,
                     e.target.native().size(), e.kept.native().size(), e.part.native().size());
         text += e.target.native() + e.kept.native() + e.part.native() + "\r\n";
     }
@@ -122,7 +145,7 @@ bool read_record(std::string_view text, CommitRecord& r) {
         std::string a, b, c;
         if (kind == 'F') {
             RecordFolder f;
-            if (!in.number(f.dev) || !in.number(f.ino) || !in.number(n) || !in.take("\r\n") || !in.bytes(n, a) ||
+            if (!in.number(f.dev) || !in.number(f.ino) || !in.number(f.birth_ns) || !in.number(n) || !in.take("\r\n") || !in.bytes(n, a) ||
                 !in.take("\r\n"))
                 return false;
             f.folder = a;
@@ -135,13 +158,13 @@ bool read_record(std::string_view text, CommitRecord& r) {
             return false;
         RecordEntry e;
         e.kind = static_cast<RecordEntry::Kind>(kind);
-        int made_known = 0;
+        int written_known = 0;
         size_t nt = 0, nk = 0, np = 0;
-        if (!in.number(made_known) || !in.number(e.made.size) || !in.number(e.made.hash) || !in.number(e.made.mtime_ns) ||
+        if (!in.number(written_known) || !in.number(e.written.size) || !in.number(e.written.hash) ||
             !in.number(nt) || !in.number(nk) || !in.number(np) || !in.take("\r\n") || !in.bytes(nt, a) ||
             !in.bytes(nk, b) || !in.bytes(np, c) || !in.take("\r\n"))
             return false;
-        e.made.known = made_known != 0;
+        e.written.known = written_known != 0;
         e.target = a;
         e.kept = b;
         e.part = c;
@@ -159,7 +182,7 @@ bool read_record(std::string_view text, CommitRecord& r) {
     return true;
 }
 
-bool is_journal_name(std::string_view name) {
+bool is_record_name(std::string_view name) {
     if (name.substr(0, kStem.size() - 1) != kStem.substr(0, kStem.size() - 1)) return false;
     if (ends_with(name, kDoneExt)) name.remove_suffix(kDoneExt.size());
     return ends_with(name, kExt);
@@ -181,7 +204,7 @@ std::vector<fs::path> records_in(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (is_journal_name(it->path().filename().native()) && it->is_regular_file(kind)) out.push_back(it->path());
+        if (is_record_name(it->path().filename().native()) && it->is_regular_file(kind)) out.push_back(it->path());
     }
     return out;
 }
@@ -202,7 +225,25 @@ fs::path done_name(const fs::path& record) {
     return done;
 }
 
+fs::path undone_name(const fs::path& record) {
+    fs::path undone = record;
+    undone += kUndoneExt;
+    return undone;
+}
+
 namespace {
+
+FolderStatHook& folder_stat_hook() {
+    static FolderStatHook hook;
+    return hook;
+}
+
+// The folder at `at`, through the test seam; false when it is no folder.
+bool stat_folder(const fs::path& at, struct stat& sb) {
+    if (::stat(at.c_str(), &sb) != 0) return false;
+    if (folder_stat_hook()) folder_stat_hook()(at, sb);
+    return S_ISDIR(sb.st_mode);
+}
 
 struct Entry {
     bool there = false;
@@ -217,9 +258,10 @@ Entry look(const fs::path& p) {
 
 // True when the file at `p` is the commit's own new file.
 bool is_made(const RecordEntry& e, const fs::path& p, const Entry& now) {
-    if (!e.made.known || !now.there || !S_ISREG(now.sb.st_mode) || static_cast<std::uint64_t>(now.sb.st_size) != e.made.size)
+    if (!e.written.known || !now.there || !S_ISREG(now.sb.st_mode) ||
+        static_cast<std::uint64_t>(now.sb.st_size) != e.written.size)
         return false;
-    return same_file(e.made, identity_of(p));
+    return same_file(e.written, identity_of(p));
 }
 
 // True when `now` and `kept` are two links of one file: no rename reached the target.
@@ -240,7 +282,7 @@ bool same_bytes(const fs::path& a, const Entry& ea, const fs::path& b, const Ent
 fs::path place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<fs::path>& others) {
     auto shows = [&](const fs::path& at) {
         struct stat sb {};
-        if (::stat(at.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return false;
+        if (!stat_folder(at, sb)) return false;
         if (sb.st_dev == f.dev && sb.st_ino == f.ino) return true;
         for (const RecordEntry& e : r.entries) {
             if (e.target.parent_path() != f.folder) continue;
@@ -301,7 +343,7 @@ CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file
         }
         if (e.kind == RecordEntry::Created) {
             if (!is_made(e, t, target)) {
-                if (target.there) out.later_work.push_back(t);
+                if (target.there) out.later_work.push_back({t, {}});
                 continue;
             }
             if (::unlink(t.c_str()) == 0 || errno == ENOENT) out.removed.push_back(t);
@@ -312,7 +354,7 @@ CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file
         if (!kept.there) {
             if (!target.there) out.not_put_back.push_back({t, k, StandingWhy::Away, 0});
             else if (e.kind == RecordEntry::Replaced && is_made(e, t, target))
-                out.not_put_back.push_back({t, k, StandingWhy::KeptGone, 0});
+                out.kept_gone.push_back(t);
             else out.put_back.push_back(t);  // put back already (or later work over it)
             continue;
         }
@@ -322,7 +364,7 @@ CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file
             continue;
         }
         if (!linked(target, kept) && !same_bytes(t, target, k, kept)) {
-            out.later_work.push_back(t);
+            out.later_work.push_back({t, k});
             drop_with_record.push_back(k);
             continue;
         }
@@ -364,11 +406,13 @@ bool load(const fs::path& p, CommitRecord& r, std::vector<DamagedRecord>& damage
     try {
         text = read_whole_file(p);
     } catch (const fs::filesystem_error& e) {
-        damaged.push_back({p, DamagedRecord::Unreadable, e.code().value()});
+        damaged.push_back({p, DamagedRecord::Unreadable, e.code().value(), {}, {}});
         return false;
     }
     if (read_record(text, r)) return true;
-    damaged.push_back({p, text.starts_with(kOldHead) ? DamagedRecord::OldVersion : DamagedRecord::NotWhole, 0});
+    const bool old = std::any_of(std::begin(kOldHeads), std::end(kOldHeads),
+                                 [&](std::string_view head) { return text.starts_with(head); });
+    damaged.push_back({p, old ? DamagedRecord::OldVersion : DamagedRecord::NotWhole, 0, {}, {}});
     return false;
 }
 
@@ -399,7 +443,24 @@ std::vector<CommitOutcome> Recovery::touching(const std::vector<fs::path>& files
     return out;
 }
 
-bool Recovery::told_at_start() const { return !commits.empty() || !damaged.empty(); }
+bool CommitOutcome::changed_or_tells() const {
+    return !put_back.empty() || !removed.empty() || !later_work.empty() || !kept_gone.empty() ||
+           !not_put_back.empty() || !moved.empty();
+}
+
+bool Recovery::to_tell() const {
+    return !damaged.empty() ||
+           std::any_of(commits.begin(), commits.end(), [](const CommitOutcome& c) { return c.changed_or_tells(); });
+}
+
+void forget_told(const CommitOutcome& c) {
+    if (c.stands() || c.record.empty()) return;
+    if (::unlink(undone_name(c.record).c_str()) == 0) sync_folder(c.record);
+}
+
+void forget_told(const Recovery& r) {
+    for (const CommitOutcome& c : r.commits) forget_told(c);
+}
 
 Recovery recover_commits(const fs::path& folder, const std::vector<fs::path>& other_folders) {
     Recovery out;
@@ -422,6 +483,11 @@ Recovery recover_commits(const fs::path& folder, const std::vector<fs::path>& ot
     }
     return out;
 }
+
+void set_folder_stat_hook(FolderStatHook hook) { folder_stat_hook() = std::move(hook); }
+
+CommitFailed::CommitFailed(const WriteError& cause, CommitOutcome put_back)
+    : WriteError(cause), put_back_(std::move(put_back)) {}
 
 StandingCommitError::StandingCommitError(std::vector<CommitOutcome> standing)
     : InputError(standing.empty() || standing.front().not_put_back.empty()

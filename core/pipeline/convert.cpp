@@ -393,7 +393,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // where its folder now stands under this log's folder's path. One that cannot be put
         // back yet stops only a Convert that would write one of its files.
         const std::vector<fs::path> outputs = convert_outputs(st.input, opt);
-        const Recovery recovery = recover_commits(commit_journal_folder(st), folders_of(outputs));
+        const Recovery recovery = recover_commits(commit_record_folder(st), folders_of(outputs));
         trace_recovery(st, recovery);
         if (std::vector<CommitOutcome> in_the_way = recovery.touching(outputs); !in_the_way.empty())
             throw StandingCommitError(std::move(in_the_way));
@@ -404,7 +404,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // the report, the manager look-up file, the zLog copies of the log): each is complete
         // and flushed before the first replaces its earlier file, then they replace them
         // together.
-        CommitGroup keep(commit_journal_folder(st), path_text(st.input.in_name));
+        CommitGroup keep(commit_record_folder(st), path_text(st.input.in_name));
         keep.work_copies(run_work_copies(st.input));
 
         // A2: the tables, once per run.

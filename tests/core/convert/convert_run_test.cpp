@@ -666,7 +666,7 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
             EXPECT_EQ(kept_files(b), earlier);
             for (const fs::path& dir : {b.folder.prog(), b.folder.prog() / "Work", b.folder.prog() / "Temp_Files"})
                 EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
-            for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+            for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
         }
     }
 }
@@ -750,7 +750,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
         EXPECT_TRUE(b.ui.boxes.empty());
         EXPECT_EQ(kept_files(b), earlier);
         EXPECT_TRUE(test::temporary_files_in(logs).empty());
-        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
     }
 }
 
@@ -771,7 +771,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
     };
     fs::path record;
     for (const std::string& n : names_in(b.folder.prog() / "Work"))
-        if (is_journal_name(n)) record = b.folder.prog() / "Work" / n;
+        if (is_record_name(n)) record = b.folder.prog() / "Work" / n;
     ASSERT_FALSE(record.empty());
     set_write_fault_hook([&](WriteStep step, const fs::path& target) {
         return step == WriteStep::PutBack && target.parent_path() == logs ? EROFS : 0;
@@ -867,7 +867,7 @@ TEST(ConvertRun, ACommitCutShortIsPutBackWhereItsFolderNowStandsAndLaterWorkStay
     for (const auto& box : ui.boxes) EXPECT_EQ(box.text.find("前回の変換"), std::string::npos) << box.text;
     EXPECT_EQ(files_in(logs), converted);
     EXPECT_EQ(files_in(b.folder.prog() / "Henkan_Result"), reports);
-    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
 }
 
 // A Convert of another log whose report would take the name of a standing record's report (the
@@ -928,7 +928,7 @@ TEST(ConvertRun, ACabrilloLogWhoseCopyNameCannotBeMadeIsToldBeforeAnythingIsWrit
                                           path_text(b.folder.logs() / (stem + "_cbr2zlogt.txt")) +
                                           "\r\n\r\nファイル名が長すぎます");
         EXPECT_EQ(names_in(b.folder.logs()), (std::set<std::string>{in.filename().string()}));
-        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
         b.ui.boxes.clear();
         b.st.input.in_name = other_log(b);
         b.st.input.f_type = "all";

@@ -204,7 +204,7 @@ struct Model {
 
     void damage() {
         for (const std::string& n : names_in(work)) {
-            if (!is_journal_name(n)) continue;
+            if (!is_record_name(n)) continue;
             std::string text = read_file(work / n);
             if (text.empty()) continue;
             text[static_cast<size_t>(pick(static_cast<int>(text.size())))] ^= 0x20;
@@ -217,7 +217,7 @@ struct Model {
 
     bool records_wait() const {
         for (const std::string& n : names_in(work))
-            if (is_journal_name(n) && !n.ends_with(".done")) return true;
+            if (is_record_name(n) && !n.ends_with(".done")) return true;
         return false;
     }
 

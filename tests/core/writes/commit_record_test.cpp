@@ -87,7 +87,7 @@ struct Folders {
     fs::path journal() const {
         std::vector<fs::path> found;
         for (const std::string& n : names_in(work))
-            if (is_journal_name(n)) found.push_back(work / n);
+            if (is_record_name(n)) found.push_back(work / n);
         EXPECT_EQ(found.size(), 1u);
         return found.empty() ? fs::path() : found.front();
     }
@@ -97,7 +97,7 @@ struct Folders {
 // for the record marked done.
 bool named(const fs::path& target, std::string_view name) {
     const std::string n = target.filename().string();
-    if (std::string_view(name).substr(0, 15) == "Wavecart_commit" && is_journal_name(n))
+    if (std::string_view(name).substr(0, 15) == "Wavecart_commit" && is_record_name(n))
         return n.ends_with(".done") == name.ends_with(".done");
     return n == name;
 }
@@ -156,7 +156,7 @@ const KillPoint kKillPoints[] = {
     {"last rename, earlier files copied", WriteStep::Rename, "cq_cn.csv", 1, true},
 };
 
-TEST(CommitJournal, AKillAnywhereInTheCommitIsPutBackByTheNextRecovery) {
+TEST(CommitRecord, AKillAnywhereInTheCommitIsPutBackByTheNextRecovery) {
     for (const KillPoint& at : kKillPoints) {
         SCOPED_TRACE(at.what);
         Folders f;
@@ -175,7 +175,7 @@ TEST(CommitJournal, AKillAnywhereInTheCommitIsPutBackByTheNextRecovery) {
 
 // A kill once the journal is marked done leaves the new set, and the recovery removes the
 // kept earlier files and the marked journal.
-TEST(CommitJournal, AKillAfterTheCommitIsDoneKeepsTheNewSet) {
+TEST(CommitRecord, AKillAfterTheCommitIsDoneKeepsTheNewSet) {
     Folders f;
     // The rename that marks the journal done is the last step the seam sees; the kill comes
     // at the folder flush right after it.
@@ -187,7 +187,7 @@ TEST(CommitJournal, AKillAfterTheCommitIsDoneKeepsTheNewSet) {
 }
 
 // A kill while the earlier set is being put back: the next recovery finishes it.
-TEST(CommitJournal, AKillDuringTheRecoveryIsFinishedByTheNext) {
+TEST(CommitRecord, AKillDuringTheRecoveryIsFinishedByTheNext) {
     for (const char* name : {"cq_hn.csv", "cq_cn.csv", "old.lst"}) {
         SCOPED_TRACE(name);
         Folders f;
@@ -203,7 +203,7 @@ TEST(CommitJournal, AKillDuringTheRecoveryIsFinishedByTheNext) {
 // recovery says which files, why and where their earlier files are kept; every later
 // recovery tries again; a commit of other files goes on meanwhile; once the folder is back and
 // takes writes again, the earlier set comes back whole.
-TEST(CommitJournal, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesItsFiles) {
+TEST(CommitRecord, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesItsFiles) {
     // Why the put-back fails: the drive refuses writes, or the folder is away (a stick pulled,
     // a share not mounted: every rename finds nothing).
     for (const int err : {EACCES, EROFS, ENOENT}) {
@@ -264,7 +264,7 @@ TEST(CommitJournal, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIt
 }
 
 // No sweep of the writer's temporaries takes a kept earlier file, while its record stands.
-TEST(CommitJournal, SweepsLeaveTheKeptEarlierFiles) {
+TEST(CommitRecord, SweepsLeaveTheKeptEarlierFiles) {
     Folders f;
     ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
     const std::set<std::string> before = names_in(f.logs);
@@ -287,7 +287,7 @@ TEST(CommitJournal, SweepsLeaveTheKeptEarlierFiles) {
 
 // A file the group creates whose name cannot exist (longer than a name may be): its rename
 // fails, and the undo counts it as removed, so the earlier set comes back and no record stays.
-TEST(CommitJournal, ACreatedFileWhoseNameCannotExistLeavesNoRecord) {
+TEST(CommitRecord, ACreatedFileWhoseNameCannotExistLeavesNoRecord) {
     Folders f;
     CommitGroup group(f.work);
     AtomicFile hn(f.logs / "cq_hn.csv");
@@ -310,7 +310,7 @@ TEST(CommitJournal, ACreatedFileWhoseNameCannotExistLeavesNoRecord) {
 // nobody can read, one of an earlier version) stands: nothing it names is removed or renamed,
 // the recovery says which record and why, and the earlier files stay kept. A damaged record
 // marked done stands the same way, its kept files left.
-TEST(CommitJournal, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
+TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
     struct Damage {
         const char* what;
         std::function<std::string(std::string)> change;
@@ -354,7 +354,7 @@ TEST(CommitJournal, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
                 ASSERT_EQ(r.damaged.size(), 1u);
                 EXPECT_EQ(r.damaged[0].record, record);
                 EXPECT_EQ(r.damaged[0].why, d.why);
-                EXPECT_TRUE(r.told_at_start());
+                EXPECT_TRUE(r.to_tell());
             }
             EXPECT_EQ(names_in(f.logs), before);
             for (const std::string& n : before) EXPECT_EQ(read_file(f.logs / n), bytes[n]) << n;
@@ -389,7 +389,7 @@ TEST(CommitJournal, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
 // mount point is an empty folder at the same path; the same for a folder made again there.
 // Neither is the commit's folder: nothing is done there, no file is counted as put back, and
 // the record stands. Mounted again, the earlier set comes back whole.
-TEST(CommitJournal, AnEmptyFolderAtTheLogFoldersPathIsNotTheCommitsFolder) {
+TEST(CommitRecord, AnEmptyFolderAtTheLogFoldersPathIsNotTheCommitsFolder) {
     for (const bool mount : {true, false}) {
         Folders f;
         const fs::path stick = f.tmp / "stick";
@@ -437,7 +437,7 @@ TEST(CommitJournal, AnEmptyFolderAtTheLogFoldersPathIsNotTheCommitsFolder) {
 
 // A log's first commit (no earlier files) cut short while its folder is away: nothing is
 // counted as removed; back, the files it made go, with their temporaries and the record.
-TEST(CommitJournal, AFirstCommitCutShortWaitsForItsFolder) {
+TEST(CommitRecord, AFirstCommitCutShortWaitsForItsFolder) {
     for (const char* name : {"cq.dup", "cq_hn.csv", "cq_cn.csv"}) {
         SCOPED_TRACE(name);
         TempDir tmp;
@@ -472,7 +472,7 @@ TEST(CommitJournal, AFirstCommitCutShortWaitsForItsFolder) {
 // removed: it stays, and the kept earlier file goes with the record. A folder under another
 // path that shows the commit's files is the record's folder: given that folder, the recovery
 // puts the earlier set back there, and the first path later finds nothing to do.
-TEST(CommitJournal, LaterWorkIsNeverPutBackOver) {
+TEST(CommitRecord, LaterWorkIsNeverPutBackOver) {
     {
         Folders f;
         ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
@@ -482,7 +482,8 @@ TEST(CommitJournal, LaterWorkIsNeverPutBackOver) {
         ASSERT_EQ(r.commits.size(), 1u);
         const CommitOutcome& c = r.commits[0];
         EXPECT_FALSE(c.stands());
-        std::vector<fs::path> later = c.later_work;
+        std::vector<fs::path> later;
+        for (const auto& l : c.later_work) later.push_back(l.target);
         std::sort(later.begin(), later.end());
         EXPECT_EQ(later, (std::vector<fs::path>{f.logs / "cq.dup", f.logs / "cq_hn.csv"}));
         EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq.dup", "cq_hn.csv", "cq_cn.csv", "old.lst"}));
@@ -517,7 +518,7 @@ TEST(CommitJournal, LaterWorkIsNeverPutBackOver) {
 // Two records left standing on one folder (a commit cut short, then another over its mixed
 // set): the newest is undone first, so the folder ends with the set before both, whatever
 // the records' random names.
-TEST(CommitJournal, TwoStandingRecordsOnOneFolderEndInTheFirstSet) {
+TEST(CommitRecord, TwoStandingRecordsOnOneFolderEndInTheFirstSet) {
     for (int run = 0; run < 10; ++run) {
         SCOPED_TRACE(run);
         Folders f;
@@ -538,25 +539,21 @@ TEST(CommitJournal, TwoStandingRecordsOnOneFolderEndInTheFirstSet) {
 
 // A kept earlier file the user deleted is told (its target is still the cut commit's file),
 // never passed over; the rest of the set is put back.
-TEST(CommitJournal, AKeptFileDeletedIsTold) {
+TEST(CommitRecord, AKeptFileDeletedIsTold) {
     Folders f;
     ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
     for (const std::string& n : names_in(f.logs))
         if (is_kept_of(n, f.logs / "cq_hn.csv")) fs::remove(f.logs / n);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const Recovery r = recover_commits(f.work);
-        const std::vector<CommitOutcome> standing = r.standing();
-        ASSERT_EQ(standing.size(), 1u);
-        ASSERT_EQ(standing[0].not_put_back.size(), 1u);
-        EXPECT_EQ(standing[0].not_put_back[0].target, f.logs / "cq_hn.csv");
-        EXPECT_EQ(standing[0].not_put_back[0].why, StandingWhy::KeptGone);
-    }
+    const Recovery r = recover_commits(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    EXPECT_FALSE(r.commits[0].stands());
+    EXPECT_EQ(r.commits[0].kept_gone, std::vector<fs::path>{f.logs / "cq_hn.csv"});
     EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
     EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "new cq_hn.csv");
 }
 
 // The run's work copies beside the log go when its commit is put back.
-TEST(CommitJournal, APutBackRemovesTheRunsWorkCopies) {
+TEST(CommitRecord, APutBackRemovesTheRunsWorkCopies) {
     Folders f;
     for (const char* n : {"cq_h0.csv", "cq_c.csv"}) write_file(f.logs / n, "work");
     ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] {
@@ -573,7 +570,7 @@ TEST(CommitJournal, APutBackRemovesTheRunsWorkCopies) {
 
 // Paths with bytes of every kind (a line end, a CR, Japanese, a long name) go through the
 // journal and come back.
-TEST(CommitJournal, AnyPathGoesThroughTheJournal) {
+TEST(CommitRecord, AnyPathGoesThroughTheJournal) {
     TempDir tmp;
     const fs::path work = tmp / "Work";
     const fs::path logs = tmp / "ログ\r\nフォルダ";
@@ -599,7 +596,7 @@ TEST(CommitJournal, AnyPathGoesThroughTheJournal) {
 
 // The renames follow each other with no other step between, and each folder is flushed once
 // after the last (not after each rename).
-TEST(CommitJournal, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
+TEST(CommitRecord, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
     Folders f;
     fs::create_directories(f.tmp / "reports");
     std::vector<std::pair<WriteStep, std::string>> steps;
@@ -626,14 +623,14 @@ TEST(CommitJournal, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
                                                               {WriteStep::SyncFolder, "cq_hn.csv"},
                                                               {WriteStep::SyncFolder, "report.txt"}}));
     for (auto it = after.begin() + 5; it != after.end(); ++it)
-        EXPECT_TRUE(it->first == WriteStep::SyncFolder && is_journal_name(it->second))
+        EXPECT_TRUE(it->first == WriteStep::SyncFolder && is_record_name(it->second))
             << static_cast<int>(it->first) << " " << it->second;
 }
 
 // On a file system without links the earlier files are kept as copies: a later rename that
 // fails still leaves every earlier file, with its mode; when the copy cannot be made either,
 // the commit is refused before the first rename, as a failure to write that file.
-TEST(CommitJournal, WithoutLinksTheEarlierFilesAreKeptAsCopies) {
+TEST(CommitRecord, WithoutLinksTheEarlierFilesAreKeptAsCopies) {
     for (const char* refused : {"cq.dup", "cq_hn.csv", "cq_cn.csv"}) {
         SCOPED_TRACE(refused);
         Folders f;
@@ -671,7 +668,7 @@ TEST(CommitJournal, WithoutLinksTheEarlierFilesAreKeptAsCopies) {
 
 // A file handed to a group (or moved on) refuses to be written or committed again, where it
 // used to do nothing and say nothing.
-TEST(CommitJournal, AFileHandedOverRefusesEveryLaterStep) {
+TEST(CommitRecord, AFileHandedOverRefusesEveryLaterStep) {
     TempDir tmp;
     CommitGroup group;
     BufferedAtomicFile buffered(tmp / "cq_hn.csv");
