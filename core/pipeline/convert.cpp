@@ -395,6 +395,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         const std::vector<fs::path> outputs = convert_outputs(st.input, opt);
         const Recovery recovery = recover_commits(commit_record_folder(st), folders_of(outputs));
         trace_recovery(st, recovery);
+        forget_told(recovery);
         if (std::vector<CommitOutcome> in_the_way = recovery.touching(outputs); !in_the_way.empty())
             throw StandingCommitError(std::move(in_the_way));
         // Every name the Convert keeps must fit its folder, before anything is written.
@@ -586,6 +587,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // Its message has been shown.
     } catch (const WriteError& e) {
         report_input_error(st, as_users_file(st.input, e));
+        if (auto* failed = dynamic_cast<const CommitFailed*>(&e)) forget_told(failed->put_back());
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {

@@ -295,6 +295,7 @@ void Main(AppState& st, const fs::path& program_folder) {
     // What the recovery did goes into the trace log, and is told in one box.
     trace_recovery(st, recovery);
     report_recovery(st, recovery);
+    forget_told(recovery);  // told: the resolved records go
 
     guarded(st, "Public Sub Main()", [&] {
         st.ui.do_events();

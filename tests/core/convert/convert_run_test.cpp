@@ -782,10 +782,10 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
         ui.answer(vbOK);
         Main(st, b.folder.prog());
         ASSERT_FALSE(ui.boxes.empty());
-        // The files the cut run had replaced: the duplicate list and output file 2 (output
-        // file 1 was still the earlier file, its kept link only goes).
+        // The files the cut run had replaced, the duplicate list and output file 2, and output
+        // file 1, still the earlier file, whose kept link the drive does not let go either.
         std::string files;
-        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
+        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
             files += "\r\n" + path_text(logs / n) + "\r\n\u3000理由：読み取り専用のドライブです\r\n\u3000変換前のファイル：" +
                      kept_of(n) + "\r\n";
         EXPECT_EQ(ui.boxes[0].text,
@@ -800,7 +800,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
         for (size_t i = 1; i < ui.boxes.size(); ++i)
             EXPECT_EQ(ui.boxes[i].text.find("前回の変換"), std::string::npos);
         const std::string trace = cp932_to_utf8(test::read_file(st.trace_log_path));
-        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
+        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
             EXPECT_NE(trace.find("変換前に戻せないファイル ：\u3000" + path_text(logs / n) + " ：\u3000読み取り専用のドライブです"),
                       std::string::npos)
                 << n;
