@@ -835,6 +835,25 @@ std::map<std::string, std::string> files_in(const fs::path& dir) {
     return out;
 }
 
+// The user deleted the kept earlier file of an output of a cut Convert: the next Convert of that
+// log puts the other files back, is not stopped by that one, and writes its whole set; no
+// record is left.
+TEST(ConvertRun, AKeptFileTheUserDeletedStopsNoConvertOfItsLog) {
+    Bench b;
+    b.open("cq6.all", "all");
+    convert_then_kill_the_next(b);
+    const fs::path logs = b.folder.logs();
+    int deleted = 0;
+    for (const std::string& n : names_in(logs))
+        if (is_kept_of(n, logs / "cq6_hn.csv")) deleted += fs::remove(logs / n) ? 1 : 0;
+    ASSERT_EQ(deleted, 1);
+    set_now(DateTime{2024, 3, 10, 8, 30, 20});
+    b.ui.answer(vbOK);
+    EXPECT_EQ(b.convert().end, End::Done);
+    EXPECT_TRUE(test::temporary_files_in(logs).empty());
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
+}
+
 // A commit cut short, then its log folder renamed (a stick mounted under another name) and the
 // same log converted there: that Convert puts the cut run's files back where the folder now
 // is, says so in its trace log, and writes its own set. With the folder back under its first

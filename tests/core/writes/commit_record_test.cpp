@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <chrono>
 #include <functional>
@@ -369,6 +370,26 @@ TEST(CommitRecord, AFailedCommitNamesTheOutputAndCarriesItsPutBack) {
     }
 }
 
+// The record in the form the version before wrote, whole: a file's identity with its time.
+std::string as_version_2(std::string text) {
+    CommitRecord r;
+    if (!read_record(text, r)) return {};
+    auto sized = [](const fs::path& p) { return " " + std::to_string(p.native().size()); };
+    std::string out = "Wavecart commit record 2\r\nS " + std::to_string(r.subject.size()) + "\r\n" + r.subject + "\r\n";
+    for (const RecordFolder& f : r.folders)
+        out += "F " + std::to_string(f.dev) + " " + std::to_string(f.ino) + sized(f.folder) + "\r\n" + f.folder.native() + "\r\n";
+    for (const RecordEntry& e : r.entries)
+        out += std::string(1, static_cast<char>(e.kind)) + " " + std::to_string(int{e.written.known}) + " " +
+               std::to_string(e.written.size) + " " + std::to_string(e.written.hash) + " 1700000000000000000" +
+               sized(e.target) + sized(e.kept) + sized(e.part) + "\r\n" + e.target.native() + e.kept.native() +
+               e.part.native() + "\r\n";
+    ContentHash hash;
+    hash.update(out);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
+    return out + "end " + hex + "\r\n";
+}
+
 // A record that cannot be read whole (its last line lost, a byte changed anywhere, a record
 // nobody can read, one of an earlier version) stands: nothing it names is removed or renamed,
 // the recovery says which record and why, and the earlier files stay kept. A damaged record
@@ -398,6 +419,7 @@ TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
         {"nothing left", [](std::string) { return std::string(); }, DamagedRecord::NotWhole},
         {"an earlier version's record",
          [](std::string) { return std::string("Wavecart commit journal\r\nend\r\n"); }, DamagedRecord::OldVersion},
+        {"a whole record of the version before", as_version_2, DamagedRecord::OldVersion},
     };
     for (const bool done : {false, true}) {
         for (const Damage& d : damages) {
@@ -418,6 +440,12 @@ TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
                 EXPECT_EQ(r.damaged[0].record, record);
                 EXPECT_EQ(r.damaged[0].why, d.why);
                 EXPECT_TRUE(r.to_tell());
+                if (d.change.target<std::string (*)(std::string)>()) {
+                    // Its readable lines name the log and its files.
+                    EXPECT_EQ(r.damaged[0].subject, (f.logs / "cq.all").string());
+                    EXPECT_EQ(r.damaged[0].files, (std::vector<fs::path>{f.logs / "cq.dup", f.logs / "cq_hn.csv",
+                                                                         f.logs / "cq_cn.csv", f.logs / "old.lst"}));
+                }
             }
             EXPECT_EQ(names_in(f.logs), before);
             for (const std::string& n : before) EXPECT_EQ(read_file(f.logs / n), bytes[n]) << n;
