@@ -225,11 +225,11 @@ void text_targets() {
 void binary_targets() {
     CommitRecord record;
     record.subject = "/logs/コンテスト/cq6.all";
-    record.folders.push_back({"/logs/コンテスト", 2049, 131});
+    record.folders.push_back({"/logs/コンテスト", 2049, 131, 0, {}});
     record.entries.push_back({RecordEntry::Replaced, "/logs/コンテスト/cq6_hn.csv", "/logs/コンテスト/cq6_hn.csv.abcdefABCDEF.kept",
-                              "/logs/コンテスト/cq6_hn.csv.012345abcdef.part", {true, 1234, 0x1234567890abcdefull, 1700000000123456789}});
+                              "/logs/コンテスト/cq6_hn.csv.012345abcdef.part", {true, 1234, 0x1234567890abcdefull}});
     record.entries.push_back({RecordEntry::Created, "/logs/コンテスト/cq6.dup", "", "/logs/コンテスト/cq6.dup.ZZZZZZZZZZZZ.part",
-                              {true, 0, 42, -5}});
+                              {true, 0, 42}});
     record.entries.push_back({RecordEntry::Removed, "/logs/コンテスト/cq6.lst", "/logs/コンテスト/cq6.lst.aaaaaaaaaaaa.kept", "", {}});
     record.entries.push_back({RecordEntry::WorkCopy, "/logs/コンテスト/cq6_h0.csv", "", "", {}});
     seed("fuzz_commit_record", record_text(record));

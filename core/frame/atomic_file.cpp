@@ -144,15 +144,26 @@ bool is_kept_of(std::string_view name, const std::filesystem::path& target) {
     return !stem.empty() && name.substr(0, stem.size()) == stem && has_tail_after(name, stem.size(), kKeptSuffix);
 }
 
+namespace {
+
 // A file system that cannot flush a folder says so with EINVAL.
-void sync_folder(const std::filesystem::path& file) {
-    if (injected(WriteStep::SyncFolder, file) != 0) return;
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void fsync_folder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+}  // namespace
+
+void sync_folder(const std::filesystem::path& file) {
+    if (injected(WriteStep::SyncFolder, file) != 0) return;
+    fsync_folder(file.parent_path());
+}
+
+void flush_folder(const std::filesystem::path& folder) {
+    if (injected(WriteStep::SyncFolder, folder) != 0) return;
+    fsync_folder(folder);
 }
 
 
@@ -197,7 +208,8 @@ bool may_replace(const std::filesystem::path& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-AtomicFile::AtomicFile(std::filesystem::path path, Flush flush) : path_(std::move(path)), flush_(flush) {
+AtomicFile::AtomicFile(std::filesystem::path path, Flush flush, Access access)
+    : path_(std::move(path)), flush_(flush) {
     if (const int err = injected(WriteStep::Create, path_)) throw WriteError(path_, err);
     // An existing file: a file the user may not write is not replaced behind their back, and
     // the new file keeps the permission bits of the old one.
@@ -206,15 +218,17 @@ AtomicFile::AtomicFile(std::filesystem::path path, Flush flush) : path_(std::mov
     if (exists && S_ISDIR(old.st_mode)) throw WriteError(path_, EISDIR);
     if (exists && !may_replace(path_)) throw WriteError(path_, EACCES);
     // A unique name made here and now: a name planted ahead, as a file or a link, is never
-    // opened (O_EXCL refuses any name that exists, links included).
+    // opened (O_EXCL refuses any name that exists, links included). A file for its owner alone
+    // is made so: nobody else ever holds it open.
+    const bool owner_only = access == Access::OwnerOnly;
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path tmp = temporary_name(path_, random_tag());
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, owner_only ? 0600 : 0666);
         if (fd >= 0) {
             fd_ = fd;
             tmp_ = std::move(tmp);
             slot_ = register_open(tmp_);
-            if (exists && S_ISREG(old.st_mode) && ::fchmod(fd_, old.st_mode & 0777) != 0) fail(errno);
+            if (!owner_only && exists && S_ISREG(old.st_mode) && ::fchmod(fd_, old.st_mode & 0777) != 0) fail(errno);
             return;
         }
         if (errno != EEXIST || attempt >= 100) throw WriteError(path_, errno);
@@ -295,10 +309,7 @@ void AtomicFile::finish() {
     }
     if (const int err = injected(WriteStep::Sync, path_)) fail(err);
     if (flush_ == Flush::Lasting && ::fsync(fd_) != 0) fail(errno);
-    struct stat sb {};
-    if (::fstat(fd_, &sb) != 0) fail(errno);
-    identity_ = {true, hash_.size(), hash_.value(),
-                 static_cast<std::int64_t>(sb.st_mtim.tv_sec) * 1'000'000'000 + sb.st_mtim.tv_nsec};
+    identity_ = {true, hash_.size(), hash_.value()};
     const int fd = fd_;
     fd_ = -1;
     finished_ = true;
@@ -342,8 +353,8 @@ AtomicFile BufferedAtomicFile::release() {
     return std::move(file_);
 }
 
-void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush) {
-    AtomicFile f(path, flush);
+void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush, Access access) {
+    AtomicFile f(path, flush, access);
     f.write(bytes);
     f.commit();
 }
@@ -393,35 +404,6 @@ std::uint64_t ContentHash::value() const {
     h ^= h >> 33;
     h *= 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 33);
-}
-
-FileIdentity identity_of(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    FileIdentity id;
-    struct stat sb {};
-    if (::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) {
-        ContentHash hash;
-        char buf[1 << 16];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0) hash.update(std::string_view(buf, static_cast<size_t>(n)));
-        if (n == 0)
-            id = {true, hash.size(), hash.value(),
-                  static_cast<std::int64_t>(sb.st_mtim.tv_sec) * 1'000'000'000 + sb.st_mtim.tv_nsec};
-    }
-    ::close(fd);
-    return id;
-}
-
-bool same_file(const FileIdentity& then, const FileIdentity& now) {
-    if (!then.known || !now.known || then.size != now.size || then.hash != now.hash) return false;
-    constexpr std::int64_t kSecond = 1'000'000'000;
-    constexpr std::int64_t kQuarterHour = 15 * 60 * kSecond;
-    const std::int64_t diff = now.mtime_ns > then.mtime_ns ? now.mtime_ns - then.mtime_ns : then.mtime_ns - now.mtime_ns;
-    if (diff > 26 * 3600 * kSecond) return false;  // no two time zones are further apart
-    const std::int64_t off = diff % kQuarterHour;
-    return off <= 2 * kSecond || kQuarterHour - off <= 2 * kSecond;
 }
 
 std::string read_whole_file(const std::filesystem::path& path) {

@@ -10,7 +10,8 @@
 // temporaries a killed run left can be told from anybody else's files and removed.
 //
 // A file that exists keeps its permission bits when it is replaced, and one that its owner
-// made read-only is refused (EACCES), never replaced.
+// made read-only is refused (EACCES), never replaced. A file written for its owner alone
+// (Access::OwnerOnly) is made readable and writable by its owner only, from its creation on.
 //
 // A file handed over (moved into another object, or released from its buffer) refuses every
 // later step with a std::logic_error: a step that could only do nothing is a fault, never a
@@ -52,20 +53,23 @@ private:
     size_t tail_size_ = 0;
 };
 
-// What a file the program wrote was when it was finished: its size, the hash of its bytes
-// and its modification time (nanoseconds since the epoch). Inode numbers are left out: those
-// of FAT and exFAT sticks change from one mount to the next.
+// What a file the program wrote is: its size and the hash of its bytes. Its times and inode
+// number are left out: a touch or a copy changes the times and not the file, and the inode
+// numbers of FAT and exFAT sticks change from one mount to the next.
 struct FileIdentity {
     bool known = false;
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
-    std::int64_t mtime_ns = 0;
 };
+
+// Who may read and write a new file: as the process's file mode mask lets everybody (Usual),
+// or its owner alone (OwnerOnly: a commit's record, which only its owner may act on).
+enum class Access { Usual, OwnerOnly };
 
 class AtomicFile {
 public:
     // Creates the temporary file beside `path`; throws a WriteError when it cannot.
-    explicit AtomicFile(std::filesystem::path path, Flush flush = Flush::Lasting);
+    explicit AtomicFile(std::filesystem::path path, Flush flush = Flush::Lasting, Access access = Access::Usual);
     ~AtomicFile();  // removes the temporary file unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -140,18 +144,11 @@ private:
 bool name_fits(const std::filesystem::path& path);
 
 // Writes a whole file that way.
-void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::Lasting);
+void write_file_atomic(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::Lasting,
+                       Access access = Access::Usual);
 
 // Reads a whole file; throws a filesystem_error when it cannot be read.
 std::string read_whole_file(const std::filesystem::path& path);
-
-// The identity of the file at `path` as it is now; `known` is false when it is not a regular
-// file that can be read.
-FileIdentity identity_of(const std::filesystem::path& path);
-// True when `now` is the file `then` describes: the same size and bytes, and a modification
-// time within FAT's two seconds (or shifted by whole quarter hours, as a FAT stick shows its
-// local times on a computer set to another time zone).
-bool same_file(const FileIdentity& then, const FileIdentity& now);
 
 // The name of a temporary file for `target` with the given twelve-character tag.
 std::filesystem::path temporary_name(const std::filesystem::path& target, std::string_view tag);
@@ -168,8 +165,10 @@ std::filesystem::path kept_name(const std::filesystem::path& target, std::string
 // True when `name` is a kept name of `target`.
 bool is_kept_of(std::string_view name, const std::filesystem::path& target);
 // Makes the entries of `file`'s folder (a rename) durable; a folder that cannot be flushed is
-// no failure, the rename has happened.
+// no failure, the rename has happened. The test seam sees it as the SyncFolder step of `file`.
 void sync_folder(const std::filesystem::path& file);
+// The same for `folder` itself (the SyncFolder step of `folder`).
+void flush_folder(const std::filesystem::path& folder);
 // Removes the temporaries a stopped or killed run left for `target`, in its folder.
 void remove_temporaries_of(const std::filesystem::path& target);
 // Removes every temporary left in `folder` (the program's own work folder only).

@@ -2,42 +2,65 @@
 // and what puts a cut-short commit's earlier files back.
 //
 // A record names the command's subject (the log a Convert converts), each folder it writes in
-// with that folder's device and inode, and for each file: what the commit does to it (replaces,
-// creates or removes it, or a work copy of the run beside it), the name its earlier file is
-// kept under, the temporary the new file is written to and what the new file is (its size,
-// the hash of its bytes and its modification time). Its last line holds a hash of all that came before, so a record with a
-// line lost or a byte changed is known as damaged, never read as another one.
+// (with that folder's device, inode and, where the file system gives one, birth time), and for
+// each file: what the commit does to it (replaces, creates or removes it, or a work copy of the
+// run beside it), the name its earlier file is kept under, the temporary the new file is
+// written to and the identity of the file the commit wrote (its new file, or the run's work
+// copy). Its last line holds a hash of all that came before, so a record with a line lost or a
+// byte changed is known as damaged, never read as another one.
 //
-// A record acts only on what the folder shows, and only on files that are still what the cut
+// A record is acted on only when it can be trusted: the running user owns it and nobody else
+// may write it (records are written for their owner alone), every path in it is absolute and
+// normal, every file it names stands directly in a folder it lists, and every file it would
+// remove carries the identity it was written with. Any other record is left as it is and told.
+//
+// A record acts only on what a folder shows, and only on files that are still what the cut
 // commit left:
-// - a folder is the commit's folder when it is the same folder (device and inode) or holds a
-//   file of the commit (a kept earlier file or a temporary of the record's names, or a file
-//   that is the commit's own new file). A folder that is away, an empty mount point or a
-//   folder made again at that path is not: its entries stand, nothing is done there.
-// - an earlier file is put back over the commit's own new file or where the target is gone;
+// - a folder is the commit's folder only when it holds a file of the commit: a kept earlier
+//   file or a temporary of the record's names, or a target that is the commit's own new file
+//   (the same size and bytes). A folder that shows none of these (away, an empty mount point,
+//   a folder deleted and made again, even with the same inode) is not: its entries stand and
+//   nothing is done there. The device, inode and birth time only rank the folders under other
+//   paths that may be the record's folder (renamed, mounted elsewhere, copied); what they hold
+//   decides.
+// - an earlier file is put back over the commit's own new file, or where the target is gone;
 //   where the target is still the earlier file itself (the kept file's other link, or the same
-//   bytes as its kept copy) only the kept file goes; a file the commit created is removed only when it is the
-//   commit's own. A target that is anything else is later work: it stays, and its kept
-//   earlier file goes with the record.
-// - an entry whose kept file and target are both gone, or whose kept file is gone while the
-//   target is still the commit's new file (the kept file was deleted), stands.
-// - a record that cannot be read whole stands: nothing it names is removed or renamed.
-// A record that stands stays in the work folder and is tried again by every recovery.
-//
-// A folder under another path that shows the commit's files (the folder renamed, a stick
-// mounted under another name) is that record's folder: a recovery given that folder resolves
-// the record there by the same rules.
+//   bytes as its kept copy) only the kept file goes. A file the commit created, or a work copy
+//   of the run, is removed only when it is the file the commit wrote.
+// - a kept earlier file is removed only once it is back in its place, or its commit finished.
+//   A target holding later work stays as it is and its earlier file stays beside it, kept; an
+//   entry whose kept file the user deleted, while the target is still the commit's new file,
+//   is told as such. Neither keeps the record standing.
+// - a put-back the system refuses, or a folder not found, stands: the record stays in the work
+//   folder and every recovery tries it again.
+// Before its first step a put-back writes into the record where it found each folder: its
+// steps take away the files the folder was found by, so a put-back cut short goes on in that
+// folder (or, moved under one of the folders the recovery is given, in the one with the
+// recorded device, inode and birth time).
+// A record resolved is not deleted at once: it becomes "<record>.undone", which holds what was
+// done, until the caller has told the user (forget_told); a recovery that finds one tells the
+// same again and touches no file. A record marked done only has its kept files removed, in
+// each folder found as above, then goes.
 #pragma once
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace wavecart {
+
+// The identity of the file at `path` as it is now (never through a link); `known` is false
+// when it is not a regular file that can be read.
+FileIdentity identity_of(const std::filesystem::path& path);
+// True when `now` is the file `then` describes: the same size and the same bytes. Times do not
+// count: a touch or a copy leaves the file what it was.
+bool same_file(const FileIdentity& then, const FileIdentity& now);
 
 struct RecordEntry {
     enum Kind : char {
@@ -50,13 +73,20 @@ struct RecordEntry {
     std::filesystem::path target;
     std::filesystem::path kept;  // where the earlier file is kept (Replaced, Removed)
     std::filesystem::path part;  // the temporary the new file is written to (Replaced, Created)
-    FileIdentity made;           // the new file (Replaced, Created)
+    // The file the commit wrote: its new file (Replaced, Created) or the run's work copy
+    // (WorkCopy), as it was when the record was made.
+    FileIdentity written;
 };
 
 struct RecordFolder {
     std::filesystem::path folder;
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
+    std::int64_t birth_ns = 0;  // nanoseconds since the epoch; 0 where the file system gives none
+    // Where a put-back found the folder by its files, written into the record before the
+    // put-back's first step (empty until then): a put-back cut short goes on there, once the
+    // steps already taken have left nothing of the commit's to find it by.
+    std::filesystem::path found;
 };
 
 struct CommitRecord {
@@ -65,26 +95,31 @@ struct CommitRecord {
     std::vector<RecordEntry> entries;
 };
 
+// `folder` as a record lists it: its path, device, inode and birth time.
+RecordFolder record_folder(const std::filesystem::path& folder);
+
 // The record's bytes, and back. read_record is false when the text is not a whole record of
-// this version.
+// this version ("Wavecart commit record 3"); whether a whole record may be acted on is the
+// recovery's check (see above).
 std::string record_text(const CommitRecord& record);
 bool read_record(std::string_view text, CommitRecord& record);
 
 // A fresh record name in `folder`: "Wavecart_commit.<number>.<tag>.jnl", its number one past
 // the highest of the records there, so records are taken in the order they were made.
 std::filesystem::path new_record_name(const std::filesystem::path& folder);
-// The name the record takes once the commit's renames are over.
+// The name the record takes once the commit's renames are over ("<record>.done").
 std::filesystem::path done_name(const std::filesystem::path& record);
-// True when `name` is the name of a commit's record, finished or not (also the names of
-// earlier versions' records).
-bool is_journal_name(std::string_view name);
+// The name of a resolved record waiting to be told ("<record>.undone").
+std::filesystem::path undone_name(const std::filesystem::path& record);
+// True when `name` is the name of a commit's record: unfinished, finished or resolved (also the
+// names of earlier versions' records).
+bool is_record_name(std::string_view name);
 
 // What an earlier file cannot be put back for.
 enum class StandingWhy {
-    Refused,    // the system refused the put-back (error_number says why)
-    Away,       // the folder is away or is not the commit's folder (an empty mount point, a
-                // folder made again), or neither the earlier file nor the target is there
-    KeptGone,   // the kept earlier file was deleted; the target is still the commit's new file
+    Refused,  // the system refused the put-back (error_number says why)
+    Away,     // no folder that shows the commit's files was found, or neither the earlier
+              // file nor the target is there
 };
 
 // What one record's put-back did and what stands.
@@ -95,45 +130,78 @@ struct CommitOutcome {
         StandingWhy why = StandingWhy::Refused;
         int error_number = 0;
     };
-    std::filesystem::path record;
+    // A target holding later work: left as it is, its earlier file kept beside it at `kept`.
+    struct KeptBeside {
+        std::filesystem::path target;
+        std::filesystem::path kept;
+    };
+    // A folder of the record found under another path (renamed, mounted elsewhere, copied).
+    struct Moved {
+        std::filesystem::path recorded;
+        std::filesystem::path found;
+    };
+    std::filesystem::path record;  // the record file (its unfinished name), empty for none
     std::string subject;
-    std::vector<std::filesystem::path> put_back;    // earlier files back (or never replaced)
-    std::vector<std::filesystem::path> removed;     // files the commit made, removed
-    std::vector<std::filesystem::path> later_work;  // written after the commit: left as they are
+    std::vector<std::filesystem::path> put_back;  // earlier files back in their place (or never replaced)
+    std::vector<std::filesystem::path> removed;   // files the commit created, or its work copies, removed
+    std::vector<KeptBeside> later_work;           // left as they are, their earlier file kept beside them
+    // The kept earlier file was deleted by the user: the target is still the cut run's file.
+    std::vector<std::filesystem::path> kept_gone;
     std::vector<Standing> not_put_back;
+    std::vector<Moved> moved;
     std::vector<std::filesystem::path> targets;  // every file the commit touches, where it is now
     bool stands() const { return !not_put_back.empty(); }
+    bool changed_or_tells() const;  // anything to tell the user
 };
 
-// A record that cannot be used: nothing it names is touched.
+// A record that is not acted on: nothing it names is touched.
 struct DamagedRecord {
-    enum Why { Unreadable, NotWhole, OldVersion };
+    enum Why {
+        Unreadable,      // the system refused to read it (error_number says why)
+        NotWhole,        // a line lost or a byte changed
+        OldVersion,      // an earlier version's record
+        NotOwned,        // another user owns it (or it is no regular file)
+        OthersMayWrite,  // a group or others may write it
+        PathNotNormal,   // a path in it is not absolute, or has a "." or ".." part
+        NotInItsFolder,  // a file it names stands in no folder it lists
+        NoIdentity,      // a file it would remove carries no identity
+    };
     std::filesystem::path record;
     Why why = NotWhole;
     int error_number = 0;  // Unreadable: the system's reason
+    std::string subject;   // the log its readable lines name (may be empty)
+    std::vector<std::filesystem::path> files;  // the files its readable lines name (targets)
 };
 
 // What a recovery did.
 struct Recovery {
-    std::vector<CommitOutcome> commits;  // each record acted on, resolved or standing
-    std::vector<DamagedRecord> damaged;
+    std::vector<CommitOutcome> commits;  // each record acted on or waiting to be told: resolved or standing
+    std::vector<DamagedRecord> damaged;  // damaged or untrusted
     std::vector<CommitOutcome> standing() const;
     // The standing commits that touch one of `files`.
     std::vector<CommitOutcome> touching(const std::vector<std::filesystem::path>& files) const;
-    bool told_at_start() const;  // something the user is told of (a put-back, a record standing)
+    bool to_tell() const;  // anything the user is told of
 };
 
 // Puts back the commit `record` describes (its record file `record_file`, or none): the rules
-// above, every entry tried. When nothing stands, the record file goes.
+// above, every entry tried. When nothing stands, the record file becomes "<record>.undone"
+// holding the outcome, to be forgotten once told.
 CommitOutcome put_back_commit(const CommitRecord& record, const std::filesystem::path& record_file,
                               const std::vector<std::filesystem::path>& other_folders = {});
 
-// Finishes every record in `folder` (the work folder): a record marked done only has its kept
-// files removed; the others are put back, the newest first (a later commit's kept files are
-// an earlier commit's new ones). `other_folders` are folders where a record's folder may stand
-// under another path (the folders a Convert is about to write in).
-Recovery recover_commits(const std::filesystem::path& folder,
+// Finishes every record in `record_folder` (the work folder): a record marked done only has its
+// kept files removed; the others are put back, the newest first (a later commit's kept files
+// are an earlier commit's new ones); a resolved one waiting to be told is told again as it
+// was. `other_folders` are folders where a record's folder may stand under another path (the
+// folders a Convert is about to write in).
+Recovery recover_commits(const std::filesystem::path& record_folder,
                          const std::vector<std::filesystem::path>& other_folders = {});
+
+// Once the user was told of a recovery (after its box): the resolved records go. A start killed
+// before this tells them again at the next.
+void forget_told(const Recovery& recovery);
+// The same for one commit's outcome (the put-back of a commit that failed in this process).
+void forget_told(const CommitOutcome& outcome);
 
 // Stops a Convert that would write a file of a standing commit.
 class StandingCommitError : public InputError {
@@ -144,5 +212,22 @@ public:
 private:
     std::vector<CommitOutcome> standing_;
 };
+
+// A commit whose rename failed, after its in-process put-back: names the output the user knows
+// (the target that failed) and carries what the put-back did.
+class CommitFailed : public WriteError {
+public:
+    CommitFailed(const WriteError& cause, CommitOutcome put_back);
+    const CommitOutcome& put_back() const { return put_back_; }
+
+private:
+    CommitOutcome put_back_;
+};
+
+// Test seam: while set, every stat of a record's folder the recovery takes passes through it
+// (a test makes a folder made again show the recorded device and inode, where the file system
+// would not reuse one). An empty hook takes it away.
+using FolderStatHook = std::function<void(const std::filesystem::path& folder, struct stat& sb)>;
+void set_folder_stat_hook(FolderStatHook hook);
 
 }  // namespace wavecart

@@ -36,7 +36,6 @@ std::string standing_reason(const CommitOutcome::Standing& s) {
         case StandingWhy::Away:
             return "ファイルのあるフォルダが見つからないか、変換したときのフォルダではありません"
                    "（取り外されたか、接続が切れているか、作り直されています）";
-        case StandingWhy::KeptGone: return "変換前のファイルが削除されています";
         case StandingWhy::Refused: break;
     }
     return failure_reason(s.error_number, FileAction::PutBack);
@@ -46,7 +45,12 @@ std::string damaged_reason(const DamagedRecord& d) {
     switch (d.why) {
         case DamagedRecord::Unreadable: return "読み込めません（" + file_failure_reason(d.error_number) + "）";
         case DamagedRecord::OldVersion: return "以前の版の記録で、ファイルが変換のものか確かめられません";
-        case DamagedRecord::NotWhole: break;
+        case DamagedRecord::NotWhole:
+        case DamagedRecord::NotOwned:
+        case DamagedRecord::OthersMayWrite:
+        case DamagedRecord::PathNotNormal:
+        case DamagedRecord::NotInItsFolder:
+        case DamagedRecord::NoIdentity: break;
     }
     return "記録が壊れています（一部が欠けているか、書き換えられています）";
 }
@@ -78,7 +82,7 @@ std::string put_back_text(const CommitOutcome& c) {
     for (const auto& p : c.put_back) text += file_block(p);
     for (const auto& p : c.removed) text += file_block(p) + "\u3000（変換で作られたファイルなので削除しました）\r\n";
     for (const auto& p : c.later_work)
-        text += file_block(p) + "\u3000（その後に書き込まれたファイルなので、そのままにしました）\r\n";
+        text += file_block(p.target) + "\u3000（その後に書き込まれたファイルなので、そのままにしました）\r\n";
     return text + "\r\n";
 }
 
@@ -103,7 +107,7 @@ void trace_recovery(ProgramContext& st, const Recovery& r) {
         for (const auto& p : c.put_back) st.trace.line("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(p));
         for (const auto& p : c.removed) st.trace.line("途中で止まった変換が作ったファイルを削除しました ：\u3000" + path_text(p));
         for (const auto& p : c.later_work)
-            st.trace.line("途中で止まった変換の後に書き込まれたファイルなので残しました ：\u3000" + path_text(p));
+            st.trace.line("途中で止まった変換の後に書き込まれたファイルなので残しました ：\u3000" + path_text(p.target));
         for (const auto& f : c.not_put_back)
             st.trace.line("変換前に戻せないファイル ：\u3000" + path_text(f.target) + " ：\u3000" + standing_reason(f));
     }
@@ -112,7 +116,7 @@ void trace_recovery(ProgramContext& st, const Recovery& r) {
 }
 
 void report_recovery(ProgramContext& st, const Recovery& r) {
-    if (!r.told_at_start()) return;
+    if (!r.to_tell()) return;
     st.keep_trace_log = true;
     std::string text;
     for (const CommitOutcome& c : r.commits)

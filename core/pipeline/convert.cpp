@@ -393,8 +393,9 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // where its folder now stands under this log's folder's path. One that cannot be put
         // back yet stops only a Convert that would write one of its files.
         const std::vector<fs::path> outputs = convert_outputs(st.input, opt);
-        const Recovery recovery = recover_commits(commit_journal_folder(st), folders_of(outputs));
+        const Recovery recovery = recover_commits(commit_record_folder(st), folders_of(outputs));
         trace_recovery(st, recovery);
+        forget_told(recovery);  // told in the trace log: the resolved records go
         if (std::vector<CommitOutcome> in_the_way = recovery.touching(outputs); !in_the_way.empty())
             throw StandingCommitError(std::move(in_the_way));
         // Every name the Convert keeps must fit its folder, before anything is written.
@@ -404,7 +405,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // the report, the manager look-up file, the zLog copies of the log): each is complete
         // and flushed before the first replaces its earlier file, then they replace them
         // together.
-        CommitGroup keep(commit_journal_folder(st), path_text(st.input.in_name));
+        CommitGroup keep(commit_record_folder(st), path_text(st.input.in_name));
         keep.work_copies(run_work_copies(st.input));
 
         // A2: the tables, once per run.
@@ -586,6 +587,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // Its message has been shown.
     } catch (const WriteError& e) {
         report_input_error(st, as_users_file(st.input, e));
+        if (auto* failed = dynamic_cast<const CommitFailed*>(&e)) forget_told(failed->put_back());
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {

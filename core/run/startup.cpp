@@ -103,7 +103,7 @@ std::string start_stamp(const DateTime& t) {
 
 fs::path position_file(const AppState& st) { return st.strPath / kPositionFile; }
 
-fs::path commit_journal_folder(const AppState& st) { return st.drive_path; }
+fs::path commit_record_folder(const AppState& st) { return st.drive_path; }
 
 void make_folder_if_missing(const fs::path& folder) {
     std::error_code ec;
@@ -266,7 +266,7 @@ void Main(AppState& st, const fs::path& program_folder) {
     // below); then the
     // temporaries a killed run left in the work and report folders and beside the settings
     // files go (never a kept earlier file: those have a form of their own).
-    const Recovery recovery = recover_commits(commit_journal_folder(st));
+    const Recovery recovery = recover_commits(commit_record_folder(st));
     remove_temporaries_in(st.drive_path);
     remove_temporaries_in(st.Henkan_Result_path);
     for (const char* name : {ini::kCfgFile, ini::kNewFile, ini::kWorkFile, ini::kFdtFile, ini::kZoneFile, kPositionFile})
@@ -295,6 +295,7 @@ void Main(AppState& st, const fs::path& program_folder) {
     // What the recovery did goes into the trace log, and is told in one box.
     trace_recovery(st, recovery);
     report_recovery(st, recovery);
+    forget_told(recovery);  // told: the resolved records go
 
     guarded(st, "Public Sub Main()", [&] {
         st.ui.do_events();

@@ -58,6 +58,6 @@ fs::path position_file(const AppState& st);
 // The folder of the Convert's commit records, the work folder (none before the folders are
 // set): a start and every Convert first put back the earlier files of a commit a record there
 // shows was cut short.
-fs::path commit_journal_folder(const AppState& st);
+fs::path commit_record_folder(const AppState& st);
 
 }  // namespace wavecart

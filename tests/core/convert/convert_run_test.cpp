@@ -614,7 +614,7 @@ bool convert_killed_at_rename(Bench& b, const std::string& name) {
 // A kill inside a Convert's commit (at the rename of each file it keeps, so that a part of
 // them is new) is mended by the next start, and separately by the next Convert: every kept
 // file is the earlier run's, byte for byte, the second run's report (a new name) is gone,
-// and no temporary, kept earlier file or journal is left anywhere.
+// and no temporary, kept earlier file or record is left anywhere.
 TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
     const char* const kill_at[] = {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv", "Henkan_240310_083016.txt",
                                    "cq6_cbr2zlogt.txt"};
@@ -666,7 +666,7 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
             EXPECT_EQ(kept_files(b), earlier);
             for (const fs::path& dir : {b.folder.prog(), b.folder.prog() / "Work", b.folder.prog() / "Temp_Files"})
                 EXPECT_TRUE(test::temporary_files_in(dir).empty()) << dir;
-            for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+            for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
         }
     }
 }
@@ -750,7 +750,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
         EXPECT_TRUE(b.ui.boxes.empty());
         EXPECT_EQ(kept_files(b), earlier);
         EXPECT_TRUE(test::temporary_files_in(logs).empty());
-        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
     }
 }
 
@@ -771,7 +771,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
     };
     fs::path record;
     for (const std::string& n : names_in(b.folder.prog() / "Work"))
-        if (is_journal_name(n)) record = b.folder.prog() / "Work" / n;
+        if (is_record_name(n)) record = b.folder.prog() / "Work" / n;
     ASSERT_FALSE(record.empty());
     set_write_fault_hook([&](WriteStep step, const fs::path& target) {
         return step == WriteStep::PutBack && target.parent_path() == logs ? EROFS : 0;
@@ -782,10 +782,10 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
         ui.answer(vbOK);
         Main(st, b.folder.prog());
         ASSERT_FALSE(ui.boxes.empty());
-        // The files the cut run had replaced: the duplicate list and output file 2 (output
-        // file 1 was still the earlier file, its kept link only goes).
+        // The files the cut run had replaced, the duplicate list and output file 2, and output
+        // file 1, still the earlier file, whose kept link the drive does not let go either.
         std::string files;
-        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
+        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
             files += "\r\n" + path_text(logs / n) + "\r\n\u3000理由：読み取り専用のドライブです\r\n\u3000変換前のファイル：" +
                      kept_of(n) + "\r\n";
         EXPECT_EQ(ui.boxes[0].text,
@@ -800,7 +800,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
         for (size_t i = 1; i < ui.boxes.size(); ++i)
             EXPECT_EQ(ui.boxes[i].text.find("前回の変換"), std::string::npos);
         const std::string trace = cp932_to_utf8(test::read_file(st.trace_log_path));
-        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
+        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
             EXPECT_NE(trace.find("変換前に戻せないファイル ：\u3000" + path_text(logs / n) + " ：\u3000読み取り専用のドライブです"),
                       std::string::npos)
                 << n;
@@ -835,6 +835,25 @@ std::map<std::string, std::string> files_in(const fs::path& dir) {
     return out;
 }
 
+// The user deleted the kept earlier file of an output of a cut Convert: the next Convert of that
+// log puts the other files back, is not stopped by that one, and writes its whole set; no
+// record is left.
+TEST(ConvertRun, AKeptFileTheUserDeletedStopsNoConvertOfItsLog) {
+    Bench b;
+    b.open("cq6.all", "all");
+    convert_then_kill_the_next(b);
+    const fs::path logs = b.folder.logs();
+    int deleted = 0;
+    for (const std::string& n : names_in(logs))
+        if (is_kept_of(n, logs / "cq6_hn.csv")) deleted += fs::remove(logs / n) ? 1 : 0;
+    ASSERT_EQ(deleted, 1);
+    set_now(DateTime{2024, 3, 10, 8, 30, 20});
+    b.ui.answer(vbOK);
+    EXPECT_EQ(b.convert().end, End::Done);
+    EXPECT_TRUE(test::temporary_files_in(logs).empty());
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
+}
+
 // A commit cut short, then its log folder renamed (a stick mounted under another name) and the
 // same log converted there: that Convert puts the cut run's files back where the folder now
 // is, says so in its trace log, and writes its own set. With the folder back under its first
@@ -867,7 +886,7 @@ TEST(ConvertRun, ACommitCutShortIsPutBackWhereItsFolderNowStandsAndLaterWorkStay
     for (const auto& box : ui.boxes) EXPECT_EQ(box.text.find("前回の変換"), std::string::npos) << box.text;
     EXPECT_EQ(files_in(logs), converted);
     EXPECT_EQ(files_in(b.folder.prog() / "Henkan_Result"), reports);
-    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
 }
 
 // A Convert of another log whose report would take the name of a standing record's report (the
@@ -928,7 +947,7 @@ TEST(ConvertRun, ACabrilloLogWhoseCopyNameCannotBeMadeIsToldBeforeAnythingIsWrit
                                           path_text(b.folder.logs() / (stem + "_cbr2zlogt.txt")) +
                                           "\r\n\r\nファイル名が長すぎます");
         EXPECT_EQ(names_in(b.folder.logs()), (std::set<std::string>{in.filename().string()}));
-        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_journal_name(n)) << n;
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
         b.ui.boxes.clear();
         b.st.input.in_name = other_log(b);
         b.st.input.f_type = "all";
