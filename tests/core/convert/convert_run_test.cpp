@@ -1015,5 +1015,122 @@ TEST(ConvertOptions, PrefixesByTheSelectedMember) {
     EXPECT_EQ(qsl_mark_text(" Q "), "Q");
 }
 
+
+// --- what the user is told of a put-back ---
+
+// The words that open the box of a cut-short Convert of `log` whose earlier files are back.
+std::string put_back_told(const fs::path& log) {
+    return "前回の変換（" + path_text(log) +
+           "）が途中で止まっていました。\r\n次のファイルは変換前のファイルに戻してあります。"
+           "変換の結果が要るときは、ログをもう一度変換して下さい。\r\n";
+}
+
+// A Convert that puts back a cut-short commit says so in a box before it converts (a Convert
+// stopped later by a refused write shows it first), and keeps its trace log; the record is
+// gone once told.
+TEST(ConvertRun, AConvertTellsItsPutBackBeforeItConvertsAndKeepsItsTraceLog) {
+    for (const bool stopped_later : {false, true}) {
+        SCOPED_TRACE(stopped_later ? "stopped later" : "converted");
+        Bench b;
+        b.open("cq6.all", "all");
+        convert_then_kill_the_next(b);
+        set_now(DateTime{2024, 3, 10, 8, 30, 20});
+        b.st.keep_trace_log = false;
+        b.ui.answer(vbOK);
+        if (stopped_later) {
+            b.ui.answer(vbOK);
+            const test::RefusedWrites refused("zlog_2.txt", WriteStep::Create, EIO);
+            EXPECT_EQ(b.convert().end, End::Stopped);
+            ASSERT_EQ(b.ui.boxes.size(), 2u);
+            EXPECT_EQ(b.ui.boxes[1].text.rfind("ファイルに書き込めません。", 0), 0u);
+        } else {
+            EXPECT_EQ(b.convert().end, End::Done);
+            ASSERT_EQ(b.ui.boxes.size(), 1u);
+        }
+        const std::string& box = b.ui.boxes[0].text;
+        EXPECT_EQ(box.rfind(put_back_told(b.st.input.in_name) + "\r\n" + path_text(b.folder.logs() / "cq6.dup") + "\r\n", 0), 0u)
+            << box;
+        EXPECT_NE(box.find("\r\n" + path_text(b.st.input.out_name_ham_n) + "\r\n"), std::string::npos);
+        EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
+        EXPECT_TRUE(b.st.keep_trace_log);
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
+    }
+}
+
+// A rename refused inside the commit: the box names the output the user knows, why, and that
+// the earlier files are back, each of them; never the record in the work folder. The trace
+// log is kept.
+TEST(ConvertRun, AWriteFailureInsideTheCommitNamesTheOutputAndTheEarlierFilesBack) {
+    Bench b;
+    const InputDescription good = b.open_over_earlier_outputs();
+    {
+        const test::RefusedWrites refused("cq6_cn.csv", WriteStep::Rename, EROFS);
+        b.ui.answer(vbOK);
+        EXPECT_EQ(b.convert().end, End::Stopped);
+    }
+    ASSERT_EQ(b.ui.boxes.size(), 1u);
+    const std::string& box = b.ui.boxes[0].text;
+    EXPECT_EQ(box.rfind("ファイルに書き込めません。\r\n\r\n" + path_text(good.out_name_con_n) +
+                            "\r\n\r\n読み取り専用のドライブです\r\n\r\nこのため、変換を止めました。\r\n"
+                            "次のファイルは変換前のファイルに戻してあります。変換の結果が要るときは、ログをもう一度変換して下さい。\r\n",
+                        0),
+              0u)
+        << box;
+    for (const fs::path& p : {good.out_name_ham_n, good.out_name_con_n, dup_list_path(good.in_name), b.report_path()})
+        EXPECT_NE(box.find("\r\n" + path_text(p)), std::string::npos) << p;
+    EXPECT_EQ(box.find("Wavecart_commit"), std::string::npos);
+    EXPECT_EQ(box.find("戻せませんでした"), std::string::npos);
+    expect_earlier_outputs(good);
+    EXPECT_TRUE(b.st.keep_trace_log);
+}
+
+// Answers every box but the recovery's, where the start is killed.
+class KilledAtTheRecoveryBox : public test::ScriptedUi {
+public:
+    int msgbox(const std::string& text, int buttons, int icon, const std::string& title) override {
+        if (text.find("前回の変換") != std::string::npos) ::raise(SIGKILL);
+        answer(vbOK);
+        return ScriptedUi::msgbox(text, buttons, icon, title);
+    }
+};
+
+// A start killed after its put-back and before its box: the next start tells the put-back, and
+// the one after it tells nothing more.
+TEST(ConvertRun, AStartKilledBeforeItsBoxTellsThePutBackAtTheNext) {
+    Bench b;
+    b.open("cq6.all", "all");
+    const std::map<std::string, std::string> earlier = convert_then_kill_the_next(b);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KilledAtTheRecoveryBox ui;
+        AppState st{ui};
+        Main(st, b.folder.prog());
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(kept_files(b), earlier);
+
+    set_now(DateTime{2024, 3, 10, 8, 31, 0});
+    {
+        test::ScriptedUi ui;
+        AppState st{ui};
+        ui.answer(vbOK);
+        Main(st, b.folder.prog());
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes[0].text.rfind(put_back_told(b.st.input.in_name), 0), 0u) << ui.boxes[0].text;
+        EXPECT_TRUE(st.keep_trace_log);
+    }
+    set_now(DateTime{2024, 3, 10, 8, 32, 0});
+    test::ScriptedUi ui;
+    AppState st{ui};
+    Main(st, b.folder.prog());
+    for (const auto& box : ui.boxes) EXPECT_EQ(box.text.find("前回の変換"), std::string::npos) << box.text;
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
+    EXPECT_EQ(kept_files(b), earlier);
+}
+
 }  // namespace
 }  // namespace wavecart
