@@ -67,7 +67,6 @@ int exec_scrolling(const QMessageBox& box, const QRect& available) {
     scroll->setWidget(text);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int width = std::min(available.width() * 3 / 5, 800);
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     scroll->setFixedWidth(width + bar);
@@ -102,9 +101,11 @@ int QtUi::msgbox(const std::string& text, int buttons, int icon, const std::stri
         case vbRetryCancel: box.setStandardButtons(B::Retry | B::Cancel); break;
         default: box.setStandardButtons(B::Ok); break;
     }
-    // A text taller than the screen scrolls; the narrowest width the box wraps it at decides.
+    // A text taller than the screen scrolls. The box wraps a long text at half the screen's
+    // width (at most 500 pixels) less its icon and margins: the text's height there decides.
     const QRect available = box.screen()->availableGeometry();
-    const bool tall = text_height(box.text(), std::min(available.width() / 2, 500) - 80) > available.height() - kAroundText;
+    const int wrapped_at = std::min(available.width() / 2, 500) - 80;
+    const bool tall = text_height(box.text(), wrapped_at) > available.height() - kAroundText;
     switch (tall ? exec_scrolling(box, available) : box.exec()) {
         case B::Ok: return vbOK;
         case B::Cancel: return vbCancel;
