@@ -93,17 +93,11 @@ int keep_earlier(const RecordEntry& e) {
     return copy_aside(e.target, e.kept);
 }
 
-// Each folder of the record once, with its device and inode.
+// Each folder of the record once.
 void add_folder(CommitRecord& r, const fs::path& folder) {
     for (const RecordFolder& f : r.folders)
         if (f.folder == folder) return;
-    RecordFolder f{folder, 0, 0, 0};
-    struct stat sb {};
-    if (::stat(folder.c_str(), &sb) == 0) {
-        f.dev = sb.st_dev;
-        f.ino = sb.st_ino;
-    }
-    r.folders.push_back(std::move(f));
+    r.folders.push_back(record_folder(folder));
 }
 
 }  // namespace
@@ -131,11 +125,14 @@ void CommitGroup::commit() {
     auto plan = [&](const fs::path& path, RecordEntry::Kind kind, const AtomicFile* file) {
         RecordEntry e;
         e.kind = kind;
-        e.target = fs::absolute(path);
-        add_folder(record, e.target.parent_path());
+        e.target = fs::absolute(path).lexically_normal();
         if (file) {
             e.written = file->identity();
-            e.part = fs::absolute(file->temporary());
+            e.part = e.target.parent_path() / file->temporary().filename();
+        } else if (kind == RecordEntry::WorkCopy) {
+            // A work copy is removed at a put-back only while it is this run's: its identity now.
+            e.written = identity_of(e.target);
+            if (!e.written.known) return;  // none there
         }
         if (kind != RecordEntry::WorkCopy && exists_as_entry(e.target)) {
             do e.kept = kept_name(e.target, random_tag());
@@ -145,6 +142,7 @@ void CommitGroup::commit() {
         } else if (kind == RecordEntry::Removed) {
             return;  // nothing to remove
         }
+        add_folder(record, e.target.parent_path());
         record.entries.push_back(std::move(e));
     };
     for (const auto& f : files_) plan(f->path(), RecordEntry::Replaced, f.get());
@@ -155,52 +153,56 @@ void CommitGroup::commit() {
         clear();
         return;
     }
-    const fs::path journal = record_folder_.empty() ? fs::path() : new_record_name(record_folder_);
-    std::vector<bool> made(record.entries.size(), false);
+    const fs::path record_file = record_folder_.empty() ? fs::path() : new_record_name(record_folder_);
+    std::vector<bool> kept(record.entries.size(), false);  // the earlier file is kept aside
     auto forget_kept = [&] {
         for (size_t i = 0; i < record.entries.size(); ++i)
-            if (made[i]) ::unlink(record.entries[i].kept.c_str());
+            if (kept[i]) ::unlink(record.entries[i].kept.c_str());
     };
 
     // The record, then the earlier files kept; nothing is renamed yet, so a failure here
     // leaves every earlier file where it was.
     try {
-        if (!journal.empty()) write_file_atomic(journal, record_text(record));
+        if (!record_file.empty()) write_file_atomic(record_file, record_text(record), Flush::Lasting, Access::OwnerOnly);
         for (size_t i = 0; i < record.entries.size(); ++i) {
             const RecordEntry& e = record.entries[i];
             if (e.kept.empty()) continue;
             if (const int err = keep_earlier(e)) throw WriteError(e.target, err, FileAction::Keep);
-            made[i] = true;
+            kept[i] = true;
         }
     } catch (const WriteError&) {
         forget_kept();
-        if (!journal.empty()) ::unlink(journal.c_str());
+        if (!record_file.empty()) ::unlink(record_file.c_str());
         clear();
         throw;
     }
     sync_folders_of(targets_of(record));
 
     // The renames back to back, then each folder flushed once. After a failure the earlier
-    // set comes back by the record's own rules; what cannot be put back yet keeps the record
-    // for the next start or Convert.
+    // set comes back by the record's own rules, and the failure carries what the put-back did;
+    // what cannot be put back yet keeps the record for the next start or Convert.
     try {
         for (const auto& f : files_) f->rename_over();
     } catch (const WriteError& failed) {
+        // The temporaries not renamed stay until the put-back has found their folders by them.
+        CommitOutcome put_back = put_back_commit(record, record_file);
         clear();
-        throw CommitFailed(failed, put_back_commit(record, journal));
+        throw CommitFailed(failed, std::move(put_back));
     }
     for (const auto& p : removals_) ::unlink(p.c_str());
     sync_folders_of(targets_of(record));
     clear();
 
     // Done: from here on the new set stands, whatever happens; the kept files go.
-    if (!journal.empty()) {
-        const fs::path done = done_name(journal);
-        if (::rename(journal.c_str(), done.c_str()) != 0) {
+    if (!record_file.empty()) {
+        const fs::path done = done_name(record_file);
+        int err = injected(WriteStep::Rename, record_file);
+        if (err == 0 && ::rename(record_file.c_str(), done.c_str()) != 0) err = errno;
+        if (err != 0) {
             // The record cannot say the commit finished: the earlier set comes back, and the
             // failure names the first output (the record is no file the user knows).
-            const WriteError failed(record.entries.front().target, errno, FileAction::Replace);
-            throw CommitFailed(failed, put_back_commit(record, journal));
+            const WriteError failed(record.entries.front().target, err, FileAction::Replace);
+            throw CommitFailed(failed, put_back_commit(record, record_file));
         }
         sync_folder(done);
         forget_kept();

@@ -5,11 +5,13 @@
 // (`<name>.<12 letters or digits>.kept`): a second link, or where the file system makes none a
 // copy (when that cannot be made either, the commit is refused before the first rename, a
 // WriteError of that file). When a later rename fails, the files already replaced get their
-// earlier files back, a file the group created is removed, and the failure is a WriteError of
-// the file that failed. Files not committed are removed with the group.
+// earlier files back and a file the group created is removed, by the record's own rules
+// (core/frame/commit_record.h); the failure is a CommitFailed naming the file that failed and
+// carrying what that put-back did, which the caller tells (and then forgets, forget_told).
+// Files not committed are removed with the group.
 //
 // A group with a record folder writes there, before it keeps the first earlier file, the
-// record of what it is about to do (core/frame/commit_record.h); after the last rename the
+// record of what it is about to do, readable and writable by its owner alone; after the last rename the
 // record is marked done, the kept files go, then the record. A run killed or cut off by a
 // power cut anywhere inside commit() thus leaves a record from which the next recovery puts
 // the earlier set back, so the files are always all of one run. A group without a record

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kHead = "Wavecart commit record 3\r\n";
-// The heads of earlier versions' records.
-constexpr std::string_view kOldHeads[] = {"Wavecart commit journal\r\n", "Wavecart commit record 2\r\n"};
+constexpr std::string_view kVersion2Head = "Wavecart commit record 2\r\n";
+constexpr std::string_view kVersion1Head = "Wavecart commit journal\r\n";
+// What a resolved record did, kept until the user was told.
+constexpr std::string_view kOutcomeHead = "Wavecart commit outcome 1\r\n";
 constexpr std::string_view kEnd = "end ";
-// "Wavecart_commit.<number>.<tag>.jnl", ".done" after it once the renames are over. Earlier
-// versions used "Wavecart_commit.<tag>.jnl" and "Wavecart_commit.jnl".
+// "Wavecart_commit.<number>.<tag>.jnl"; ".done" after it once the renames are over, ".undone"
+// once it was put back. Earlier versions used "Wavecart_commit.<tag>.jnl" and
+// "Wavecart_commit.jnl".
 constexpr std::string_view kStem = "Wavecart_commit.";
 constexpr std::string_view kExt = ".jnl";
 constexpr std::string_view kDoneExt = ".done";
@@ -44,51 +48,101 @@ std::uint64_t hash_of(std::string_view text) {
     return h.value();
 }
 
-// The record's fields go on lines of numbers; each path as its byte length on that line and
-// its bytes after it, so a path may hold any byte (a line end too).
-template <class... N>
-void put_numbers(std::string& out, char kind, N... numbers) {
+// The files' lines: a letter, numbers, then the byte length of each text on that line; the
+// texts follow it, back to back, and a line end. A path may hold any byte (a line end too).
+struct Line {
+    char kind = 0;
+    std::vector<std::string_view> numbers;  // the numbers before the lengths
+    std::vector<std::string> texts;
+};
+
+void put_line(std::string& out, char kind, const std::vector<std::string>& numbers,
+              const std::vector<std::string_view>& texts) {
     out += kind;
-    ((out += ' ' + std::to_string(numbers)), ...);
+    for (const std::string& n : numbers) out += ' ' + n;
+    for (std::string_view t : texts) out += ' ' + std::to_string(t.size());
+    out += "\r\n";
+    for (std::string_view t : texts) out += t;
     out += "\r\n";
 }
 
-class Reader {
+// The text up to its last line, when that line is "end <hash of the text before it>".
+std::optional<std::string_view> hashed_body(std::string_view text) {
+    const size_t end_at = text.rfind(kEnd);
+    if (end_at == std::string_view::npos) return std::nullopt;
+    const std::string_view body = text.substr(0, end_at);
+    if (text.substr(end_at) != std::string(kEnd) + hex(hash_of(body)) + "\r\n") return std::nullopt;
+    return body;
+}
+
+std::string sealed(std::string body) {
+    body += std::string(kEnd) + hex(hash_of(body)) + "\r\n";
+    return body;
+}
+
+// Reads lines one after the other. `texts_of(kind)` says how many of a line's numbers are text
+// lengths (its last ones), -1 for a letter that starts no line.
+class LineReader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
-    bool take(std::string_view what) {
-        if (text_.substr(0, what.size()) != what) return false;
-        text_.remove_prefix(what.size());
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool done() const { return text_.empty(); }
+    template <class TextsOf>
+    bool next(TextsOf texts_of, Line& line) {
+        line = {};
+        if (text_.empty()) return false;
+        line.kind = text_[0];
+        const int texts = texts_of(line.kind);
+        if (texts < 0) return false;
+        const size_t eol = text_.find("\r\n");
+        if (eol == std::string_view::npos) return false;
+        std::string_view head = text_.substr(1, eol - 1);
+        std::vector<std::string_view> all;
+        while (!head.empty()) {
+            if (head[0] != ' ') return false;
+            head.remove_prefix(1);
+            const size_t sp = std::min(head.find(' '), head.size());
+            if (sp == 0) return false;
+            all.push_back(head.substr(0, sp));
+            head.remove_prefix(sp);
+        }
+        if (all.size() < static_cast<size_t>(texts)) return false;
+        std::string_view rest = text_.substr(eol + 2);
+        const size_t first_text = all.size() - static_cast<size_t>(texts);
+        for (size_t i = first_text; i < all.size(); ++i) {
+            size_t n = 0;
+            if (!number(all[i], n) || n > rest.size()) return false;
+            line.texts.emplace_back(rest.substr(0, n));
+            rest.remove_prefix(n);
+        }
+        if (rest.substr(0, 2) != "\r\n") return false;
+        line.numbers.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first_text));
+        text_ = rest.substr(2);
         return true;
     }
+
     template <class T>
-    bool number(T& n) {
-        if (!take(" ")) return false;
-        const auto [end, ec] = std::from_chars(text_.data(), text_.data() + text_.size(), n);
-        if (ec != std::errc() || end == text_.data()) return false;
-        text_.remove_prefix(static_cast<size_t>(end - text_.data()));
-        return true;
+    static bool number(std::string_view s, T& n) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        return ec == std::errc() && end == s.data() + s.size();
     }
-    bool bytes(size_t n, std::string& out) {
-        if (n > text_.size()) return false;
-        out.assign(text_.substr(0, n));
-        text_.remove_prefix(n);
-        return true;
-    }
-    std::string_view rest() const { return text_; }
 
 private:
     std::string_view text_;
 };
 
-bool is_tagged_beside(const fs::path& name, const fs::path& target, bool kept) {
-    const std::string n = name.filename().string();
-    return name.parent_path() == target.parent_path() &&
-           (kept ? is_kept_of(n, target) : is_temporary_of(n, target));
+bool has_kept(RecordEntry::Kind k) { return k == RecordEntry::Replaced || k == RecordEntry::Removed; }
+bool has_written(RecordEntry::Kind k) { return k != RecordEntry::Removed; }
+bool is_entry_kind(char k) {
+    return k == RecordEntry::Replaced || k == RecordEntry::Created || k == RecordEntry::Removed ||
+           k == RecordEntry::WorkCopy;
 }
 
-bool has_kept(RecordEntry::Kind k) { return k == RecordEntry::Replaced || k == RecordEntry::Removed; }
-bool has_made(RecordEntry::Kind k) { return k == RecordEntry::Replaced || k == RecordEntry::Created; }
+// How many texts a record line of `version` ends with (-1: no record line).
+int record_texts(int version, char kind) {
+    if (kind == 'S') return 1;
+    if (kind == 'F') return version >= 3 ? 2 : 1;
+    return is_entry_kind(kind) ? 3 : -1;
+}
 
 }  // namespace
 
@@ -115,67 +169,53 @@ bool same_file(const FileIdentity& then, const FileIdentity& now) {
 
 std::string record_text(const CommitRecord& r) {
     std::string text(kHead);
-    put_numbers(text, 'S', r.subject.size());
-    text += r.subject + "\r\n";
-    for (const RecordFolder& f : r.folders) {
-        put_numbers(text, 'F', f.dev, f.ino, f.birth_ns, f.folder.native().size());
-        text += f.folder.native() + "\r\n";
-    }
-    for (const RecordEntry& e : r.entries) {
-        put_numbers(text, static_cast<char>(e.kind), int{e.written.known}, e.written.size, e.written.hash,
-                    e.target.native().size(), e.kept.native().size(), e.part.native().size());
-        text += e.target.native() + e.kept.native() + e.part.native() + "\r\n";
-    }
-    text += std::string(kEnd) + hex(hash_of(text)) + "\r\n";
-    return text;
+    put_line(text, 'S', {}, {r.subject});
+    for (const RecordFolder& f : r.folders)
+        put_line(text, 'F', {std::to_string(f.dev), std::to_string(f.ino), std::to_string(f.birth_ns)},
+                 {f.folder.native(), f.found.native()});
+    for (const RecordEntry& e : r.entries)
+        put_line(text, static_cast<char>(e.kind),
+                 {std::to_string(int{e.written.known}), std::to_string(e.written.size), std::to_string(e.written.hash)},
+                 {e.target.native(), e.kept.native(), e.part.native()});
+    return sealed(std::move(text));
 }
 
 bool read_record(std::string_view text, CommitRecord& r) {
     r = {};
-    const size_t end_at = text.rfind(kEnd);
-    if (end_at == std::string_view::npos || text.substr(end_at) != std::string(kEnd) + hex(hash_of(text.substr(0, end_at))) + "\r\n")
-        return false;
-    Reader in(text.substr(0, end_at));
-    if (!in.take(kHead)) return false;
-    size_t n = 0;
-    if (!in.take("S") || !in.number(n) || !in.take("\r\n") || !in.bytes(n, r.subject) || !in.take("\r\n")) return false;
-    while (!in.rest().empty()) {
-        const char kind = in.rest()[0];
-        in.take(std::string_view(&kind, 1));
-        std::string a, b, c;
-        if (kind == 'F') {
+    const std::optional<std::string_view> body = hashed_body(text);
+    if (!body || !body->starts_with(kHead)) return false;
+    LineReader in(body->substr(kHead.size()));
+    auto texts_of = [](char kind) { return record_texts(3, kind); };
+    Line line;
+    if (!in.next(texts_of, line) || line.kind != 'S' || !line.numbers.empty()) return false;
+    r.subject = line.texts[0];
+    while (!in.done()) {
+        if (!in.next(texts_of, line)) return false;
+        if (line.kind == 'S') return false;
+        if (line.kind == 'F') {
             RecordFolder f;
-            if (!in.number(f.dev) || !in.number(f.ino) || !in.number(f.birth_ns) || !in.number(n) || !in.take("\r\n") || !in.bytes(n, a) ||
-                !in.take("\r\n"))
+            if (line.numbers.size() != 3 || !r.entries.empty() || !LineReader::number(line.numbers[0], f.dev) ||
+                !LineReader::number(line.numbers[1], f.ino) || !LineReader::number(line.numbers[2], f.birth_ns))
                 return false;
-            f.folder = a;
-            if (!f.folder.is_absolute()) return false;
+            f.folder = line.texts[0];
+            f.found = line.texts[1];
             r.folders.push_back(std::move(f));
             continue;
         }
-        if (kind != RecordEntry::Replaced && kind != RecordEntry::Created && kind != RecordEntry::Removed &&
-            kind != RecordEntry::WorkCopy)
-            return false;
         RecordEntry e;
-        e.kind = static_cast<RecordEntry::Kind>(kind);
-        int written_known = 0;
-        size_t nt = 0, nk = 0, np = 0;
-        if (!in.number(written_known) || !in.number(e.written.size) || !in.number(e.written.hash) ||
-            !in.number(nt) || !in.number(nk) || !in.number(np) || !in.take("\r\n") || !in.bytes(nt, a) ||
-            !in.bytes(nk, b) || !in.bytes(np, c) || !in.take("\r\n"))
+        e.kind = static_cast<RecordEntry::Kind>(line.kind);
+        int known = 0;
+        if (line.numbers.size() != 3 || !LineReader::number(line.numbers[0], known) || known < 0 || known > 1 ||
+            !LineReader::number(line.numbers[1], e.written.size) || !LineReader::number(line.numbers[2], e.written.hash))
             return false;
-        e.written.known = written_known != 0;
-        e.target = a;
-        e.kept = b;
-        e.part = c;
-        // Every file an entry names is the target itself or a name of the writer's beside it,
-        // so a record never acts on any other file.
-        if (!e.target.is_absolute() || !e.target.has_filename()) return false;
-        if (has_kept(e.kind) != !e.kept.empty() || (has_kept(e.kind) && !is_tagged_beside(e.kept, e.target, true)))
-            return false;
-        if (!e.part.empty() && (!has_made(e.kind) || !is_tagged_beside(e.part, e.target, false))) return false;
-        if (std::none_of(r.folders.begin(), r.folders.end(),
-                         [&](const RecordFolder& f) { return f.folder == e.target.parent_path(); }))
+        e.written.known = known != 0;
+        e.target = line.texts[0];
+        e.kept = line.texts[1];
+        e.part = line.texts[2];
+        // A kept name exactly where the entry keeps an earlier file, a temporary only where it
+        // writes a new one.
+        if (has_kept(e.kind) != !e.kept.empty() || (!e.part.empty() && (e.kind == RecordEntry::Removed ||
+                                                                          e.kind == RecordEntry::WorkCopy)))
             return false;
         r.entries.push_back(std::move(e));
     }
@@ -185,6 +225,7 @@ bool read_record(std::string_view text, CommitRecord& r) {
 bool is_record_name(std::string_view name) {
     if (name.substr(0, kStem.size() - 1) != kStem.substr(0, kStem.size() - 1)) return false;
     if (ends_with(name, kDoneExt)) name.remove_suffix(kDoneExt.size());
+    else if (ends_with(name, kUndoneExt)) name.remove_suffix(kUndoneExt.size());
     return ends_with(name, kExt);
 }
 
@@ -199,12 +240,22 @@ unsigned long record_number(std::string_view name) {
     return ec == std::errc() && end - name.data() == kNumberWidth && *end == '.' ? n : 0;
 }
 
+// The birth time of the folder at `at` where the file system gives one, else 0.
+std::int64_t birth_of(const fs::path& at) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, at.c_str(), 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) return 0;
+    return static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1'000'000'000 + sx.stx_btime.tv_nsec;
+}
+
+// Every entry of `folder` with a record's name but a folder (a link or anything else is
+// judged when it is opened).
 std::vector<fs::path> records_in(const fs::path& folder) {
     std::vector<fs::path> out;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (is_record_name(it->path().filename().native()) && it->is_regular_file(kind)) out.push_back(it->path());
+        if (is_record_name(it->path().filename().native()) && it->symlink_status(kind).type() != fs::file_type::directory)
+            out.push_back(it->path());
     }
     return out;
 }
@@ -217,6 +268,17 @@ fs::path new_record_name(const fs::path& folder) {
     char number[kNumberWidth + 1];
     std::snprintf(number, sizeof number, "%0*lu", kNumberWidth, last + 1);
     return folder / (std::string(kStem) + number + "." + random_tag() + std::string(kExt));
+}
+
+RecordFolder record_folder(const fs::path& folder) {
+    RecordFolder f{folder, 0, 0, 0, {}};
+    struct stat sb {};
+    if (::stat(folder.c_str(), &sb) == 0) {
+        f.dev = sb.st_dev;
+        f.ino = sb.st_ino;
+        f.birth_ns = birth_of(folder);
+    }
+    return f;
 }
 
 fs::path done_name(const fs::path& record) {
@@ -245,6 +307,169 @@ bool stat_folder(const fs::path& at, struct stat& sb) {
     return S_ISDIR(sb.st_mode);
 }
 
+// A record's file written for its owner alone, whole or not at all.
+void write_owned(const fs::path& p, const std::string& text) { write_file_atomic(p, text, Flush::Lasting, Access::OwnerOnly); }
+
+bool normal_path(const fs::path& p) {
+    if (!p.is_absolute() || p != p.lexically_normal()) return false;
+    if (!p.has_filename() && p != p.root_path()) return false;  // a trailing separator
+    return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == "." || part == ".."; });
+}
+
+// Why a whole record may not be acted on, or nothing.
+std::optional<DamagedRecord::Why> untrusted(const CommitRecord& r) {
+    for (const RecordFolder& f : r.folders)
+        if (!normal_path(f.folder) || (!f.found.empty() && !normal_path(f.found))) return DamagedRecord::PathNotNormal;
+    for (const RecordEntry& e : r.entries)
+        for (const fs::path* p : {&e.target, &e.kept, &e.part})
+            if (!p->empty() && (!normal_path(*p) || !p->has_filename())) return DamagedRecord::PathNotNormal;
+    for (const RecordEntry& e : r.entries) {
+        const bool listed = std::any_of(r.folders.begin(), r.folders.end(),
+                                        [&](const RecordFolder& f) { return f.folder == e.target.parent_path(); });
+        // Beside the target, only the writer's own names for it.
+        const bool kept_beside = e.kept.empty() || (e.kept.parent_path() == e.target.parent_path() &&
+                                                     is_kept_of(e.kept.filename().native(), e.target));
+        const bool part_beside = e.part.empty() || (e.part.parent_path() == e.target.parent_path() &&
+                                                    is_temporary_of(e.part.filename().native(), e.target));
+        if (!listed || !kept_beside || !part_beside) return DamagedRecord::NotInItsFolder;
+    }
+    for (const RecordEntry& e : r.entries)
+        if (has_written(e.kind) && !e.written.known) return DamagedRecord::NoIdentity;
+    return std::nullopt;
+}
+
+// The subject and the files the readable lines of a damaged record name, for telling.
+void readable_lines(std::string_view text, DamagedRecord& d) {
+    int version = 3;
+    if (text.starts_with(kHead)) {
+        text.remove_prefix(kHead.size());
+    } else if (text.starts_with(kVersion2Head)) {
+        version = 2;
+        text.remove_prefix(kVersion2Head.size());
+    } else {
+        return;  // no lines of a known form
+    }
+    LineReader in(text);
+    Line line;
+    while (in.next([&](char kind) { return record_texts(version, kind); }, line)) {
+        if (line.kind == 'S') d.subject = line.texts[0];
+        else if (line.kind != 'F' && !line.texts[0].empty()) d.files.emplace_back(line.texts[0]);
+    }
+}
+
+// The text of a record's file, read only when it is the running user's own regular file that
+// nobody else may write; otherwise the reason goes to `damaged` (nothing for a file that went
+// meanwhile).
+std::optional<std::string> read_trusted(const fs::path& p, std::vector<DamagedRecord>& damaged) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return std::nullopt;
+        if (err == ELOOP) damaged.push_back({p, DamagedRecord::NotOwned, 0, {}, {}});  // a link
+        else damaged.push_back({p, DamagedRecord::Unreadable, err, {}, {}});
+        return std::nullopt;
+    }
+    struct stat sb {};
+    std::optional<DamagedRecord::Why> why;
+    int err = 0;
+    if (::fstat(fd, &sb) != 0) err = errno;
+    else if (!S_ISREG(sb.st_mode) || sb.st_uid != ::geteuid()) why = DamagedRecord::NotOwned;
+    else if (sb.st_mode & 022) why = DamagedRecord::OthersMayWrite;
+    std::string text;
+    if (err == 0) {
+        char buf[1 << 16];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) text.append(buf, static_cast<size_t>(n));
+        if (n < 0) err = errno;
+    }
+    ::close(fd);
+    if (err != 0) {
+        damaged.push_back({p, DamagedRecord::Unreadable, err, {}, {}});
+        return std::nullopt;
+    }
+    if (why) {
+        DamagedRecord d{p, *why, 0, {}, {}};
+        readable_lines(text, d);
+        damaged.push_back(std::move(d));
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The record at `p`, or why it is not acted on.
+bool load(const fs::path& p, CommitRecord& r, std::vector<DamagedRecord>& damaged) {
+    const std::optional<std::string> text = read_trusted(p, damaged);
+    if (!text) return false;
+    std::optional<DamagedRecord::Why> why;
+    if (!read_record(*text, r)) {
+        const bool whole_earlier = text->starts_with(kVersion1Head) ||
+                                   (text->starts_with(kVersion2Head) && hashed_body(*text));
+        why = whole_earlier ? DamagedRecord::OldVersion : DamagedRecord::NotWhole;
+    } else {
+        why = untrusted(r);
+    }
+    if (!why) return true;
+    DamagedRecord d{p, *why, 0, {}, {}};
+    readable_lines(*text, d);
+    damaged.push_back(std::move(d));
+    return false;
+}
+
+// What a resolved record did, and back (the record's own path is not in it: it is the name
+// the outcome is kept under, without ".undone").
+std::string outcome_text(const CommitOutcome& c) {
+    std::string text(kOutcomeHead);
+    put_line(text, 'S', {}, {c.subject});
+    for (const fs::path& p : c.put_back) put_line(text, 'B', {}, {p.native()});
+    for (const fs::path& p : c.removed) put_line(text, 'X', {}, {p.native()});
+    for (const auto& l : c.later_work) put_line(text, 'L', {}, {l.target.native(), l.kept.native()});
+    for (const fs::path& p : c.kept_gone) put_line(text, 'G', {}, {p.native()});
+    for (const auto& m : c.moved) put_line(text, 'M', {}, {m.recorded.native(), m.found.native()});
+    for (const fs::path& p : c.targets) put_line(text, 'T', {}, {p.native()});
+    return sealed(std::move(text));
+}
+
+bool read_outcome(std::string_view text, CommitOutcome& c) {
+    const std::optional<std::string_view> body = hashed_body(text);
+    if (!body || !body->starts_with(kOutcomeHead)) return false;
+    LineReader in(body->substr(kOutcomeHead.size()));
+    auto texts_of = [](char kind) {
+        switch (kind) {
+            case 'S': case 'B': case 'X': case 'G': case 'T': return 1;
+            case 'L': case 'M': return 2;
+        }
+        return -1;
+    };
+    Line line;
+    while (!in.done()) {
+        if (!in.next(texts_of, line) || !line.numbers.empty()) return false;
+        const fs::path a = line.texts[0];
+        const fs::path b = line.texts.size() > 1 ? fs::path(line.texts[1]) : fs::path();
+        switch (line.kind) {
+            case 'S': c.subject = line.texts[0]; break;
+            case 'B': c.put_back.push_back(a); break;
+            case 'X': c.removed.push_back(a); break;
+            case 'L': c.later_work.push_back({a, b}); break;
+            case 'G': c.kept_gone.push_back(a); break;
+            case 'M': c.moved.push_back({a, b}); break;
+            case 'T': c.targets.push_back(a); break;
+        }
+    }
+    return true;
+}
+
+// The outcome kept at `undone` (a resolved record's), or why it cannot be told.
+bool load_outcome(const fs::path& undone, CommitOutcome& c, std::vector<DamagedRecord>& damaged) {
+    const std::optional<std::string> text = read_trusted(undone, damaged);
+    if (!text) return false;
+    c = {};
+    c.record = fs::path(undone.native().substr(0, undone.native().size() - kUndoneExt.size()));
+    if (read_outcome(*text, c)) return true;
+    damaged.push_back({undone, DamagedRecord::NotWhole, 0, {}, {}});
+    return false;
+}
+
 struct Entry {
     bool there = false;
     struct stat sb {};
@@ -256,8 +481,8 @@ Entry look(const fs::path& p) {
     return e;
 }
 
-// True when the file at `p` is the commit's own new file.
-bool is_made(const RecordEntry& e, const fs::path& p, const Entry& now) {
+// True when the file at `p` is the file the entry's commit wrote.
+bool is_written(const RecordEntry& e, const fs::path& p, const Entry& now) {
     if (!e.written.known || !now.there || !S_ISREG(now.sb.st_mode) ||
         static_cast<std::uint64_t>(now.sb.st_size) != e.written.size)
         return false;
@@ -273,41 +498,127 @@ bool linked(const Entry& now, const Entry& kept) {
 // copy, where the file system made no link and no rename reached the target).
 bool same_bytes(const fs::path& a, const Entry& ea, const fs::path& b, const Entry& eb) {
     if (!S_ISREG(ea.sb.st_mode) || !S_ISREG(eb.sb.st_mode) || ea.sb.st_size != eb.sb.st_size) return false;
-    const FileIdentity ia = identity_of(a), ib = identity_of(b);
-    return ia.known && ib.known && ia.size == ib.size && ia.hash == ib.hash;
+    return same_file(identity_of(a), identity_of(b));
 }
 
-// Where `f` of the record stands now: the folder itself, or one of `others` that shows the
-// commit's files (the same folder under another path). Empty when none shows it.
-fs::path place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<fs::path>& others) {
-    auto shows = [&](const fs::path& at) {
+// True when the folder at `at` holds a file of the record's folder `f`: a kept earlier file
+// or a temporary of the record's names, or a target that is the commit's own new file.
+bool shows_commit(const CommitRecord& r, const RecordFolder& f, const fs::path& at) {
+    struct stat sb {};
+    if (!stat_folder(at, sb)) return false;
+    for (const RecordEntry& e : r.entries) {
+        if (e.target.parent_path() != f.folder) continue;
+        if (!e.kept.empty() && look(at / e.kept.filename()).there) return true;
+        if (!e.part.empty() && look(at / e.part.filename()).there) return true;
+    }
+    for (const RecordEntry& e : r.entries) {
+        if (e.target.parent_path() != f.folder || (e.kind != RecordEntry::Replaced && e.kind != RecordEntry::Created))
+            continue;
+        const fs::path t = at / e.target.filename();
+        if (is_written(e, t, look(t))) return true;
+    }
+    return false;
+}
+
+struct Place {
+    fs::path at;           // empty: not found
+    bool evident = false;  // it shows the commit's files now
+};
+
+// Where the record's folder `f` stands now: the first that shows the commit's files of the
+// folder a put-back already found, the folder at its path and those of `others` (the ones
+// with the recorded device, inode and birth time first); else, once a put-back found it, see
+// below.
+Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<fs::path>& others) {
+    if (!f.found.empty() && shows_commit(r, f, f.found)) return {f.found, true};
+    if (shows_commit(r, f, f.folder)) return {f.folder, true};
+    Place best;
+    int best_rank = -1;
+    for (const fs::path& at : others) {
+        if (at == f.folder || at == f.found || !shows_commit(r, f, at)) continue;
         struct stat sb {};
-        if (!stat_folder(at, sb)) return false;
-        if (sb.st_dev == f.dev && sb.st_ino == f.ino) return true;
-        for (const RecordEntry& e : r.entries) {
-            if (e.target.parent_path() != f.folder) continue;
-            if (!e.kept.empty() && look(at / e.kept.filename()).there) return true;
-            if (!e.part.empty() && look(at / e.part.filename()).there) return true;
-            const fs::path t = at / e.target.filename();
-            if (has_made(e.kind) && is_made(e, t, look(t))) return true;
-        }
-        return false;
-    };
-    if (shows(f.folder)) return f.folder;
-    for (const fs::path& at : others)
-        if (at != f.folder && shows(at)) return at;
+        stat_folder(at, sb);
+        const bool same_node = sb.st_dev == f.dev && sb.st_ino == f.ino;
+        const std::int64_t birth = same_node ? birth_of(at) : 0;
+        const int rank = same_node ? (birth != 0 && birth == f.birth_ns ? 2 : 1) : 0;
+        if (rank > best_rank) best = {at, true}, best_rank = rank;
+    }
+    if (!best.at.empty() || f.found.empty()) return best;
+    // A put-back found it before by its files, and its steps may have left none to find it by:
+    // the folder it found, or that folder moved under one of `others`, known by the recorded
+    // device, inode and birth time.
+    struct stat sb {};
+    if (stat_folder(f.found, sb)) return {f.found, false};
+    for (const fs::path& at : others) {
+        if (!stat_folder(at, sb) || sb.st_dev != f.dev || sb.st_ino != f.ino) continue;
+        const std::int64_t birth = birth_of(at);
+        if (birth == 0 || f.birth_ns == 0 || birth == f.birth_ns) return {at, false};
+    }
     return {};
 }
 
-int rename_error(const fs::path& from, const fs::path& to) {
+// The put-back's own steps go through the write seam as the entry's PutBack.
+int put_back_rename(const fs::path& from, const fs::path& to) {
     if (const int err = injected(WriteStep::PutBack, to)) return err;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int put_back_remove(const fs::path& p, const fs::path& target) {
+    if (const int err = injected(WriteStep::PutBack, target)) return err;
+    return ::unlink(p.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 // Why a put-back failed: a file or folder that went meanwhile is a folder away.
 CommitOutcome::Standing standing(const fs::path& target, const fs::path& kept, int err) {
     if (err == ENOENT || err == ENOTDIR) return {target, kept, StandingWhy::Away, 0};
     return {target, kept, StandingWhy::Refused, err};
+}
+
+// One entry's put-back in the folder at `place`.
+void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out) {
+    const fs::path t = place.at / e.target.filename();
+    const fs::path k = e.kept.empty() ? fs::path() : place.at / e.kept.filename();
+    if (e.kind != RecordEntry::WorkCopy) out.targets.push_back(t);
+    if (!e.part.empty()) ::unlink((place.at / e.part.filename()).c_str());
+    const Entry target = look(t);
+    if (e.kind == RecordEntry::WorkCopy) {
+        // Only the run's own work copy: a file of the user's by that name stays.
+        if (is_written(e, t, target) && put_back_remove(t, t) == 0) out.removed.push_back(t);
+        return;
+    }
+    if (e.kind == RecordEntry::Created) {
+        if (is_written(e, t, target)) {
+            if (const int err = put_back_remove(t, t)) out.not_put_back.push_back(standing(t, {}, err));
+            else out.removed.push_back(t);
+        } else if (target.there) {
+            out.later_work.push_back({t, {}});
+        }
+        return;
+    }
+    const Entry kept = look(k);
+    if (!kept.there) {
+        if (target.there && e.kind == RecordEntry::Replaced && is_written(e, t, target))
+            out.kept_gone.push_back(t);  // the user deleted it: the target is still the cut run's file
+        else if (target.there)
+            out.put_back.push_back(t);  // back already (a put-back cut short after its rename)
+        else if (place.evident)
+            out.kept_gone.push_back(t);  // the earlier file and the target both deleted
+        else
+            out.not_put_back.push_back({t, k, StandingWhy::Away, 0});
+        return;
+    }
+    if (!target.there || (!linked(target, kept) && e.kind == RecordEntry::Replaced && is_written(e, t, target))) {
+        if (const int err = put_back_rename(k, t)) out.not_put_back.push_back(standing(t, k, err));
+        else out.put_back.push_back(t);
+        return;
+    }
+    if (linked(target, kept) || same_bytes(t, target, k, kept)) {
+        // Never replaced: the kept link or copy only goes.
+        if (const int err = put_back_remove(k, t)) out.not_put_back.push_back(standing(t, k, err));
+        else out.put_back.push_back(t);
+        return;
+    }
+    out.later_work.push_back({t, k});  // later work: the earlier file stays beside it
 }
 
 }  // namespace
@@ -317,103 +628,103 @@ CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file
     CommitOutcome out;
     out.record = record_file;
     out.subject = r.subject;
-    std::vector<fs::path> places;
+    std::vector<Place> places;
     for (const RecordFolder& f : r.folders) places.push_back(place_of(r, f, other_folders));
-    auto place = [&](const RecordEntry& e) {
-        for (size_t i = 0; i < r.folders.size(); ++i)
-            if (r.folders[i].folder == e.target.parent_path()) return places[i];
-        return fs::path();
-    };
 
-    std::vector<fs::path> drop_with_record;  // kept files of later work, and work copies
+    // Where each folder was found goes into the record before the first step: the steps take
+    // away the files it was found by.
+    CommitRecord found = r;
+    bool newly_found = false;
+    for (size_t i = 0; i < places.size(); ++i)
+        if (!places[i].at.empty() && found.folders[i].found != places[i].at) {
+            found.folders[i].found = places[i].at;
+            newly_found = true;
+        }
+    int unrecorded = 0;
+    if (newly_found && !record_file.empty()) {
+        try {
+            write_owned(record_file, record_text(found));
+        } catch (const WriteError& e) {
+            unrecorded = e.error_number();
+        }
+    }
+
     for (const RecordEntry& e : r.entries) {
-        const fs::path at = place(e);
-        const fs::path t = at.empty() ? e.target : at / e.target.filename();
-        const fs::path k = e.kept.empty() || at.empty() ? e.kept : at / e.kept.filename();
-        if (e.kind != RecordEntry::WorkCopy) out.targets.push_back(t);
-        if (at.empty()) {
-            if (e.kind != RecordEntry::WorkCopy) out.not_put_back.push_back({t, k, StandingWhy::Away, 0});
+        size_t i = 0;
+        while (i < r.folders.size() && r.folders[i].folder != e.target.parent_path()) ++i;
+        const Place place = i < places.size() ? places[i] : Place{};
+        if (place.at.empty() || unrecorded != 0) {
+            if (e.kind == RecordEntry::WorkCopy) continue;
+            const fs::path t = place.at.empty() ? e.target : place.at / e.target.filename();
+            const fs::path k = e.kept.empty() ? fs::path() : t.parent_path() / e.kept.filename();
+            out.targets.push_back(t);
+            if (unrecorded != 0) out.not_put_back.push_back({t, k, StandingWhy::Refused, unrecorded});
+            else out.not_put_back.push_back({t, k, StandingWhy::Away, 0});
             continue;
         }
-        if (!e.part.empty()) ::unlink((at / e.part.filename()).c_str());
-        const Entry target = look(t);
-        if (e.kind == RecordEntry::WorkCopy) {
-            drop_with_record.push_back(t);
-            continue;
-        }
-        if (e.kind == RecordEntry::Created) {
-            if (!is_made(e, t, target)) {
-                if (target.there) out.later_work.push_back({t, {}});
-                continue;
-            }
-            if (::unlink(t.c_str()) == 0 || errno == ENOENT) out.removed.push_back(t);
-            else out.not_put_back.push_back(standing(t, {}, errno));
-            continue;
-        }
-        const Entry kept = look(k);
-        if (!kept.there) {
-            if (!target.there) out.not_put_back.push_back({t, k, StandingWhy::Away, 0});
-            else if (e.kind == RecordEntry::Replaced && is_made(e, t, target))
-                out.kept_gone.push_back(t);
-            else out.put_back.push_back(t);  // put back already (or later work over it)
-            continue;
-        }
-        if (!target.there || (e.kind == RecordEntry::Replaced && !linked(target, kept) && is_made(e, t, target))) {
-            if (const int err = rename_error(k, t)) out.not_put_back.push_back(standing(t, k, err));
-            else out.put_back.push_back(t);
-            continue;
-        }
-        if (!linked(target, kept) && !same_bytes(t, target, k, kept)) {
-            out.later_work.push_back({t, k});
-            drop_with_record.push_back(k);
-            continue;
-        }
-        // Never replaced: the kept link or copy only goes.
-        if (::unlink(k.c_str()) == 0 || errno == ENOENT) out.put_back.push_back(t);
-        else out.not_put_back.push_back(standing(t, k, errno));
+        put_back_entry(e, place, out);
     }
-    for (const fs::path& p : places)
-        if (!p.empty()) sync_folder(p / ".");  // the folder of an entry in it
-    if (out.stands()) return out;
-    for (const fs::path& p : drop_with_record) ::unlink(p.c_str());
-    if (!record_file.empty()) {
-        ::unlink(record_file.c_str());
-        sync_folder(record_file);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i].at.empty()) continue;
+        if (unrecorded == 0) flush_folder(places[i].at);
+        if (places[i].at != r.folders[i].folder) out.moved.push_back({r.folders[i].folder, places[i].at});
     }
+
+    if (out.stands() || record_file.empty()) return out;
+
+    // Resolved: the record gives way to what it did, kept until the user was told (nothing to
+    // tell: nothing is kept).
+    if (out.changed_or_tells()) {
+        try {
+            write_owned(undone_name(record_file), outcome_text(out));
+        } catch (const WriteError&) {
+            return out;  // the record stays; the next recovery finds the same again
+        }
+    }
+    ::unlink(record_file.c_str());
+    sync_folder(record_file);
     return out;
 }
 
 namespace {
 
 // A commit that reached its end left only its kept files (in each folder that shows it): they
-// go, then the record. The record stays while a folder is away.
+// go, then the record. The record stays while a folder of them is not found.
 void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<fs::path>& others) {
-    bool all_gone = true;
-    for (const RecordFolder& f : r.folders) {
-        const fs::path at = place_of(r, f, others);
-        for (const RecordEntry& e : r.entries) {
-            if (e.target.parent_path() != f.folder || e.kept.empty()) continue;
-            if (at.empty()) all_gone = false;
-            else ::unlink((at / e.kept.filename()).c_str());
+    std::vector<Place> places;
+    CommitRecord found = r;
+    bool newly_found = false, all_found = true;
+    for (size_t i = 0; i < r.folders.size(); ++i) {
+        const RecordFolder& f = r.folders[i];
+        const bool keeps = std::any_of(r.entries.begin(), r.entries.end(), [&](const RecordEntry& e) {
+            return !e.kept.empty() && e.target.parent_path() == f.folder;
+        });
+        places.push_back(keeps ? place_of(r, f, others) : Place{});
+        if (keeps && places.back().at.empty()) all_found = false;
+        if (!places.back().at.empty() && f.found != places.back().at) {
+            found.folders[i].found = places.back().at;
+            newly_found = true;
         }
     }
-    if (all_gone) ::unlink(done.c_str());
-}
-
-// The record at `p`, or why it cannot be used.
-bool load(const fs::path& p, CommitRecord& r, std::vector<DamagedRecord>& damaged) {
-    std::string text;
-    try {
-        text = read_whole_file(p);
-    } catch (const fs::filesystem_error& e) {
-        damaged.push_back({p, DamagedRecord::Unreadable, e.code().value(), {}, {}});
-        return false;
+    if (newly_found) {
+        try {
+            write_owned(done, record_text(found));
+        } catch (const WriteError&) {
+            return;
+        }
     }
-    if (read_record(text, r)) return true;
-    const bool old = std::any_of(std::begin(kOldHeads), std::end(kOldHeads),
-                                 [&](std::string_view head) { return text.starts_with(head); });
-    damaged.push_back({p, old ? DamagedRecord::OldVersion : DamagedRecord::NotWhole, 0, {}, {}});
-    return false;
+    for (const RecordEntry& e : r.entries) {
+        if (e.kept.empty()) continue;
+        for (size_t i = 0; i < r.folders.size(); ++i)
+            if (r.folders[i].folder == e.target.parent_path() && !places[i].at.empty())
+                ::unlink((places[i].at / e.kept.filename()).c_str());
+    }
+    for (const Place& p : places)
+        if (!p.at.empty()) flush_folder(p.at);
+    if (all_found) {
+        ::unlink(done.c_str());
+        sync_folder(done);
+    }
 }
 
 fs::path normal(const fs::path& p) {
@@ -423,6 +734,11 @@ fs::path normal(const fs::path& p) {
 }
 
 }  // namespace
+
+bool CommitOutcome::changed_or_tells() const {
+    return !put_back.empty() || !removed.empty() || !later_work.empty() || !kept_gone.empty() ||
+           !not_put_back.empty() || !moved.empty();
+}
 
 std::vector<CommitOutcome> Recovery::standing() const {
     std::vector<CommitOutcome> out;
@@ -443,14 +759,47 @@ std::vector<CommitOutcome> Recovery::touching(const std::vector<fs::path>& files
     return out;
 }
 
-bool CommitOutcome::changed_or_tells() const {
-    return !put_back.empty() || !removed.empty() || !later_work.empty() || !kept_gone.empty() ||
-           !not_put_back.empty() || !moved.empty();
-}
-
 bool Recovery::to_tell() const {
     return !damaged.empty() ||
            std::any_of(commits.begin(), commits.end(), [](const CommitOutcome& c) { return c.changed_or_tells(); });
+}
+
+Recovery recover_commits(const fs::path& record_folder, const std::vector<fs::path>& other_folders) {
+    Recovery out;
+    if (record_folder.empty()) return out;
+    std::vector<fs::path> records = records_in(record_folder);
+    // The newest first: a later commit's kept files are what an earlier one left.
+    std::sort(records.begin(), records.end(), [](const fs::path& a, const fs::path& b) {
+        const auto na = record_number(a.filename().native()), nb = record_number(b.filename().native());
+        return na != nb ? na > nb : a > b;
+    });
+    auto has_suffix = [](const fs::path& p, std::string_view s) { return ends_with(p.native(), s); };
+    for (const fs::path& p : records) {
+        if (!has_suffix(p, kDoneExt)) continue;
+        CommitRecord r;
+        if (load(p, r, out.damaged)) finish_done(r, p, other_folders);
+    }
+    for (const fs::path& p : records) {
+        if (has_suffix(p, kDoneExt)) continue;
+        if (has_suffix(p, kUndoneExt)) {
+            // Resolved before and not yet told: told again as it was, nothing touched.
+            CommitOutcome c;
+            if (load_outcome(p, c, out.damaged)) {
+                if (::unlink(c.record.c_str()) == 0) sync_folder(c.record);  // its record, where a kill left it
+                out.commits.push_back(std::move(c));
+            }
+            continue;
+        }
+        const fs::path undone = undone_name(p);
+        if (std::find(records.begin(), records.end(), undone) != records.end()) {
+            CommitOutcome told;
+            std::vector<DamagedRecord> unused;
+            if (load_outcome(undone, told, unused)) continue;  // resolved: its outcome is told above
+        }
+        CommitRecord r;
+        if (load(p, r, out.damaged)) out.commits.push_back(put_back_commit(r, p, other_folders));
+    }
+    return out;
 }
 
 void forget_told(const CommitOutcome& c) {
@@ -460,28 +809,6 @@ void forget_told(const CommitOutcome& c) {
 
 void forget_told(const Recovery& r) {
     for (const CommitOutcome& c : r.commits) forget_told(c);
-}
-
-Recovery recover_commits(const fs::path& folder, const std::vector<fs::path>& other_folders) {
-    Recovery out;
-    if (folder.empty()) return out;
-    std::vector<fs::path> records = records_in(folder);
-    // The newest first: a later commit's kept files are what an earlier one left.
-    std::sort(records.begin(), records.end(), [](const fs::path& a, const fs::path& b) {
-        const auto na = record_number(a.filename().native()), nb = record_number(b.filename().native());
-        return na != nb ? na > nb : a > b;
-    });
-    for (const fs::path& p : records) {
-        if (!ends_with(p.native(), kDoneExt)) continue;
-        CommitRecord r;
-        if (load(p, r, out.damaged)) finish_done(r, p, other_folders);
-    }
-    for (const fs::path& p : records) {
-        if (ends_with(p.native(), kDoneExt)) continue;
-        CommitRecord r;
-        if (load(p, r, out.damaged)) out.commits.push_back(put_back_commit(r, p, other_folders));
-    }
-    return out;
 }
 
 void set_folder_stat_hook(FolderStatHook hook) { folder_stat_hook() = std::move(hook); }

@@ -78,6 +78,10 @@ struct RecordFolder {
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     std::int64_t birth_ns = 0;  // nanoseconds since the epoch; 0 where the file system gives none
+    // Where a put-back found the folder by its files, written into the record before the
+    // put-back's first step (empty until then): a put-back cut short goes on there, once the
+    // steps already taken have left nothing of the commit's to find it by.
+    std::filesystem::path found;
 };
 
 struct CommitRecord {
@@ -86,8 +90,12 @@ struct CommitRecord {
     std::vector<RecordEntry> entries;
 };
 
+// `folder` as a record lists it: its path, device, inode and birth time.
+RecordFolder record_folder(const std::filesystem::path& folder);
+
 // The record's bytes, and back. read_record is false when the text is not a whole record of
-// this version ("Wavecart commit record 3").
+// this version ("Wavecart commit record 3"); whether a whole record may be acted on is the
+// recovery's check (see above).
 std::string record_text(const CommitRecord& record);
 bool read_record(std::string_view text, CommitRecord& record);
 

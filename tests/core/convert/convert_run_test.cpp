@@ -797,16 +797,15 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
         ui.answer(vbOK);
         Main(st, b.folder.prog());
         ASSERT_FALSE(ui.boxes.empty());
-        // The files the cut run had replaced: the duplicate list and output file 2 (output
-        // file 1 was still the earlier file, its kept link only goes).
+        // The files the cut run had replaced, the duplicate list and output file 2, and output
+        // file 1, still the earlier file, whose kept link the drive does not let go either.
         std::string files;
-        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
+        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
             files += "\r\n" + path_text(logs / n) + "\r\n\u3000理由：読み取り専用のドライブです\r\n\u3000変換前のファイル：" +
                      kept_of(n) + "\r\n";
         EXPECT_EQ(ui.boxes[0].text,
                   "前回の変換（" + path_text(logs / "cq6.all") + "）が途中で止まっていました。\r\n" +
-                      "次のファイルは変換前のファイルに戻してあります。\r\n\r\n" + path_text(logs / "cq6_cn.csv") +
-                      "\r\n\r\n次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n" + files +
+                      "次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n" + files +
                       "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。"
                       "それまでは、これらのファイルを書き込む変換はできません。\r\n"
                       "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
@@ -815,7 +814,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
         for (size_t i = 1; i < ui.boxes.size(); ++i)
             EXPECT_EQ(ui.boxes[i].text.find("前回の変換"), std::string::npos);
         const std::string trace = cp932_to_utf8(test::read_file(st.trace_log_path));
-        for (const char* n : {"cq6.dup", "cq6_hn.csv"})
+        for (const char* n : {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv"})
             EXPECT_NE(trace.find("変換前に戻せないファイル ：\u3000" + path_text(logs / n) + " ：\u3000読み取り専用のドライブです"),
                       std::string::npos)
                 << n;
@@ -849,6 +848,25 @@ std::map<std::string, std::string> files_in(const fs::path& dir) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = test::read_file(e.path());
     return out;
+}
+
+// The user deleted the kept earlier file of an output of a cut Convert: the next Convert of that
+// log puts the other files back, is not stopped by that one, and writes its whole set; no
+// record is left.
+TEST(ConvertRun, AKeptFileTheUserDeletedStopsNoConvertOfItsLog) {
+    Bench b;
+    b.open("cq6.all", "all");
+    convert_then_kill_the_next(b);
+    const fs::path logs = b.folder.logs();
+    int deleted = 0;
+    for (const std::string& n : names_in(logs))
+        if (is_kept_of(n, logs / "cq6_hn.csv")) deleted += fs::remove(logs / n) ? 1 : 0;
+    ASSERT_EQ(deleted, 1);
+    set_now(DateTime{2024, 3, 10, 8, 30, 20});
+    b.ui.answer(vbOK);
+    EXPECT_EQ(b.convert().end, End::Done);
+    EXPECT_TRUE(test::temporary_files_in(logs).empty());
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
 }
 
 // A commit cut short, then its log folder renamed (a stick mounted under another name) and the

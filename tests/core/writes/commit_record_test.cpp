@@ -1,8 +1,8 @@
 // The files one command keeps change together, whatever stops the command: a kill at any
-// step of the commit (the journal's own write, the kept copies of the earlier files, the
+// step of the commit (the record's own write, the kept copies of the earlier files, the
 // renames, the folder flushes) and even a kill while the earlier set is being put back leave
 // what the next recovery turns into the earlier set, whole, with no temporary, kept file or
-// journal left; the renames come back to back; a file system without links keeps copies; and
+// record left; the renames come back to back; a file system without links keeps copies; and
 // a file handed to the group refuses to be committed again.
 #include "core/frame/atomic_file.h"
 #include "core/frame/commit_record.h"
@@ -18,8 +18,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -39,7 +42,7 @@ using test::write_file;
 const char* const kNames[] = {"cq.dup", "cq_hn.csv", "cq_cn.csv"};
 
 // A log folder with the earlier outputs (cq.dup is new to the group, old.lst the group
-// removes) and a work folder for the journal.
+// removes) and a work folder for the record.
 struct Folders {
     TempDir tmp;
     fs::path logs = tmp / "logs", work = tmp / "Work";
@@ -52,7 +55,7 @@ struct Folders {
         ::chmod((logs / "cq_cn.csv").c_str(), 0640);
     }
     void commit() const {
-        CommitGroup group(work);
+        CommitGroup group(work, (logs / "cq.all").string());
         for (const char* n : kNames) {
             AtomicFile f(logs / n);
             f.write(std::string("new ") + n);
@@ -62,7 +65,7 @@ struct Folders {
         group.commit();
     }
     // Every earlier file as it was, nothing else beside them (but, with `temporaries`, the
-    // writer's temporaries the next Convert removes), no journal.
+    // writer's temporaries the next Convert removes), no record.
     void expect_earlier(bool temporaries = false) const {
         std::set<std::string> names = names_in(logs);
         if (temporaries) std::erase_if(names, [](const std::string& n) { return is_temporary_name(n); });
@@ -71,20 +74,20 @@ struct Folders {
         EXPECT_EQ(read_file(logs / "cq_cn.csv"), "old cn\r\n");
         EXPECT_EQ(read_file(logs / "old.lst"), "old list\r\n");
         EXPECT_EQ(fs::status(logs / "cq_cn.csv").permissions(), fs::perms(0640));
-        expect_no_journal();
+        expect_no_record();
     }
     void expect_new() const {
         EXPECT_EQ(names_in(logs), (std::set<std::string>{"cq.dup", "cq_hn.csv", "cq_cn.csv"}));
         for (const char* n : kNames) EXPECT_EQ(read_file(logs / n), std::string("new ") + n);
-        expect_no_journal();
+        expect_no_record();
     }
-    // What is left in the work folder is at most the journal's own unfinished temporary,
+    // What is left in the work folder is at most the record's own unfinished temporary,
     // which the start removes with the work folder's other temporaries.
-    void expect_no_journal() const {
+    void expect_no_record() const {
         for (const std::string& n : names_in(work)) EXPECT_TRUE(is_temporary_name(n)) << n;
     }
     // The one record the work folder holds.
-    fs::path journal() const {
+    fs::path record() const {
         std::vector<fs::path> found;
         for (const std::string& n : names_in(work))
             if (is_record_name(n)) found.push_back(work / n);
@@ -93,12 +96,19 @@ struct Folders {
     }
 };
 
-// "Wavecart_commit.jnl" stands for a commit's record, whatever its own name, and with ".done"
-// for the record marked done.
+// A recovery as a start makes it: what it did is told, then the resolved records go.
+Recovery recovered(const fs::path& work, const std::vector<fs::path>& others = {}) {
+    Recovery r = recover_commits(work, others);
+    forget_told(r);
+    return r;
+}
+
+// "Wavecart_commit.jnl" stands for a commit's record, whatever its own name, with ".done" for
+// the record marked done and with ".undone" for a resolved one.
 bool named(const fs::path& target, std::string_view name) {
     const std::string n = target.filename().string();
     if (std::string_view(name).substr(0, 15) == "Wavecart_commit" && is_record_name(n))
-        return n.ends_with(".done") == name.ends_with(".done");
+        return n.ends_with(".done") == name.ends_with(".done") && n.ends_with(".undone") == name.ends_with(".undone");
     return n == name;
 }
 
@@ -110,9 +120,9 @@ struct KillPoint {
     const char* name;
     int nth = 1;
     bool no_links = false;  // the file system makes no second link
-    // Killed before the journal stands: the group's finished files are left as temporaries
-    // that no journal names (the next Convert removes them).
-    bool before_journal = false;
+    // Killed before the record stands: the group's finished files are left as temporaries
+    // that no record names (the next Convert removes them).
+    bool before_record = false;
 };
 
 // Runs `body` in a child whose write seam kills it at `at`; true when it was killed there.
@@ -139,11 +149,11 @@ bool killed_at(const KillPoint& at, Body body) {
 }
 
 const KillPoint kKillPoints[] = {
-    {"journal created", WriteStep::Create, "Wavecart_commit.jnl", 1, false, true},
-    {"journal written", WriteStep::Write, "Wavecart_commit.jnl", 1, false, true},
-    {"journal flushed", WriteStep::Sync, "Wavecart_commit.jnl", 1, false, true},
-    {"journal renamed", WriteStep::Rename, "Wavecart_commit.jnl", 1, false, true},
-    {"journal's folder flushed", WriteStep::SyncFolder, "Wavecart_commit.jnl"},
+    {"record created", WriteStep::Create, "Wavecart_commit.jnl", 1, false, true},
+    {"record written", WriteStep::Write, "Wavecart_commit.jnl", 1, false, true},
+    {"record flushed", WriteStep::Sync, "Wavecart_commit.jnl", 1, false, true},
+    {"record renamed", WriteStep::Rename, "Wavecart_commit.jnl", 1, false, true},
+    {"record's folder flushed", WriteStep::SyncFolder, "Wavecart_commit.jnl"},
     {"first earlier file kept", WriteStep::Link, "cq_hn.csv"},
     {"second earlier file kept", WriteStep::Link, "cq_cn.csv"},
     {"folders flushed before the renames", WriteStep::SyncFolder, "cq.dup"},
@@ -161,10 +171,10 @@ TEST(CommitRecord, AKillAnywhereInTheCommitIsPutBackByTheNextRecovery) {
         SCOPED_TRACE(at.what);
         Folders f;
         ASSERT_TRUE(killed_at(at, [&] { f.commit(); }));
-        recover_commits(f.work);
-        f.expect_earlier(at.before_journal);
-        recover_commits(f.work);  // nothing left to do
-        f.expect_earlier(at.before_journal);
+        recovered(f.work);
+        f.expect_earlier(at.before_record);
+        recovered(f.work);  // nothing left to do
+        f.expect_earlier(at.before_record);
     }
     // The last kill point shows a group cut short: a mixed set until the recovery.
     Folders f;
@@ -173,15 +183,15 @@ TEST(CommitRecord, AKillAnywhereInTheCommitIsPutBackByTheNextRecovery) {
     EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
 }
 
-// A kill once the journal is marked done leaves the new set, and the recovery removes the
-// kept earlier files and the marked journal.
+// A kill once the record is marked done leaves the new set, and the recovery removes the
+// kept earlier files and the marked record.
 TEST(CommitRecord, AKillAfterTheCommitIsDoneKeepsTheNewSet) {
     Folders f;
-    // The rename that marks the journal done is the last step the seam sees; the kill comes
+    // The rename that marks the record done is the last step the seam sees; the kill comes
     // at the folder flush right after it.
     ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "Wavecart_commit.jnl.done"}, [&] { f.commit(); }));
     EXPECT_FALSE(test::temporary_files_in(f.logs).empty());  // the kept earlier files
-    recover_commits(f.work);
+    recovered(f.work);
     f.expect_new();
     EXPECT_TRUE(names_in(f.work).empty());
 }
@@ -193,8 +203,8 @@ TEST(CommitRecord, AKillDuringTheRecoveryIsFinishedByTheNext) {
         Folders f;
         // The group cut short after its renames, before it was done.
         ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
-        ASSERT_TRUE(killed_at({"", WriteStep::PutBack, name}, [&] { recover_commits(f.work); }));
-        recover_commits(f.work);
+        ASSERT_TRUE(killed_at({"", WriteStep::PutBack, name}, [&] { recovered(f.work); }));
+        recovered(f.work);
         f.expect_earlier();
     }
 }
@@ -210,7 +220,7 @@ TEST(CommitRecord, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIts
         SCOPED_TRACE(err);
         Folders f;
         ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
-        const fs::path journal = f.journal();
+        const fs::path record = f.record();
         const fs::path away = f.tmp / "away";
         // Runs `body` while the put-back fails.
         auto failing = [&](const std::function<void()>& body) {
@@ -228,7 +238,7 @@ TEST(CommitRecord, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIts
         fs::path kept;
         failing([&] {
             for (int attempt = 0; attempt < 2; ++attempt) {
-                const Recovery r = recover_commits(f.work);
+                const Recovery r = recovered(f.work);
                 const std::vector<CommitOutcome> standing = r.standing();
                 ASSERT_EQ(standing.size(), 1u);
                 const CommitOutcome& c = standing[0];
@@ -245,7 +255,7 @@ TEST(CommitRecord, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIts
                     EXPECT_EQ(hn->error_number, err);
                 }
                 kept = hn->kept;
-                EXPECT_TRUE(fs::exists(journal));
+                EXPECT_TRUE(fs::exists(record));
             }
             // Meanwhile a commit in another folder goes on.
             CommitGroup group(f.work);
@@ -257,7 +267,7 @@ TEST(CommitRecord, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIts
         EXPECT_EQ(read_file(other / "x_hn.csv"), "x");
         EXPECT_EQ(read_file(kept), "old hn\r\n");  // where the record says the earlier file is
         // The folder back and taking writes: the earlier set, whole.
-        const Recovery r = recover_commits(f.work);
+        const Recovery r = recovered(f.work);
         EXPECT_TRUE(r.standing().empty());
         f.expect_earlier();
     }
@@ -281,12 +291,12 @@ TEST(CommitRecord, SweepsLeaveTheKeptEarlierFiles) {
                                        is_kept_of(n, f.logs / "old.lst");
                             }),
               3);
-    recover_commits(f.work);
+    recovered(f.work);
     f.expect_earlier();
 }
 
 // A file the group creates whose name cannot exist (longer than a name may be): its rename
-// fails, and the undo counts it as removed, so the earlier set comes back and no record stays.
+// fails, the earlier set comes back and, once told, no record stays.
 TEST(CommitRecord, ACreatedFileWhoseNameCannotExistLeavesNoRecord) {
     Folders f;
     CommitGroup group(f.work);
@@ -299,11 +309,85 @@ TEST(CommitRecord, ACreatedFileWhoseNameCannotExistLeavesNoRecord) {
     try {
         group.commit();
         ADD_FAILURE() << "no failure";
-    } catch (const WriteError& w) {
+    } catch (const CommitFailed& w) {
         EXPECT_EQ(w.error_number(), ENAMETOOLONG);
+        EXPECT_EQ(w.put_back().put_back, std::vector<fs::path>{f.logs / "cq_hn.csv"});
+        forget_told(w.put_back());
     }
     f.expect_earlier();
-    EXPECT_TRUE(recover_commits(f.work).standing().empty());
+    EXPECT_TRUE(recovered(f.work).commits.empty());
+}
+
+// A rename that fails inside the commit (an output's, or the record's when it is marked done)
+// puts the earlier set back at once; the failure names the output the user knows, never the
+// record, and carries what the put-back did. That outcome waits in the work folder until it was
+// told: a start killed before it tells the same again and touches no file.
+TEST(CommitRecord, AFailedCommitNamesTheOutputAndCarriesItsPutBack) {
+    const struct {
+        const char* what;
+        const char* step_of;  // the file whose rename fails: an output, or the record ("")
+        int nth;              // the how-manieth rename of that file
+        const char* named;    // the output the failure names
+    } cases[] = {
+        {"an output's rename", "cq_cn.csv", 1, "cq_cn.csv"},
+        {"the record marked done", "", 2, "cq.dup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        int seen = 0;
+        set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+            const std::string n = target.filename().string();
+            const bool file = *c.step_of ? n == c.step_of : is_record_name(n);
+            return step == WriteStep::Rename && file && ++seen == c.nth ? EROFS : 0;
+        });
+        CommitOutcome told;
+        try {
+            f.commit();
+            ADD_FAILURE() << "no failure";
+        } catch (const CommitFailed& failed) {
+            EXPECT_EQ(failed.file(), path_text(f.logs / c.named));
+            EXPECT_EQ(failed.error_number(), EROFS);
+            told = failed.put_back();
+        }
+        set_write_fault_hook({});
+        EXPECT_FALSE(told.stands());
+        std::vector<fs::path> back = told.put_back;
+        std::sort(back.begin(), back.end());
+        EXPECT_EQ(back, (std::vector<fs::path>{f.logs / "cq_cn.csv", f.logs / "cq_hn.csv", f.logs / "old.lst"}));
+        EXPECT_EQ(told.removed, std::vector<fs::path>{f.logs / "cq.dup"});
+        // Not yet told: a file with the cut run's bytes where it created one stays untouched.
+        write_file(f.logs / "cq.dup", "new cq.dup");
+        const Recovery again = recover_commits(f.work);
+        ASSERT_EQ(again.commits.size(), 1u);
+        EXPECT_EQ(again.commits[0].put_back, told.put_back);
+        EXPECT_EQ(again.commits[0].removed, told.removed);
+        EXPECT_EQ(again.commits[0].record, told.record);
+        EXPECT_EQ(read_file(f.logs / "cq.dup"), "new cq.dup");
+        fs::remove(f.logs / "cq.dup");
+        forget_told(again);
+        f.expect_earlier();
+    }
+}
+
+// The record in the form the version before wrote, whole: a file's identity with its time.
+std::string as_version_2(std::string text) {
+    CommitRecord r;
+    if (!read_record(text, r)) return {};
+    auto sized = [](const fs::path& p) { return " " + std::to_string(p.native().size()); };
+    std::string out = "Wavecart commit record 2\r\nS " + std::to_string(r.subject.size()) + "\r\n" + r.subject + "\r\n";
+    for (const RecordFolder& f : r.folders)
+        out += "F " + std::to_string(f.dev) + " " + std::to_string(f.ino) + sized(f.folder) + "\r\n" + f.folder.native() + "\r\n";
+    for (const RecordEntry& e : r.entries)
+        out += std::string(1, static_cast<char>(e.kind)) + " " + std::to_string(int{e.written.known}) + " " +
+               std::to_string(e.written.size) + " " + std::to_string(e.written.hash) + " 1700000000000000000" +
+               sized(e.target) + sized(e.kept) + sized(e.part) + "\r\n" + e.target.native() + e.kept.native() +
+               e.part.native() + "\r\n";
+    ContentHash hash;
+    hash.update(out);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
+    return out + "end " + hex + "\r\n";
 }
 
 // A record that cannot be read whole (its last line lost, a byte changed anywhere, a record
@@ -335,6 +419,7 @@ TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
         {"nothing left", [](std::string) { return std::string(); }, DamagedRecord::NotWhole},
         {"an earlier version's record",
          [](std::string) { return std::string("Wavecart commit journal\r\nend\r\n"); }, DamagedRecord::OldVersion},
+        {"a whole record of the version before", as_version_2, DamagedRecord::OldVersion},
     };
     for (const bool done : {false, true}) {
         for (const Damage& d : damages) {
@@ -343,18 +428,24 @@ TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
             // Killed past the first rename (a mixed set), or once the record is marked done.
             ASSERT_TRUE(done ? killed_at({"", WriteStep::SyncFolder, "Wavecart_commit.jnl.done"}, [&] { f.commit(); })
                              : killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
-            const fs::path record = f.journal();
+            const fs::path record = f.record();
             write_file(record, d.change(read_file(record)));
             const std::set<std::string> before = names_in(f.logs);
             std::map<std::string, std::string> bytes;
             for (const std::string& n : before) bytes[n] = read_file(f.logs / n);
             for (int attempt = 0; attempt < 2; ++attempt) {
-                const Recovery r = recover_commits(f.work);
+                const Recovery r = recovered(f.work);
                 EXPECT_TRUE(r.commits.empty());
                 ASSERT_EQ(r.damaged.size(), 1u);
                 EXPECT_EQ(r.damaged[0].record, record);
                 EXPECT_EQ(r.damaged[0].why, d.why);
                 EXPECT_TRUE(r.to_tell());
+                if (d.change.target<std::string (*)(std::string)>()) {
+                    // Its readable lines name the log and its files.
+                    EXPECT_EQ(r.damaged[0].subject, (f.logs / "cq.all").string());
+                    EXPECT_EQ(r.damaged[0].files, (std::vector<fs::path>{f.logs / "cq.dup", f.logs / "cq_hn.csv",
+                                                                         f.logs / "cq_cn.csv", f.logs / "old.lst"}));
+                }
             }
             EXPECT_EQ(names_in(f.logs), before);
             for (const std::string& n : before) EXPECT_EQ(read_file(f.logs / n), bytes[n]) << n;
@@ -364,7 +455,7 @@ TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
     // A record its reader may not read (another user's): the same, with the system's reason.
     Folders f;
     ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
-    const fs::path record = f.journal();
+    const fs::path record = f.record();
     ::chmod(record.c_str(), 0600);
     test::AsOtherUser::open_to_others(f.tmp.path());
     test::AsOtherUser::open_to_others(f.work);
@@ -374,14 +465,14 @@ TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
     {
         const test::AsOtherUser nobody;
         if (!nobody.possible()) GTEST_SKIP() << "cannot become another user here";
-        r = recover_commits(f.work);
+        r = recovered(f.work);
     }
     ASSERT_EQ(r.damaged.size(), 1u);
     EXPECT_EQ(r.damaged[0].why, DamagedRecord::Unreadable);
     EXPECT_EQ(r.damaged[0].error_number, EACCES);
     EXPECT_EQ(names_in(f.logs), before);
     // Readable again: the earlier set comes back.
-    recover_commits(f.work);
+    recovered(f.work);
     f.expect_earlier();
 }
 
@@ -403,7 +494,7 @@ TEST(CommitRecord, AnEmptyFolderAtTheLogFoldersPathIsNotTheCommitsFolder) {
             fs::rename(stick, f.logs);
         }
         ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
-        const fs::path record = f.journal();
+        const fs::path record = f.record();
         if (mounted) {
             ASSERT_TRUE(test::unmount(f.logs));
         } else {
@@ -411,7 +502,7 @@ TEST(CommitRecord, AnEmptyFolderAtTheLogFoldersPathIsNotTheCommitsFolder) {
             fs::create_directories(f.logs);
         }
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const Recovery r = recover_commits(f.work);
+            const Recovery r = recovered(f.work);
             ASSERT_EQ(r.commits.size(), 1u);
             const CommitOutcome& c = r.commits[0];
             EXPECT_TRUE(c.put_back.empty() && c.removed.empty() && c.later_work.empty());
@@ -426,7 +517,7 @@ TEST(CommitRecord, AnEmptyFolderAtTheLogFoldersPathIsNotTheCommitsFolder) {
             fs::remove(f.logs);
             fs::rename(stick, f.logs);
         }
-        const Recovery r = recover_commits(f.work);
+        const Recovery r = recovered(f.work);
         EXPECT_TRUE(r.standing().empty());
         f.expect_earlier();
         if (mounted) {
@@ -454,53 +545,62 @@ TEST(CommitRecord, AFirstCommitCutShortWaitsForItsFolder) {
             group.commit();
         }));
         fs::rename(logs, away);
-        const Recovery r = recover_commits(work);
+        const Recovery r = recovered(work);
         ASSERT_EQ(r.standing().size(), 1u);
         EXPECT_TRUE(r.commits[0].removed.empty());
         EXPECT_EQ(r.commits[0].not_put_back.size(), 3u);
         fs::create_directories(logs);  // an empty folder at the path meanwhile changes nothing
-        EXPECT_EQ(recover_commits(work).standing().size(), 1u);
+        EXPECT_EQ(recovered(work).standing().size(), 1u);
         fs::remove(logs);
         fs::rename(away, logs);
-        EXPECT_TRUE(recover_commits(work).standing().empty());
+        EXPECT_TRUE(recovered(work).standing().empty());
         EXPECT_TRUE(names_in(logs).empty());
         EXPECT_TRUE(names_in(work).empty());
     }
 }
 
-// A file written after the cut commit (a later Convert, the user) is never put back over nor
-// removed: it stays, and the kept earlier file goes with the record. A folder under another
-// path that shows the commit's files is the record's folder: given that folder, the recovery
-// puts the earlier set back there, and the first path later finds nothing to do.
-TEST(CommitRecord, LaterWorkIsNeverPutBackOver) {
+// A file written after the cut commit with bytes of its own (a later Convert, the user) is
+// never put back over nor removed: it stays, its earlier file kept beside it, and both are told;
+// the rest of the set is put back and the record resolves. A folder under another path that
+// shows the commit's files is the record's folder: given that folder, the recovery puts the
+// earlier set back there and tells both paths; the first path later finds nothing to do.
+TEST(CommitRecord, LaterWorkIsNeverPutBackOverAndItsEarlierFileStaysBeside) {
     {
         Folders f;
         ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
         write_file(f.logs / "cq_hn.csv", "later hn");  // written over the cut commit's file
         write_file(f.logs / "cq.dup", "later dup");    // a file the commit made, written again
-        const Recovery r = recover_commits(f.work);
+        std::string kept;
+        for (const std::string& n : names_in(f.logs))
+            if (is_kept_of(n, f.logs / "cq_hn.csv")) kept = n;
+        const Recovery r = recovered(f.work);
         ASSERT_EQ(r.commits.size(), 1u);
         const CommitOutcome& c = r.commits[0];
         EXPECT_FALSE(c.stands());
-        std::vector<fs::path> later;
-        for (const auto& l : c.later_work) later.push_back(l.target);
-        std::sort(later.begin(), later.end());
-        EXPECT_EQ(later, (std::vector<fs::path>{f.logs / "cq.dup", f.logs / "cq_hn.csv"}));
-        EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq.dup", "cq_hn.csv", "cq_cn.csv", "old.lst"}));
+        std::map<fs::path, fs::path> later;
+        for (const auto& l : c.later_work) later[l.target] = l.kept;
+        EXPECT_EQ(later, (std::map<fs::path, fs::path>{{f.logs / "cq.dup", {}}, {f.logs / "cq_hn.csv", f.logs / kept}}));
+        EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq.dup", "cq_hn.csv", kept, "cq_cn.csv", "old.lst"}));
         EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "later hn");
+        EXPECT_EQ(read_file(f.logs / kept), "old hn\r\n");
         EXPECT_EQ(read_file(f.logs / "cq.dup"), "later dup");
         EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
         EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
         EXPECT_TRUE(names_in(f.work).empty());
+        EXPECT_TRUE(recovered(f.work).commits.empty());  // the kept file stays the user's
+        EXPECT_TRUE(fs::exists(f.logs / kept));
     }
     // The folder renamed after the kill: found by its files under the new path.
     Folders f;
     ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
     const fs::path renamed = f.tmp / "renamed";
     fs::rename(f.logs, renamed);
-    const Recovery r = recover_commits(f.work, {renamed});
+    const Recovery r = recovered(f.work, {renamed});
     ASSERT_EQ(r.commits.size(), 1u);
     EXPECT_FALSE(r.commits[0].stands());
+    ASSERT_EQ(r.commits[0].moved.size(), 1u);
+    EXPECT_EQ(r.commits[0].moved[0].recorded, f.logs);
+    EXPECT_EQ(r.commits[0].moved[0].found, renamed);
     EXPECT_EQ(r.commits[0].removed, std::vector<fs::path>{renamed / "cq.dup"});
     // A commit there, and the folder back under its first name: nothing more happens.
     CommitGroup group(f.work);
@@ -509,7 +609,7 @@ TEST(CommitRecord, LaterWorkIsNeverPutBackOver) {
     group.add(std::move(later));
     group.commit();
     fs::rename(renamed, f.logs);
-    EXPECT_TRUE(recover_commits(f.work).commits.empty());
+    EXPECT_TRUE(recovered(f.work).commits.empty());
     EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
     EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "later hn");
     EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
@@ -532,24 +632,29 @@ TEST(CommitRecord, TwoStandingRecordsOnOneFolderEndInTheFirstSet) {
             }
             group.commit();
         }));
-        recover_commits(f.work);
+        recovered(f.work);
         f.expect_earlier(true);
     }
 }
 
-// A kept earlier file the user deleted is told (its target is still the cut commit's file),
-// never passed over; the rest of the set is put back.
-TEST(CommitRecord, AKeptFileDeletedIsTold) {
+// A kept earlier file the user deleted is told as such (its target is still the cut run's file)
+// and keeps nothing standing: the rest of the set is put back, the record resolves, and a
+// commit of that file is not stopped.
+TEST(CommitRecord, AKeptFileDeletedIsToldAndStandsInNoWay) {
     Folders f;
     ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
     for (const std::string& n : names_in(f.logs))
         if (is_kept_of(n, f.logs / "cq_hn.csv")) fs::remove(f.logs / n);
-    const Recovery r = recover_commits(f.work);
+    const Recovery r = recovered(f.work);
     ASSERT_EQ(r.commits.size(), 1u);
     EXPECT_FALSE(r.commits[0].stands());
+    EXPECT_TRUE(r.touching({f.logs / "cq_hn.csv"}).empty());
     EXPECT_EQ(r.commits[0].kept_gone, std::vector<fs::path>{f.logs / "cq_hn.csv"});
+    EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
     EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+    EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
     EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "new cq_hn.csv");
+    f.expect_no_record();
 }
 
 // The run's work copies beside the log go when its commit is put back.
@@ -564,13 +669,13 @@ TEST(CommitRecord, APutBackRemovesTheRunsWorkCopies) {
         group.add(std::move(file));
         group.commit();
     }));
-    recover_commits(f.work);
+    recovered(f.work);
     EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
 }
 
 // Paths with bytes of every kind (a line end, a CR, Japanese, a long name) go through the
-// journal and come back.
-TEST(CommitRecord, AnyPathGoesThroughTheJournal) {
+// record and come back.
+TEST(CommitRecord, AnyPathGoesThroughTheRecord) {
     TempDir tmp;
     const fs::path work = tmp / "Work";
     const fs::path logs = tmp / "ログ\r\nフォルダ";
@@ -588,14 +693,14 @@ TEST(CommitRecord, AnyPathGoesThroughTheJournal) {
         group.commit();
     }));
     EXPECT_EQ(read_file(logs / names[0]), "new " + names[0]);
-    recover_commits(work);
+    recovered(work);
     EXPECT_EQ(names_in(logs), (std::set<std::string>(std::begin(names), std::end(names))));
     for (const auto& n : names) EXPECT_EQ(read_file(logs / n), "old " + n);
     EXPECT_TRUE(names_in(work).empty());
 }
 
 // The renames follow each other with no other step between, and each folder is flushed once
-// after the last (not after each rename).
+// after the last (not after each rename); the record is marked done after them.
 TEST(CommitRecord, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
     Folders f;
     fs::create_directories(f.tmp / "reports");
@@ -622,8 +727,9 @@ TEST(CommitRecord, TheRenamesComeBackToBackAndEachFolderIsFlushedOnceAfter) {
                                                               {WriteStep::Rename, "cq_cn.csv"},
                                                               {WriteStep::SyncFolder, "cq_hn.csv"},
                                                               {WriteStep::SyncFolder, "report.txt"}}));
+    // Then only the record: marked done, its folder flushed.
     for (auto it = after.begin() + 5; it != after.end(); ++it)
-        EXPECT_TRUE(it->first == WriteStep::SyncFolder && is_record_name(it->second))
+        EXPECT_TRUE((it->first == WriteStep::Rename || it->first == WriteStep::SyncFolder) && is_record_name(it->second))
             << static_cast<int>(it->first) << " " << it->second;
 }
 
@@ -638,7 +744,13 @@ TEST(CommitRecord, WithoutLinksTheEarlierFilesAreKeptAsCopies) {
             if (step == WriteStep::Link) return EPERM;
             return step == WriteStep::Rename && target.filename() == refused ? EIO : 0;
         });
-        EXPECT_THROW(f.commit(), WriteError);
+        try {
+            f.commit();
+            ADD_FAILURE() << "no failure";
+        } catch (const CommitFailed& failed) {
+            EXPECT_FALSE(failed.put_back().stands());
+            forget_told(failed.put_back());
+        }
         set_write_fault_hook({});
         f.expect_earlier();
     }
@@ -685,6 +797,253 @@ TEST(CommitRecord, AFileHandedOverRefusesEveryLaterStep) {
     group.commit();
     EXPECT_EQ(read_file(tmp / "cq_hn.csv"), "new");
     EXPECT_EQ(read_file(tmp / "cq_cn.csv"), "new");
+}
+
+// The names and bytes of a folder's files.
+std::map<std::string, std::string> bytes_in(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const std::string& n : names_in(dir)) out[n] = read_file(dir / n);
+    return out;
+}
+
+// The cut run's own outputs, touched or copied out and back (the same bytes, a new time, and
+// for the copy a new inode), are still the commit's files: they are put back like the others
+// and the earlier set comes back whole.
+TEST(CommitRecord, AnOutputTouchedOrCopiedBackIsStillTheCutRunsFile) {
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copied out and back" : "touched");
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));  // cq.dup, cq_hn.csv new
+        for (const char* n : {"cq.dup", "cq_hn.csv"}) {
+            const fs::path p = f.logs / n;
+            if (copy) {
+                fs::copy_file(p, f.tmp / n);
+                fs::remove(p);
+                fs::copy_file(f.tmp / n, p);
+            }
+            fs::last_write_time(p, fs::last_write_time(p) + std::chrono::minutes(7));
+        }
+        const Recovery r = recovered(f.work);
+        ASSERT_EQ(r.commits.size(), 1u);
+        EXPECT_TRUE(r.commits[0].later_work.empty());
+        EXPECT_EQ(r.commits[0].removed, std::vector<fs::path>{f.logs / "cq.dup"});
+        f.expect_earlier();
+    }
+}
+
+// Later work whose bytes are the cut run's (the same log converted again elsewhere, its times
+// shifted by a quarter hour as a FAT stick shows them in another time zone, or by any other
+// amount) is by its identity the commit's own file, whatever its time: every such file is put
+// back alike, so the earlier set comes back whole, never a mix, and no earlier file is lost.
+TEST(CommitRecord, LaterWorkWithTheCutRunsBytesIsPutBackAlikeWhateverItsTime) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));  // every rename done
+    const struct {
+        const char* name;
+        int minutes;
+    } later[] = {{"cq.dup", -15}, {"cq_hn.csv", 15}, {"cq_cn.csv", 7}};
+    for (const auto& l : later) {
+        const fs::path p = f.logs / l.name;
+        const auto then = fs::last_write_time(p);
+        write_file_atomic(p, read_file(p));  // a file of its own, with the same bytes
+        fs::last_write_time(p, then + std::chrono::minutes(l.minutes));
+    }
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    EXPECT_TRUE(c.later_work.empty() && c.kept_gone.empty());
+    std::vector<fs::path> back = c.put_back;
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, (std::vector<fs::path>{f.logs / "cq_cn.csv", f.logs / "cq_hn.csv", f.logs / "old.lst"}));
+    EXPECT_EQ(c.removed, std::vector<fs::path>{f.logs / "cq.dup"});
+    f.expect_earlier();
+}
+
+// A folder deleted and made again at the log folder's path holds none of the commit's files,
+// so it is not the commit's folder, even with the recorded device and inode (on ext4 it often
+// gets them; where it does not, the recovery's folder seam shows them). Nothing is done there:
+// a file of the user's named like the run's work copy or like an output stays, nothing is told
+// as put back or removed, and the record stands.
+TEST(CommitRecord, AFolderMadeAgainIsNotTheCommitsEvenWithItsInode) {
+    Folders f;
+    write_file(f.logs / "cq_h.csv", "the run's work copy");
+    ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq_hn.csv", 2}, [&] {
+        CommitGroup group(f.work, "cq.all");
+        group.work_copies({f.logs / "cq_h.csv"});
+        AtomicFile file(f.logs / "cq_hn.csv");
+        file.write("new hn");
+        group.add(std::move(file));
+        group.commit();
+    }));
+    const fs::path record = f.record();
+    CommitRecord r;
+    ASSERT_TRUE(read_record(read_file(record), r));
+    ASSERT_EQ(r.folders.size(), 1u);
+    fs::remove_all(f.logs);
+    fs::create_directories(f.logs);
+    struct stat sb {};
+    ASSERT_EQ(::stat(f.logs.c_str(), &sb), 0);
+    const bool reused = sb.st_dev == r.folders[0].dev && sb.st_ino == r.folders[0].ino;
+    SCOPED_TRACE(reused ? "the inode reused" : "the recorded inode shown through the seam");
+    if (!reused)
+        set_folder_stat_hook([&](const fs::path& folder, struct stat& st) {
+            if (folder == f.logs) st.st_dev = r.folders[0].dev, st.st_ino = r.folders[0].ino;
+        });
+    write_file(f.logs / "cq_h.csv", "the user's own");
+    write_file(f.logs / "cq_hn.csv", "the user's own hn");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Recovery rec = recovered(f.work);
+        ASSERT_EQ(rec.commits.size(), 1u);
+        const CommitOutcome& c = rec.commits[0];
+        EXPECT_TRUE(c.stands());
+        EXPECT_TRUE(c.put_back.empty() && c.removed.empty() && c.later_work.empty() && c.kept_gone.empty());
+        for (const auto& s : c.not_put_back) EXPECT_EQ(s.why, StandingWhy::Away);
+        EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{{"cq_h.csv", "the user's own"},
+                                                                         {"cq_hn.csv", "the user's own hn"}}));
+        EXPECT_TRUE(fs::exists(record));
+    }
+    set_folder_stat_hook({});
+}
+
+// The log folder copied aside (as cp -a copies it) while the original is away: the copy shows
+// the commit's files, so a recovery given it resolves the record there and tells both paths.
+// The original, back at its path, is left as it was (with its kept and temporary files) for the
+// user to check, as told; no later recovery touches it.
+TEST(CommitRecord, AFolderCopiedAsideIsPutBackThereAndToldWithBothPaths) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path copy = f.tmp / "copy", away = f.tmp / "away";
+    fs::copy(f.logs, copy, fs::copy_options::recursive);
+    const std::map<std::string, std::string> original = bytes_in(f.logs);
+    fs::rename(f.logs, away);
+    const Recovery r = recovered(f.work, {copy});
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    ASSERT_EQ(c.moved.size(), 1u);
+    EXPECT_EQ(c.moved[0].recorded, f.logs);
+    EXPECT_EQ(c.moved[0].found, copy);
+    for (const fs::path& t : c.targets) EXPECT_EQ(t.parent_path(), copy) << t;
+    EXPECT_EQ(bytes_in(copy), (std::map<std::string, std::string>{
+                                  {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+    fs::rename(away, f.logs);
+    EXPECT_TRUE(recovered(f.work).commits.empty());
+    EXPECT_EQ(bytes_in(f.logs), original);
+}
+
+// A record the program did not write for this user is never acted on: one another user owns,
+// one others may write, one with a ".." part in a path, one naming a file outside the folders
+// it lists, one whose work copy carries no identity. Each stands untouched and is told with
+// why, the log and the files its lines name; a file it names elsewhere stays.
+TEST(CommitRecord, ARecordThatIsNotTheUsersOwnIsNeverActedOn) {
+    struct Case {
+        const char* what;
+        DamagedRecord::Why why;
+        // Makes the record `p` (read as `r`) so; false where it cannot be done here.
+        std::function<bool(const fs::path& p, CommitRecord r, const fs::path& victim)> make;
+    };
+    // The record with a work copy `at` of the victim's folder, listed as `folder`.
+    auto naming = [](const fs::path& p, CommitRecord r, const fs::path& folder, const fs::path& at, bool identity) {
+        if (!folder.empty()) r.folders.push_back({folder, 0, 0, 0, {}});
+        RecordEntry e;
+        e.kind = RecordEntry::WorkCopy;
+        e.target = at;
+        if (identity) e.written = identity_of(at.lexically_normal());
+        r.entries.push_back(e);
+        write_file(p, record_text(r));
+        return true;
+    };
+    const Case cases[] = {
+        {"another user's", DamagedRecord::NotOwned,
+         [](const fs::path& p, CommitRecord, const fs::path&) {
+             return ::geteuid() == 0 && ::chown(p.c_str(), test::AsOtherUser::kNobody, test::AsOtherUser::kNobody) == 0;
+         }},
+        {"others may write", DamagedRecord::OthersMayWrite,
+         [](const fs::path& p, CommitRecord, const fs::path&) { return ::chmod(p.c_str(), 0666) == 0; }},
+        {"its group may write", DamagedRecord::OthersMayWrite,
+         [](const fs::path& p, CommitRecord, const fs::path&) { return ::chmod(p.c_str(), 0620) == 0; }},
+        {"a '..' in a path", DamagedRecord::PathNotNormal,
+         [&](const fs::path& p, CommitRecord r, const fs::path& victim) {
+             const fs::path around = r.folders[0].folder / ".." / victim.parent_path().filename();
+             return naming(p, r, around, around / victim.filename(), true);
+         }},
+        {"a file outside its folders", DamagedRecord::NotInItsFolder,
+         [&](const fs::path& p, CommitRecord r, const fs::path& victim) { return naming(p, r, {}, victim, true); }},
+        {"a work copy without identity", DamagedRecord::NoIdentity,
+         [&](const fs::path& p, CommitRecord r, const fs::path& victim) {
+             return naming(p, r, victim.parent_path(), victim, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        const fs::path victim = f.tmp / "elsewhere" / "precious.txt";
+        write_file(victim, "precious");
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+        const fs::path record = f.record();
+        CommitRecord r;
+        ASSERT_TRUE(read_record(read_file(record), r));
+        if (!c.make(record, r, victim)) {
+            std::cout << "skipped here: " << c.what << "\n";
+            continue;
+        }
+        const std::map<std::string, std::string> before = bytes_in(f.logs);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Recovery rec = recovered(f.work);
+            EXPECT_TRUE(rec.commits.empty());
+            ASSERT_EQ(rec.damaged.size(), 1u);
+            const DamagedRecord& d = rec.damaged[0];
+            EXPECT_EQ(d.record, record);
+            EXPECT_EQ(d.why, c.why);
+            EXPECT_EQ(d.subject, (f.logs / "cq.all").string());
+            for (const char* n : {"cq.dup", "cq_hn.csv", "cq_cn.csv", "old.lst"})
+                EXPECT_NE(std::find(d.files.begin(), d.files.end(), f.logs / n), d.files.end()) << n;
+            EXPECT_TRUE(rec.to_tell());
+        }
+        EXPECT_EQ(bytes_in(f.logs), before);
+        EXPECT_EQ(read_file(victim), "precious");
+        EXPECT_TRUE(fs::exists(record));
+    }
+}
+
+// A resolved record waits, as what it did, until the user was told of it: a start killed after
+// the put-back (even between writing that and removing the record) tells the same at the next
+// and touches no file; once told and forgotten, nothing is left.
+TEST(CommitRecord, AnOutcomeIsToldAgainUntilItWasTold) {
+    for (const bool cut_before_the_record_went : {false, true}) {
+        SCOPED_TRACE(cut_before_the_record_went ? "killed before the record went" : "killed before the box");
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+        if (cut_before_the_record_went)
+            ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "Wavecart_commit.jnl.undone"}, [&] { recover_commits(f.work); }));
+        else
+            ASSERT_TRUE(killed_at({"", WriteStep::Create, "never"}, [&] {
+                recover_commits(f.work);
+                ::raise(SIGKILL);  // before its box
+            }));
+        // The cut run's bytes where it created a file: a put-back done again would remove it.
+        write_file(f.logs / "cq.dup", "new cq.dup");
+        const std::map<std::string, std::string> before = bytes_in(f.logs);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Recovery again = recover_commits(f.work);
+            ASSERT_EQ(again.commits.size(), 1u);
+            const CommitOutcome& c = again.commits[0];
+            EXPECT_FALSE(c.stands());
+            std::vector<fs::path> back = c.put_back;
+            std::sort(back.begin(), back.end());
+            EXPECT_EQ(back, (std::vector<fs::path>{f.logs / "cq_cn.csv", f.logs / "cq_hn.csv", f.logs / "old.lst"}));
+            EXPECT_EQ(c.removed, std::vector<fs::path>{f.logs / "cq.dup"});
+            EXPECT_TRUE(again.to_tell());
+            EXPECT_EQ(bytes_in(f.logs), before);
+            EXPECT_EQ(names_in(f.work).size(), 1u);
+            if (attempt == 1) forget_told(again);
+        }
+        EXPECT_TRUE(names_in(f.work).empty());
+        EXPECT_TRUE(recover_commits(f.work).commits.empty());
+        fs::remove(f.logs / "cq.dup");
+        f.expect_earlier();
+    }
 }
 
 }  // namespace

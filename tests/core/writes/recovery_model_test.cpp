@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -92,6 +93,9 @@ struct Model {
             int code = 0;
             try {
                 code = body();
+            } catch (const CommitFailed& failed) {
+                forget_told(failed.put_back());  // told
+                code = 1;
             } catch (...) {
                 code = 1;
             }
@@ -110,7 +114,9 @@ struct Model {
         const std::string end = in_child(pick(3) == 0 ? 0 : 1 + pick(30), [&] {
             std::vector<fs::path> outputs;
             for (const char* n : kOutputs) outputs.push_back(folder / n);
-            if (!recover_commits(work, {folder}).touching(outputs).empty()) return 2;
+            const Recovery recovery = recover_commits(work, {folder});
+            forget_told(recovery);  // told
+            if (!recovery.touching(outputs).empty()) return 2;
             for (const fs::path& p : outputs) remove_temporaries_of(p);  // what a killed run left
             CommitGroup group(work, "cq.all");
             for (const char* n : kOutputs) {
@@ -126,7 +132,7 @@ struct Model {
 
     void start() {
         const std::string end = in_child(pick(2) == 0 ? 0 : 1 + pick(8), [&] {
-            recover_commits(work);
+            forget_told(recover_commits(work));  // told
             remove_temporaries_in(work);
             return 0;
         });
@@ -260,15 +266,18 @@ struct Model {
         if (real != first) move_to(first);
         // A start, and what a Convert of the log does at its start: its recovery (which finds a
         // record made under the folder's other path) and its sweep.
-        recover_commits(work);
-        recover_commits(work, {real});
+        forget_told(recover_commits(work));
+        forget_told(recover_commits(work, {real}));
         remove_temporaries_in(work);
         for (const char* n : kOutputs) remove_temporaries_of(real / n);
         check();
         if (damaged) return;
         for (const std::string& n : names_in(work)) ADD_FAILURE() << "left in the work folder: " << n;
         for (const std::string& n : names_in(real))
-            EXPECT_TRUE(n == "notes.txt" || n == "cq.dup" || n == "cq_hn.csv" || n == "cq_cn.csv") << n;
+            EXPECT_TRUE(n == "notes.txt" || n == "cq.dup" || n == "cq_hn.csv" || n == "cq_cn.csv" ||
+                        // the earlier file kept beside the user's later work
+                        std::any_of(user.begin(), user.end(), [&](const auto& u) { return is_kept_of(n, real / u.first); }))
+                << n;
     }
 };
 
