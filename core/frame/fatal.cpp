@@ -23,10 +23,11 @@ void ErrorEnd_msg(ProgramContext& st) {
 }
 
 void report_write_error(ProgramContext& st, const WriteError& e, const std::string& more) {
-    st.trace.line("書き込みエラー ：\u3000" + e.file() + " ：\u3000" + e.reason() + " (" + std::to_string(e.error_number()) +
-                  ")");
-    st.ui.msgbox("ファイルに書き込めません。\r\n\r\n" + e.file() + "\r\n\r\n" + e.reason() + (more.empty() ? "" : "\r\n\r\n" + more),
-                 vbOKOnly, vbExclamation, kProgramTitle);
+    st.trace.line("書き込みエラー ：\u3000" + e.file() + " ：\u3000" + e.reason() + " (" +
+                  std::to_string(e.error_number()) + ")");
+    std::string text = "ファイルに書き込めません。\r\n\r\n" + e.file() + "\r\n\r\n" + e.reason();
+    if (!more.empty()) text += "\r\n\r\n" + more;
+    st.ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle);
 }
 
 void report_input_error(ProgramContext& st, const InputError& e) {

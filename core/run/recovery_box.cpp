@@ -35,7 +35,8 @@ std::string damaged_reason(const DamagedRecord& d) {
         case DamagedRecord::NotOwned: return "ほかのユーザーの記録か、ふつうのファイルではありません";
         case DamagedRecord::OthersMayWrite: return "ほかのユーザーも書き換えられる記録です";
         case DamagedRecord::PathNotNormal:
-            return "ファイルの場所が、ルートからの完全な形で書かれていません（相対パスか、「.」や「..」を含んでいます）";
+            return "ファイルの場所が、ルートからの完全な形で書かれていません"
+                   "（相対パスか、「.」や「..」を含んでいます）";
         case DamagedRecord::NotInItsFolder: return "記録にあるどのフォルダにもないファイルが書かれています";
         case DamagedRecord::NoIdentity: return "削除するファイルに、変換が書いたものか確かめる情報がありません";
         case DamagedRecord::NotWhole: break;
@@ -80,7 +81,8 @@ std::string outcome_parts(const CommitOutcome& c, Told told) {
     for (const auto& k : c.later_work) files += file_block(k.target) + kept_line(k.kept);
     add_part(text,
              std::string("次のファイルは途中で止まった変換の後に書き込まれているため、そのままにしました。") +
-                 (any_kept ? "変換前のファイルはそのそばに残してあります。どちらを残すか確かめて、要らない方を削除して下さい。"
+                 (any_kept ? "変換前のファイルはそのそばに残してあります。"
+                             "どちらを残すか確かめて、要らない方を削除して下さい。"
                            : ""),
              files);
 
@@ -94,7 +96,8 @@ std::string outcome_parts(const CommitOutcome& c, Told told) {
 
     files.clear();
     for (const auto& m : c.moved)
-        files += "\r\n\u3000戻した場所：" + path_text(m.found) + "\r\n\u3000記録にあるフォルダ：" + path_text(m.recorded) + "\r\n";
+        files += "\r\n\u3000戻した場所：" + path_text(m.found) + "\r\n\u3000記録にあるフォルダ：" + path_text(m.recorded) +
+                 "\r\n";
     add_part(text,
              "記録にあるフォルダが別の場所で見つかったため、そこで元に戻しました。記録にあるフォルダもまだあるとき"
              "（フォルダを写したときなど）は、その中のファイルは元に戻していないので、確かめて下さい。",
@@ -111,7 +114,8 @@ std::string outcome_parts(const CommitOutcome& c, Told told) {
 }
 
 std::string commit_text(const CommitOutcome& c) {
-    return "前回の変換" + of_log(c.subject) + "が途中で止まっていました。\r\n" + outcome_parts(c, Told::AtStartOrConvert);
+    return "前回の変換" + of_log(c.subject) + "が途中で止まっていました。\r\n" +
+           outcome_parts(c, Told::AtStartOrConvert);
 }
 
 std::string damaged_text(const std::vector<DamagedRecord>& damaged) {
@@ -135,8 +139,10 @@ std::string box_text(std::string text) {
 }
 
 void trace_outcome(ProgramContext& st, const CommitOutcome& c) {
-    for (const auto& p : c.put_back) st.trace.line("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(p));
-    for (const auto& p : c.removed) st.trace.line("途中で止まった変換が作ったファイルを削除しました ：\u3000" + path_text(p));
+    for (const auto& p : c.put_back)
+        st.trace.line("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(p));
+    for (const auto& p : c.removed)
+        st.trace.line("途中で止まった変換が作ったファイルを削除しました ：\u3000" + path_text(p));
     for (const auto& k : c.later_work)
         st.trace.line("途中で止まった変換の後に書き込まれたファイルなので残しました ：\u3000" + path_text(k.target) +
                       (k.kept.empty() ? "" : " ：\u3000変換前のファイル：" + path_text(k.kept)));
@@ -182,7 +188,8 @@ bool tell_convert_recovery(ProgramContext& st, const Recovery& r, const std::vec
 void report_commit_failed(ProgramContext& st, const WriteError& failed, const CommitOutcome& put_back) {
     trace_outcome(st, put_back);
     st.keep_trace_log = true;
-    report_write_error(st, failed, box_text("このため、変換を止めました。\r\n" + outcome_parts(put_back, Told::AfterAFailedWrite)));
+    const std::string told = "このため、変換を止めました。\r\n" + outcome_parts(put_back, Told::AfterAFailedWrite);
+    report_write_error(st, failed, box_text(told));
     forget_told(put_back);
 }
 

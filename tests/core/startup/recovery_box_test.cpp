@@ -40,7 +40,10 @@ struct Context {
         st.trace_log_path = tmp / "trace.txt";
         st.trace.open(st.trace_log_path);
     }
-    std::string box() const { return ui.boxes.size() == 1 ? ui.boxes[0].text : "(" + std::to_string(ui.boxes.size()) + " boxes)"; }
+    // The one box shown, or how many there were.
+    std::string box() const {
+        return ui.boxes.size() == 1 ? ui.boxes[0].text : "(" + std::to_string(ui.boxes.size()) + " boxes)";
+    }
     std::string trace() {
         st.trace.close();
         return cp932_to_utf8(test::read_file(st.trace_log_path));
@@ -56,7 +59,8 @@ CommitOutcome outcome(const std::string& subject, const std::string& record) {
 
 const char* const kRecord = "/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl";
 const char* const kAway =
-    "ファイルのあるフォルダが見つからないか、変換したときのフォルダではありません（取り外されたか、接続が切れているか、作り直されています）";
+    "ファイルのあるフォルダが見つからないか、変換したときのフォルダではありません"
+    "（取り外されたか、接続が切れているか、作り直されています）";
 
 // Each kind of outcome, alone or beside others, as the start's box tells it.
 TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace wavecart {
 namespace {
@@ -93,7 +94,8 @@ Recovery three_standing() {
 
 TEST(MessageBox, ATallBoxFitsItsScreenWithItsTextScrollingAndOkInSight) {
     const Recovery r = three_standing();
-    for (const CommitOutcome& c : r.commits) ASSERT_EQ(QString::fromStdString(c.not_put_back[0].target.string()).size(), 200);
+    for (const CommitOutcome& c : r.commits)
+        ASSERT_EQ(QString::fromStdString(c.not_put_back[0].target.string()).size(), 200);
     const Seen seen = show_and_press_ok([&](Ui& ui) {
         ProgramContext st(ui);
         tell_recovery(st, r);
@@ -111,9 +113,8 @@ TEST(MessageBox, ATallBoxFitsItsScreenWithItsTextScrollingAndOkInSight) {
 
 TEST(MessageBox, AShortBoxStaysTheUsualMessageBox) {
     const Seen seen = show_and_press_ok([](Ui& ui) {
-        EXPECT_EQ(ui.msgbox("ファイルに書き込めません。\r\n\r\n/logs/cq6_hn.csv\r\n\r\n読み取り専用のドライブです", vbOKOnly,
-                            vbExclamation, kProgramTitle),
-                  vbOK);
+        const std::string text = "ファイルに書き込めません。\r\n\r\n/logs/cq6_hn.csv\r\n\r\n読み取り専用のドライブです";
+        EXPECT_EQ(ui.msgbox(text, vbOKOnly, vbExclamation, kProgramTitle), vbOK);
     });
     ASSERT_TRUE(seen.shown);
     EXPECT_TRUE(seen.message_box);
