@@ -2,13 +2,21 @@
 
 #include "core/frame/trace.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStringList>
+#include <QStyle>
+#include <algorithm>
 #include <cstdlib>
 
 namespace wavecart {
@@ -27,6 +35,51 @@ QColor palette_colour(int index) {
     if (index < 0 || index > 15) return QColor(0, 0, 0);
     return colours[index];
 }
+
+namespace {
+
+// The box's text as its label would show it, wrapped at `width`.
+int text_height(const QString& text, int width) {
+    QLabel probe(text);
+    probe.setWordWrap(true);
+    return probe.heightForWidth(width);
+}
+
+// Room kept on the screen beside a box's text: the window's frame and title bar, the box's
+// margins, its icon and its row of buttons.
+constexpr int kAroundText = 160;
+
+// A box whose text is taller than its screen allows: the same title, icon, text and buttons,
+// the text in a scroll area of the height the screen leaves, so the buttons stay in sight.
+// Gives the standard button pressed (0 when the box is closed).
+int exec_scrolling(const QMessageBox& box, const QRect& available) {
+    QDialog dialog;
+    dialog.setWindowTitle(box.windowTitle());
+    auto* grid = new QGridLayout(&dialog);
+    auto* icon = new QLabel;
+    icon->setPixmap(box.iconPixmap());
+    grid->addWidget(icon, 0, 0, Qt::AlignTop);
+    auto* text = new QLabel(box.text());
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(text);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    const int width = std::min(available.width() * 3 / 5, 800);
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    scroll->setFixedWidth(width + bar);
+    scroll->setFixedHeight(std::min(text_height(box.text(), width), available.height() - kAroundText));
+    grid->addWidget(scroll, 0, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::StandardButtons(static_cast<int>(box.standardButtons())));
+    QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog,
+                     [&](QAbstractButton* b) { dialog.done(static_cast<int>(buttons->standardButton(b))); });
+    grid->addWidget(buttons, 1, 0, 1, 2);
+    return dialog.exec();
+}
+
+}  // namespace
 
 int QtUi::msgbox(const std::string& text, int buttons, int icon, const std::string& title) {
     QMessageBox box;
@@ -48,7 +101,12 @@ int QtUi::msgbox(const std::string& text, int buttons, int icon, const std::stri
         case vbRetryCancel: box.setStandardButtons(B::Retry | B::Cancel); break;
         default: box.setStandardButtons(B::Ok); break;
     }
-    switch (box.exec()) {
+    // A text taller than the screen scrolls. The box wraps a long text at half the screen's
+    // width (at most 500 pixels) less its icon and margins: the text's height there decides.
+    const QRect available = box.screen()->availableGeometry();
+    const int wrapped_at = std::min(available.width() / 2, 500) - 80;
+    const bool tall = text_height(box.text(), wrapped_at) > available.height() - kAroundText;
+    switch (tall ? exec_scrolling(box, available) : box.exec()) {
         case B::Ok: return vbOK;
         case B::Cancel: return vbCancel;
         case B::Abort: return vbAbort;

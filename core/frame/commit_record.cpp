@@ -822,11 +822,4 @@ void set_folder_stat_hook(FolderStatHook hook) { folder_stat_hook() = std::move(
 CommitFailed::CommitFailed(const WriteError& cause, CommitOutcome put_back)
     : WriteError(cause), put_back_(std::move(put_back)) {}
 
-StandingCommitError::StandingCommitError(std::vector<CommitOutcome> standing)
-    : InputError(standing.empty() || standing.front().not_put_back.empty()
-                     ? std::string()
-                     : path_text(standing.front().not_put_back.front().target),
-                 0, "前回の変換が途中で止まったファイルを、変換前に戻せていません"),
-      standing_(std::move(standing)) {}
-
 }  // namespace wavecart

@@ -203,16 +203,6 @@ void forget_told(const Recovery& recovery);
 // The same for one commit's outcome (the put-back of a commit that failed in this process).
 void forget_told(const CommitOutcome& outcome);
 
-// Stops a Convert that would write a file of a standing commit.
-class StandingCommitError : public InputError {
-public:
-    explicit StandingCommitError(std::vector<CommitOutcome> standing);
-    const std::vector<CommitOutcome>& standing() const { return standing_; }
-
-private:
-    std::vector<CommitOutcome> standing_;
-};
-
 // A commit whose rename failed, after its in-process put-back: names the output the user knows
 // (the target that failed) and carries what the put-back did.
 class CommitFailed : public WriteError {

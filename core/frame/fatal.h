@@ -20,14 +20,9 @@ namespace wavecart {
 // trace line; the program goes on.
 void report_input_error(ProgramContext& st, const InputError& e);
 
-struct Recovery;
-// Writes a trace line for every file a recovery of cut-short commits put back, removed, left
-// as later work or could not put back yet, and for every record it could not use.
-void trace_recovery(ProgramContext& st, const Recovery& r);
-// The start's one box on what its recovery did: the commits put back (the user's results
-// changed), those that stand and the records that cannot be used, each with what the user
-// can do; nothing when there is nothing to tell. The trace log is then kept at the end.
-void report_recovery(ProgramContext& st, const Recovery& r);
+// The box of a file that could not be written, and its trace line; `more` (what was done about
+// it) follows the reason in the box. report_input_error shows a WriteError so.
+void report_write_error(ProgramContext& st, const WriteError& e, const std::string& more = {});
 
 // Marks a handler wrapper's run; the outermost begins a new command (ProgramContext::command).
 class CommandScope {

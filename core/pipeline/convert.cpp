@@ -10,6 +10,7 @@
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
 #include "core/run/program_end.h"
+#include "core/run/recovery_box.h"
 #include "core/run/startup.h"
 #include "core/frame/text_lines.h"
 #include "core/input/adif.h"
@@ -390,14 +391,12 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
 
     try {
         // An earlier Convert's commit that a kill cut short: its earlier files back first, also
-        // where its folder now stands under this log's folder's path. One that cannot be put
-        // back yet stops only a Convert that would write one of its files.
+        // where its folder now stands under this log's folder's path, and told before anything
+        // is converted. One that cannot be put back yet stops only a Convert that would write
+        // one of its files.
         const std::vector<fs::path> outputs = convert_outputs(st.input, opt);
         const Recovery recovery = recover_commits(commit_record_folder(st), folders_of(outputs));
-        trace_recovery(st, recovery);
-        forget_told(recovery);  // told in the trace log: the resolved records go
-        if (std::vector<CommitOutcome> in_the_way = recovery.touching(outputs); !in_the_way.empty())
-            throw StandingCommitError(std::move(in_the_way));
+        if (!tell_convert_recovery(st, recovery, outputs)) throw ConvertStopped("a standing commit names its files");
         // Every name the Convert keeps must fit its folder, before anything is written.
         for (const fs::path& p : outputs)
             if (!name_fits(p)) throw WriteError(p, ENAMETOOLONG);
@@ -585,9 +584,10 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         return out;
     } catch (const ConvertStopped&) {
         // Its message has been shown.
+    } catch (const CommitFailed& e) {
+        report_commit_failed(st, as_users_file(st.input, e), e.put_back());
     } catch (const WriteError& e) {
         report_input_error(st, as_users_file(st.input, e));
-        if (auto* failed = dynamic_cast<const CommitFailed*>(&e)) forget_told(failed->put_back());
     } catch (const InputError& e) {
         report_input_error(st, e);
     } catch (const std::filesystem::filesystem_error& e) {

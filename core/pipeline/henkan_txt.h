@@ -18,7 +18,8 @@
 namespace wavecart {
 
 // The Convert stopped after a message the user has already seen (a missing name or QTH
-// master). The program goes on; the previous outputs stay as they were.
+// master, a cut-short commit that stands and names its files). The program goes on; the
+// previous outputs stay as they were.
 class ConvertStopped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -10,6 +10,7 @@
 #include "core/frame/fatal.h"
 #include "core/frame/numbers.h"
 #include "core/frame/paths.h"
+#include "core/run/recovery_box.h"
 #include "core/run/required_files.h"
 #include "core/settings/ini.h"
 #include "core/settings/window_pos.h"
@@ -263,9 +264,9 @@ void Main(AppState& st, const fs::path& program_folder) {
     make_work_folders(st);
     // A commit a killed run cut short gets its earlier files back (one whose folder is away or
     // is not the commit's, or refuses writes, stays for the next start or Convert; all is told
-    // below); then the
-    // temporaries a killed run left in the work and report folders and beside the settings
-    // files go (never a kept earlier file: those have a form of their own).
+    // below, and a resolved record goes only once told); then the temporaries a killed run left
+    // in the work and report folders and beside the settings files go (never a kept earlier
+    // file: those have a form of their own).
     const Recovery recovery = recover_commits(commit_record_folder(st));
     remove_temporaries_in(st.drive_path);
     remove_temporaries_in(st.Henkan_Result_path);
@@ -293,9 +294,7 @@ void Main(AppState& st, const fs::path& program_folder) {
     }
 
     // What the recovery did goes into the trace log, and is told in one box.
-    trace_recovery(st, recovery);
-    report_recovery(st, recovery);
-    forget_told(recovery);  // told: the resolved records go
+    tell_recovery(st, recovery);
 
     guarded(st, "Public Sub Main()", [&] {
         st.ui.do_events();

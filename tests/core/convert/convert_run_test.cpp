@@ -400,9 +400,13 @@ TEST(ConvertRun, AFileThatCannotBeWrittenIsToldAsSuch) {
             EXPECT_EQ(b.convert().end, End::Stopped);
         }
         ASSERT_EQ(b.ui.boxes.size(), 1u);
-        EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" +
-                                          path_text(row.dir(b) / (row.named ? row.named : row.file)) + "\r\n\r\n" +
-                                          row.reason);
+        const std::string told = "ファイルに書き込めません。\r\n\r\n" +
+                                 path_text(row.dir(b) / (row.named ? row.named : row.file)) + "\r\n\r\n" + row.reason;
+        // A refused rename comes inside the commit: what its put-back did follows.
+        if (row.step == WriteStep::Rename)
+            EXPECT_EQ(b.ui.boxes[0].text.rfind(told + "\r\n\r\nこのため、変換を止めました。\r\n", 0), 0u) << b.ui.boxes[0].text;
+        else
+            EXPECT_EQ(b.ui.boxes[0].text, told);
         EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
         EXPECT_EQ(b.ui.boxes[0].title, kProgramTitle);
         expect_earlier_outputs(good);
@@ -565,8 +569,12 @@ TEST(ConvertRun, TheCopiesBesideTheLogChangeWithTheOutputsOrNotAtAll) {
                 EXPECT_EQ(b.convert().end, End::Stopped);
             }
             ASSERT_EQ(b.ui.boxes.size(), 1u);
-            EXPECT_EQ(b.ui.boxes[0].text, "ファイルに書き込めません。\r\n\r\n" + path_text(copy) +
-                                              "\r\n\r\nディスクの読み書きに失敗しました（入出力エラー）");
+            const std::string told =
+                "ファイルに書き込めません。\r\n\r\n" + path_text(copy) + "\r\n\r\nディスクの読み書きに失敗しました（入出力エラー）";
+            if (step == WriteStep::Rename)
+                EXPECT_EQ(b.ui.boxes[0].text.rfind(told + "\r\n\r\nこのため、変換を止めました。\r\n", 0), 0u) << b.ui.boxes[0].text;
+            else
+                EXPECT_EQ(b.ui.boxes[0].text, told);
             EXPECT_EQ(b.hn(), "earlier output 2\r\n");
             EXPECT_EQ(b.cn(), "earlier output 1\r\n");
             EXPECT_EQ(test::read_file(b.folder.logs() / "cq6.dup"), "earlier list\r\n");
@@ -643,23 +651,28 @@ TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
             }
 
             if (by_start) {
-                // The start tells it: the results of the cut run are gone.
+                // The start tells it: the earlier files are back.
                 test::ScriptedUi ui;
                 AppState st{ui};
                 ui.answer(vbOK);
                 Main(st, b.folder.prog());
                 ASSERT_FALSE(ui.boxes.empty());
                 EXPECT_EQ(ui.boxes[0].text.rfind("前回の変換（" + path_text(b.st.input.in_name) +
-                                                     "）が途中で止まったため、変換前のファイルに戻しました。",
+                                                     "）が途中で止まっていました。\r\n次のファイルは変換前のファイルに戻してあります。",
                                                  0),
                           0u)
                     << ui.boxes[0].text;
             } else {
-                // A Convert that is stopped in its own commit puts back what it found.
+                // A Convert that is stopped in its own commit puts back what it found (and
+                // says so first).
                 set_now(DateTime{2024, 3, 10, 8, 30, 17});
                 const test::RefusedWrites refused("cq6_cn.csv", WriteStep::Rename, EROFS);
                 b.ui.answer(vbOK);
+                b.ui.answer(vbOK);
                 EXPECT_EQ(b.convert().end, End::Stopped);
+                ASSERT_EQ(b.ui.boxes.size(), 2u);
+                EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換（" + path_text(b.st.input.in_name) + "）が途中で止まっていました。", 0),
+                          0u);
                 for (const auto& e : fs::directory_iterator(b.folder.logs()))
                     EXPECT_FALSE(is_run_work_file(e.path())) << e.path();
             }
@@ -703,7 +716,7 @@ fs::path other_log(const Bench& b) {
 // Convert: that Convert, of another log in another folder, goes on and says nothing of it; the
 // earlier files wait, kept; once the folder is back and takes writes, the next Convert (of the
 // other log again) puts back the first log's files, all of the first run, with nothing of the
-// writer's beside them and no record left.
+// writer's beside them and no record left, and says so before it converts.
 TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLog) {
     for (const bool away : {true, false}) {
         SCOPED_TRACE(away ? "folder away" : "folder refusing writes");
@@ -736,7 +749,7 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
             b.ui.answer(vbOK);
             EXPECT_EQ(b.convert().end, End::Stopped);
             ASSERT_EQ(b.ui.boxes.size(), 1u);
-            EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換（" + path_text(first.in_name) + "）が途中で止まったため", 0), 0u)
+            EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換（" + path_text(first.in_name) + "）が途中で止まっていました。", 0), 0u)
                 << b.ui.boxes[0].text;
             EXPECT_EQ(kept_files(b), before);
             b.ui.boxes.clear();
@@ -746,8 +759,10 @@ TEST(ConvertRun, ACommitThatCannotBePutBackYetWaitsForItsFolderAndStopsNoOtherLo
         else
             set_write_fault_hook({});
         b.use_log(other, "all");
+        b.ui.answer(vbOK);
         EXPECT_EQ(b.convert().end, End::Done);
-        EXPECT_TRUE(b.ui.boxes.empty());
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換（" + path_text(first.in_name) + "）が途中で止まっていました。", 0), 0u);
         EXPECT_EQ(kept_files(b), earlier);
         EXPECT_TRUE(test::temporary_files_in(logs).empty());
         for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
@@ -789,9 +804,8 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
             files += "\r\n" + path_text(logs / n) + "\r\n\u3000理由：読み取り専用のドライブです\r\n\u3000変換前のファイル：" +
                      kept_of(n) + "\r\n";
         EXPECT_EQ(ui.boxes[0].text,
-                  "前回の変換（" + path_text(logs / "cq6.all") +
-                      "）が途中で止まったため、次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n" +
-                      files +
+                  "前回の変換（" + path_text(logs / "cq6.all") + "）が途中で止まっていました。\r\n" +
+                      "次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n" + files +
                       "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。"
                       "それまでは、これらのファイルを書き込む変換はできません。\r\n"
                       "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
@@ -814,7 +828,8 @@ TEST(ConvertRun, ACommitThatCannotBePutBackIsToldOnceAtStart) {
     ASSERT_FALSE(ui.boxes.empty());
     const std::string& box = ui.boxes[0].text;
     EXPECT_EQ(box.rfind("前回の変換（" + path_text(logs / "cq6.all") +
-                            "）が途中で止まったため、変換前のファイルに戻しました。変換の結果は残っていません。\r\n",
+                            "）が途中で止まっていました。\r\n次のファイルは変換前のファイルに戻してあります。"
+                            "変換の結果が要るときは、ログをもう一度変換して下さい。\r\n",
                         0),
               0u)
         << box;
@@ -856,8 +871,9 @@ TEST(ConvertRun, AKeptFileTheUserDeletedStopsNoConvertOfItsLog) {
 
 // A commit cut short, then its log folder renamed (a stick mounted under another name) and the
 // same log converted there: that Convert puts the cut run's files back where the folder now
-// is, says so in its trace log, and writes its own set. With the folder back under its first
-// name, the next start finds nothing to put back: that Convert's files stay, byte for byte.
+// is, says so in its box and its trace log, and writes its own set. With the folder back under
+// its first name, the next start finds nothing to put back: that Convert's files stay, byte
+// for byte.
 TEST(ConvertRun, ACommitCutShortIsPutBackWhereItsFolderNowStandsAndLaterWorkStays) {
     Bench b;
     b.open("cq6.all", "all");
@@ -868,8 +884,10 @@ TEST(ConvertRun, ACommitCutShortIsPutBackWhereItsFolderNowStandsAndLaterWorkStay
     set_now(DateTime{2024, 3, 10, 8, 30, 20});
     const fs::path trace_path = b.folder.prog() / "Error_Log" / "trace.txt";
     ASSERT_TRUE(b.st.trace.open(trace_path));
+    b.ui.answer(vbOK);
     EXPECT_EQ(b.convert().end, End::Done);
-    EXPECT_TRUE(b.ui.boxes.empty());
+    ASSERT_EQ(b.ui.boxes.size(), 1u);
+    EXPECT_NE(b.ui.boxes[0].text.find("\r\n" + path_text(renamed / "cq6_hn.csv") + "\r\n"), std::string::npos);
     b.st.trace.close();
     const std::string trace = cp932_to_utf8(test::read_file(trace_path));
     EXPECT_NE(trace.find("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(renamed / "cq6_hn.csv")),
@@ -1013,6 +1031,123 @@ TEST(ConvertOptions, PrefixesByTheSelectedMember) {
     }
     EXPECT_EQ(qsl_mark_text("  "), " ");
     EXPECT_EQ(qsl_mark_text(" Q "), "Q");
+}
+
+
+// --- what the user is told of a put-back ---
+
+// The words that open the box of a cut-short Convert of `log` whose earlier files are back.
+std::string put_back_told(const fs::path& log) {
+    return "前回の変換（" + path_text(log) +
+           "）が途中で止まっていました。\r\n次のファイルは変換前のファイルに戻してあります。"
+           "変換の結果が要るときは、ログをもう一度変換して下さい。\r\n";
+}
+
+// A Convert that puts back a cut-short commit says so in a box before it converts (a Convert
+// stopped later by a refused write shows it first), and keeps its trace log; the record is
+// gone once told.
+TEST(ConvertRun, AConvertTellsItsPutBackBeforeItConvertsAndKeepsItsTraceLog) {
+    for (const bool stopped_later : {false, true}) {
+        SCOPED_TRACE(stopped_later ? "stopped later" : "converted");
+        Bench b;
+        b.open("cq6.all", "all");
+        convert_then_kill_the_next(b);
+        set_now(DateTime{2024, 3, 10, 8, 30, 20});
+        b.st.keep_trace_log = false;
+        b.ui.answer(vbOK);
+        if (stopped_later) {
+            b.ui.answer(vbOK);
+            const test::RefusedWrites refused("zlog_2.txt", WriteStep::Create, EIO);
+            EXPECT_EQ(b.convert().end, End::Stopped);
+            ASSERT_EQ(b.ui.boxes.size(), 2u);
+            EXPECT_EQ(b.ui.boxes[1].text.rfind("ファイルに書き込めません。", 0), 0u);
+        } else {
+            EXPECT_EQ(b.convert().end, End::Done);
+            ASSERT_EQ(b.ui.boxes.size(), 1u);
+        }
+        const std::string& box = b.ui.boxes[0].text;
+        EXPECT_EQ(box.rfind(put_back_told(b.st.input.in_name) + "\r\n" + path_text(b.folder.logs() / "cq6.dup") + "\r\n", 0), 0u)
+            << box;
+        EXPECT_NE(box.find("\r\n" + path_text(b.st.input.out_name_ham_n) + "\r\n"), std::string::npos);
+        EXPECT_EQ(b.ui.boxes[0].icon, vbExclamation);
+        EXPECT_TRUE(b.st.keep_trace_log);
+        for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
+    }
+}
+
+// A rename refused inside the commit: the box names the output the user knows, why, and that
+// the earlier files are back, each of them; never the record in the work folder. The trace
+// log is kept.
+TEST(ConvertRun, AWriteFailureInsideTheCommitNamesTheOutputAndTheEarlierFilesBack) {
+    Bench b;
+    const InputDescription good = b.open_over_earlier_outputs();
+    {
+        const test::RefusedWrites refused("cq6_cn.csv", WriteStep::Rename, EROFS);
+        b.ui.answer(vbOK);
+        EXPECT_EQ(b.convert().end, End::Stopped);
+    }
+    ASSERT_EQ(b.ui.boxes.size(), 1u);
+    const std::string& box = b.ui.boxes[0].text;
+    EXPECT_EQ(box.rfind("ファイルに書き込めません。\r\n\r\n" + path_text(good.out_name_con_n) +
+                            "\r\n\r\n読み取り専用のドライブです\r\n\r\nこのため、変換を止めました。\r\n"
+                            "次のファイルは変換前のファイルに戻してあります。変換の結果が要るときは、ログをもう一度変換して下さい。\r\n",
+                        0),
+              0u)
+        << box;
+    for (const fs::path& p : {good.out_name_ham_n, good.out_name_con_n, dup_list_path(good.in_name), b.report_path()})
+        EXPECT_NE(box.find("\r\n" + path_text(p)), std::string::npos) << p;
+    EXPECT_EQ(box.find("Wavecart_commit"), std::string::npos);
+    EXPECT_EQ(box.find("戻せませんでした"), std::string::npos);
+    expect_earlier_outputs(good);
+    EXPECT_TRUE(b.st.keep_trace_log);
+}
+
+// Answers every box but the recovery's, where the start is killed.
+class KilledAtTheRecoveryBox : public test::ScriptedUi {
+public:
+    int msgbox(const std::string& text, int buttons, int icon, const std::string& title) override {
+        if (text.find("前回の変換") != std::string::npos) ::raise(SIGKILL);
+        answer(vbOK);
+        return ScriptedUi::msgbox(text, buttons, icon, title);
+    }
+};
+
+// A start killed after its put-back and before its box: the next start tells the put-back, and
+// the one after it tells nothing more.
+TEST(ConvertRun, AStartKilledBeforeItsBoxTellsThePutBackAtTheNext) {
+    Bench b;
+    b.open("cq6.all", "all");
+    const std::map<std::string, std::string> earlier = convert_then_kill_the_next(b);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KilledAtTheRecoveryBox ui;
+        AppState st{ui};
+        Main(st, b.folder.prog());
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(kept_files(b), earlier);
+
+    set_now(DateTime{2024, 3, 10, 8, 31, 0});
+    {
+        test::ScriptedUi ui;
+        AppState st{ui};
+        ui.answer(vbOK);
+        Main(st, b.folder.prog());
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes[0].text.rfind(put_back_told(b.st.input.in_name), 0), 0u) << ui.boxes[0].text;
+        EXPECT_TRUE(st.keep_trace_log);
+    }
+    set_now(DateTime{2024, 3, 10, 8, 32, 0});
+    test::ScriptedUi ui;
+    AppState st{ui};
+    Main(st, b.folder.prog());
+    for (const auto& box : ui.boxes) EXPECT_EQ(box.text.find("前回の変換"), std::string::npos) << box.text;
+    for (const auto& n : names_in(b.folder.prog() / "Work")) EXPECT_FALSE(is_record_name(n)) << n;
+    EXPECT_EQ(kept_files(b), earlier);
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "core/run/recovery_box.h"
+
+#include "core/frame/fatal.h"
+#include "core/frame/paths.h"
+
+#include <algorithm>
+#include <string>
+
+namespace wavecart {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kWayOut =
+    "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
+    "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。";
+
+std::string of_log(const std::string& subject) { return subject.empty() ? "" : "（" + subject + "）"; }
+
+std::string standing_reason(const CommitOutcome::Standing& s) {
+    switch (s.why) {
+        case StandingWhy::Away:
+            return "ファイルのあるフォルダが見つからないか、変換したときのフォルダではありません"
+                   "（取り外されたか、接続が切れているか、作り直されています）";
+        case StandingWhy::Refused: break;
+    }
+    return failure_reason(s.error_number, FileAction::PutBack);
+}
+
+std::string damaged_reason(const DamagedRecord& d) {
+    switch (d.why) {
+        case DamagedRecord::Unreadable: return "読み込めません（" + file_failure_reason(d.error_number) + "）";
+        case DamagedRecord::OldVersion: return "以前の版の記録で、ファイルが変換のものか確かめられません";
+        case DamagedRecord::NotOwned: return "ほかのユーザーの記録か、ふつうのファイルではありません";
+        case DamagedRecord::OthersMayWrite: return "ほかのユーザーも書き換えられる記録です";
+        case DamagedRecord::PathNotNormal:
+            return "ファイルの場所が、ルートからの完全な形で書かれていません"
+                   "（相対パスか、「.」や「..」を含んでいます）";
+        case DamagedRecord::NotInItsFolder: return "記録にあるどのフォルダにもないファイルが書かれています";
+        case DamagedRecord::NoIdentity: return "削除するファイルに、変換が書いたものか確かめる情報がありません";
+        case DamagedRecord::NotWhole: break;
+    }
+    return "記録が壊れています（一部が欠けているか、書き換えられています）";
+}
+
+// One file on lines of its own, so a long path that wraps stays readable.
+std::string file_block(const fs::path& p) { return "\r\n" + path_text(p) + "\r\n"; }
+
+// Where a file's earlier file is, under the file's block.
+std::string kept_line(const fs::path& kept) {
+    if (kept.empty()) return "\u3000（変換前にはなかったファイルです）\r\n";
+    return "\u3000変換前のファイル：" + path_text(kept) + "\r\n";
+}
+
+// A part of a commit's text: its sentence, then its files.
+void add_part(std::string& text, const std::string& sentence, const std::string& files) {
+    if (files.empty()) return;
+    text += sentence + "\r\n" + files + "\r\n";
+}
+
+enum class Told { AtStartOrConvert, AfterAFailedWrite };
+
+// What happened to a commit's files, part by part; the way out of a standing record names its
+// record file only where the record stays for the user (never after a write failure, whose
+// record the next start tells).
+std::string outcome_parts(const CommitOutcome& c, Told told) {
+    std::string text, files;
+    for (const auto& p : c.put_back) files += file_block(p);
+    // Converting the log again is the way to its results once nothing of the record stands.
+    const std::string again = c.stands() ? "" : "変換の結果が要るときは、ログをもう一度変換して下さい。";
+    add_part(text, "次のファイルは変換前のファイルに戻してあります。" + again, files);
+
+    files.clear();
+    for (const auto& p : c.removed) files += file_block(p);
+    add_part(text, "次のファイルは途中で止まった変換が作ったものなので、削除しました。", files);
+
+    files.clear();
+    const bool any_kept = std::any_of(c.later_work.begin(), c.later_work.end(),
+                                      [](const CommitOutcome::KeptBeside& k) { return !k.kept.empty(); });
+    for (const auto& k : c.later_work) files += file_block(k.target) + kept_line(k.kept);
+    add_part(text,
+             std::string("次のファイルは途中で止まった変換の後に書き込まれているため、そのままにしました。") +
+                 (any_kept ? "変換前のファイルはそのそばに残してあります。"
+                             "どちらを残すか確かめて、要らない方を削除して下さい。"
+                           : ""),
+             files);
+
+    files.clear();
+    for (const auto& p : c.kept_gone) files += file_block(p);
+    add_part(text,
+             "次のファイルは、取っておいた変換前のファイルが削除されていたため、戻せませんでした。"
+             "途中で止まった変換が書いたままです。" +
+                 std::string(c.stands() ? "" : "ほかのファイルと揃えるには、ログをもう一度変換して下さい。"),
+             files);
+
+    files.clear();
+    for (const auto& m : c.moved)
+        files += "\r\n\u3000戻した場所：" + path_text(m.found) + "\r\n\u3000記録にあるフォルダ：" + path_text(m.recorded) +
+                 "\r\n";
+    add_part(text,
+             "記録にあるフォルダが別の場所で見つかったため、そこで元に戻しました。記録にあるフォルダもまだあるとき"
+             "（フォルダを写したときなど）は、その中のファイルは元に戻していないので、確かめて下さい。",
+             files);
+
+    if (!c.stands()) return text;
+    text += "次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n";
+    for (const CommitOutcome::Standing& f : c.not_put_back)
+        text += file_block(f.target) + "\u3000理由：" + standing_reason(f) + "\r\n" + kept_line(f.kept);
+    text += "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。"
+            "それまでは、これらのファイルを書き込む変換はできません。\r\n";
+    if (told == Told::AtStartOrConvert) text += std::string(kWayOut) + "\r\n" + file_block(c.record);
+    return text + "\r\n";
+}
+
+std::string commit_text(const CommitOutcome& c) {
+    return "前回の変換" + of_log(c.subject) + "が途中で止まっていました。\r\n" +
+           outcome_parts(c, Told::AtStartOrConvert);
+}
+
+std::string damaged_text(const std::vector<DamagedRecord>& damaged) {
+    std::string text = "途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n";
+    for (const DamagedRecord& d : damaged) {
+        text += file_block(d.record) + "\u3000理由：" + damaged_reason(d) + "\r\n";
+        if (!d.subject.empty()) text += "\u3000ログ：" + d.subject + "\r\n";
+        if (!d.files.empty()) text += "\u3000記録にあるファイル：\r\n";
+        for (const auto& f : d.files) text += "\u3000\u3000" + path_text(f) + "\r\n";
+    }
+    return text +
+           "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
+           "もう一度変換して）から、記録ファイルを削除して下さい。"
+           "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）は残ります）。\r\n";
+}
+
+// A box's text ends with its last line, not with the blank lines between its parts.
+std::string box_text(std::string text) {
+    while (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    return text;
+}
+
+void trace_outcome(ProgramContext& st, const CommitOutcome& c) {
+    for (const auto& p : c.put_back)
+        st.trace.line("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(p));
+    for (const auto& p : c.removed)
+        st.trace.line("途中で止まった変換が作ったファイルを削除しました ：\u3000" + path_text(p));
+    for (const auto& k : c.later_work)
+        st.trace.line("途中で止まった変換の後に書き込まれたファイルなので残しました ：\u3000" + path_text(k.target) +
+                      (k.kept.empty() ? "" : " ：\u3000変換前のファイル：" + path_text(k.kept)));
+    for (const auto& p : c.kept_gone)
+        st.trace.line("変換前のファイルが削除されていたため戻せないファイル ：\u3000" + path_text(p));
+    for (const auto& m : c.moved)
+        st.trace.line("途中で止まった変換のフォルダを別の場所で元に戻しました ：\u3000" + path_text(m.found) +
+                      " ：\u3000記録にあるフォルダ：" + path_text(m.recorded));
+    for (const auto& f : c.not_put_back)
+        st.trace.line("変換前に戻せないファイル ：\u3000" + path_text(f.target) + " ：\u3000" + standing_reason(f));
+}
+
+// The trace lines of every record, the box (when it has anything to say), then the resolved
+// records go. The trace log is kept whenever the recovery found anything to tell.
+void tell(ProgramContext& st, const Recovery& r, const std::vector<CommitOutcome>& told,
+          const std::vector<DamagedRecord>& damaged) {
+    for (const CommitOutcome& c : r.commits) trace_outcome(st, c);
+    for (const DamagedRecord& d : r.damaged)
+        st.trace.line("使えない変換の記録 ：\u3000" + path_text(d.record) + " ：\u3000" + damaged_reason(d));
+    if (r.to_tell()) st.keep_trace_log = true;
+    std::string text;
+    for (const CommitOutcome& c : told)
+        if (c.changed_or_tells()) text += commit_text(c);
+    if (!damaged.empty()) text += damaged_text(damaged);
+    if (!text.empty()) st.ui.msgbox(box_text(text), vbOKOnly, vbExclamation, kProgramTitle);
+    forget_told(r);
+}
+
+}  // namespace
+
+void tell_recovery(ProgramContext& st, const Recovery& r) { tell(st, r, r.commits, r.damaged); }
+
+bool tell_convert_recovery(ProgramContext& st, const Recovery& r, const std::vector<fs::path>& outputs) {
+    const std::vector<CommitOutcome> in_the_way = r.touching(outputs);
+    std::vector<CommitOutcome> told;
+    for (const CommitOutcome& c : r.commits)
+        if (!c.stands()) told.push_back(c);
+    told.insert(told.end(), in_the_way.begin(), in_the_way.end());
+    tell(st, r, told, {});
+    return in_the_way.empty();
+}
+
+void report_commit_failed(ProgramContext& st, const WriteError& failed, const CommitOutcome& put_back) {
+    trace_outcome(st, put_back);
+    st.keep_trace_log = true;
+    const std::string told = "このため、変換を止めました。\r\n" + outcome_parts(put_back, Told::AfterAFailedWrite);
+    report_write_error(st, failed, box_text(told));
+    forget_told(put_back);
+}
+
+}  // namespace wavecart
