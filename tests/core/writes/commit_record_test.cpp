@@ -460,6 +460,8 @@ TEST(CommitRecord, ARecordThatCannotBeReadWholeStandsAndTouchesNothing) {
     test::AsOtherUser::open_to_others(f.tmp.path());
     test::AsOtherUser::open_to_others(f.work);
     test::AsOtherUser::open_to_others(f.logs);
+    for (const fs::path& dir : {f.work, f.logs})
+        if (const std::string why = test::AsOtherUser::cannot_work_in(dir); !why.empty()) GTEST_SKIP() << why;
     const std::set<std::string> before = names_in(f.logs);
     Recovery r;
     {
