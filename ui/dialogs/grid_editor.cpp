@@ -201,17 +201,13 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
 
     auto* body = new QWidget(this);
     setCentralWidget(body);
-    body->installEventFilter(this);
 
     // The traps come first so that the grid lies over them.
     Text2 = new QLineEdit(body);
     Text2->setObjectName("Text2");
     Text3 = new QLineEdit(body);
     Text3->setObjectName("Text3");
-    for (QLineEdit* t : {Text2, Text3}) {
-        t->setFrame(false);
-        t->installEventFilter(this);
-    }
+    for (QLineEdit* t : {Text2, Text3}) t->setFrame(false);
     Text2->setGeometry(px_x(*this, 7800), px_y(*this, 7320), px_x(*this, 615), px_y(*this, 270));
     Text3->setGeometry(px_x(*this, 8760), px_y(*this, 7320), px_x(*this, 615), px_y(*this, 270));
 
@@ -228,14 +224,12 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
     Grid->setTabKeyNavigation(false);
     Grid->setWordWrap(false);
     Grid->setAttribute(Qt::WA_InputMethodEnabled);
-    Grid->installEventFilter(this);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
 
     Text1 = new QLineEdit(Grid->viewport());
     Text1->setObjectName("Text1");
     Text1->setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     Text1->setFrame(false);
-    Text1->installEventFilter(this);
     Text1->hide();
 
     Label6 = new QLabel(body);
@@ -280,6 +274,9 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
     connect(Grid, &QTableView::doubleClicked, this, [this] { CellEditOpen(32); });
     // Leaving a cell puts an open edit into the cell it was opened on.
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CellEditCommit(); });
+
+    // The filter compares what it watches with the controls: it goes in once they all stand.
+    for (QObject* o : std::initializer_list<QObject*>{body, Text2, Text3, Grid, Text1}) o->installEventFilter(this);
 }
 
 fs::path GridEditor::file() const { return st().input.*kind_.file; }

@@ -90,22 +90,22 @@ class GridEditor : public Form {
 public:
     GridEditor(Forms& forms, const GridKind& kind);
 
-    QTableView* Grid;  // objectName "Grid4" or "Grid5"
-    GridModel* model;
-    QLabel* Label6;
-    QPushButton* cmdGet_ColWidth;
-    QCheckBox* Check1;
-    QPushButton* cmdSave;
-    QPushButton* cmdEnd;
-    QLabel* Label1;
-    QLabel* Label4;
-    QFrame* Line1;
-    QLineEdit* Text1;  // the edit box over the current cell
-    QLineEdit* Text2;  // forward focus trap
-    QLineEdit* Text3;  // backward focus trap
-    QAction* mnuMain;
-    QAction* mnuEditHelp;
-    QAction* mnuEnd;
+    QTableView* Grid = nullptr;  // objectName "Grid4" or "Grid5"
+    GridModel* model = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* cmdGet_ColWidth = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdEnd = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QFrame* Line1 = nullptr;
+    QLineEdit* Text1 = nullptr;  // the edit box over the current cell
+    QLineEdit* Text2 = nullptr;  // forward focus trap
+    QLineEdit* Text3 = nullptr;  // backward focus trap
+    QAction* mnuMain = nullptr;
+    QAction* mnuEditHelp = nullptr;
+    QAction* mnuEnd = nullptr;
 
     const GridKind& kind() const { return kind_; }
     fs::path file() const;
