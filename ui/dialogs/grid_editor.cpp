@@ -190,7 +190,8 @@ bool GridModel::set_cell(int row, int column, const std::string& utf8) {
 
 // ---- the window ----
 
-GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.form_name), kind_(kind) {
+GridEditor::GridEditor(Forms& forms, const GridKind& kind)
+    : Form(forms, kind.form_name), kind_(kind), file_(st().input.*kind.file) {
     QMenuBar* bar = menuBar();
     mnuMain = bar->addAction(QString::fromUtf8("[ メイン画面へ ]"));
     mnuMain->setObjectName("mnuMain");
@@ -278,8 +279,6 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
     // The filter compares what it watches with the controls: it goes in once they all stand.
     for (QObject* o : std::initializer_list<QObject*>{body, Text2, Text3, Grid, Text1}) o->installEventFilter(this);
 }
-
-fs::path GridEditor::file() const { return st().input.*kind_.file; }
 
 void GridEditor::place_top_band() {
     // The row of buttons stands at its design places, each control at least as wide as its
@@ -481,15 +480,38 @@ void GridEditor::cmdSave_Click() {
 
 void GridEditor::mnuMain_Click() {
     save_position_ = true;
-    unload();
+    if (!unload()) {
+        save_position_ = false;
+        return;
+    }
     if (Wavecart* w = forms().find<Wavecart>()) w->show();
 }
 
 void GridEditor::cmdEnd_Click() {
     guarded(st(), "", [&] {
+        // The program ends only once the unsaved edits of every editor were asked about.
+        if (!settle_grid_edits(forms())) return;
         SavePos(st(), kind_.form_name, *this);
         End_Shori(st());
     });
+}
+
+bool GridEditor::settle_edits() {
+    CellEditCommit();
+    if (!dirty_ || refused_ || let_go_) return true;
+    const int a = st().ui.msgbox(path_text(file_) + "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？",
+                                 vbYesNo, vbQuestion);
+    if (a != vbYes) {
+        let_go_ = true;
+        return true;
+    }
+    cmdSave_Click();
+    // A save the disk refused was told by its box; the edits stay unsaved in the grid.
+    return !dirty_;
+}
+
+void GridEditor::Form_Unload(int& Cancel) {
+    if (!settle_edits()) Cancel = 1;
 }
 
 void GridEditor::mnuEnd_Click() { cmdEnd_Click(); }
@@ -742,25 +764,31 @@ void show_editor(Forms& forms) {
     forms.get<T>()->show();
 }
 
-void close_asking(GridEditor* w) {
-    if (!w) return;
-    if (w->has_unsaved_edits() && !w->refused()) {
-        const int a = w->st().ui.msgbox(path_text(w->file()) +
-                                            "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？",
-                                        vbYesNo, vbQuestion);
-        if (a == vbYes) w->cmdSave_Click();
-    }
-    w->unload();
-}
+// Both editors, nullptr for one that is not open.
+std::array<GridEditor*, 2> open_editors(Forms& forms) { return {forms.find<Grid4frm>(), forms.find<Grid5frm>()}; }
 
 }  // namespace
 
 void show_Grid4frm(Forms& forms) { show_editor<Grid4frm>(forms); }
 void show_Grid5frm(Forms& forms) { show_editor<Grid5frm>(forms); }
 
-void close_grid_editors(Forms& forms) {
-    close_asking(forms.find<Grid4frm>());
-    close_asking(forms.find<Grid5frm>());
+bool close_grid_editors(Forms& forms) {
+    // Each editor's unload asks about its own unsaved edits.
+    bool closed = true;
+    for (GridEditor* w : open_editors(forms))
+        if (w && !w->unload()) closed = false;
+    return closed;
+}
+
+bool settle_grid_edits(Forms& forms) {
+    const std::array<GridEditor*, 2> editors = open_editors(forms);
+    for (GridEditor* w : editors)
+        if (w && !w->settle_edits()) {
+            for (GridEditor* o : editors)
+                if (o) o->keep_edits();
+            return false;
+        }
+    return true;
 }
 
 }  // namespace wavecart

@@ -108,7 +108,9 @@ public:
     QAction* mnuEnd = nullptr;
 
     const GridKind& kind() const { return kind_; }
-    fs::path file() const;
+    // The file the editor was opened on (the input's output file at that moment): it reads,
+    // saves and names this file whatever input the main window opens later.
+    const fs::path& file() const { return file_; }
 
     void DataRead();
     void ReDataRead();
@@ -134,6 +136,15 @@ public:
     bool refused() const { return refused_; }
     // Edits made since the file was read or saved.
     bool has_unsaved_edits() const { return dirty_; }
+    // Before a way out that would drop unsaved edits: asks once whether to save them, naming
+    // the editor's file. はい writes them to that file, いいえ gives them up and leaves every
+    // file as it was. True when the editor may go: nothing to save, いいえ, or a save that
+    // worked; false when the save failed, and the edits stay. An edit still open in the edit
+    // box counts. Asks nothing again once answered いいえ, until keep_edits().
+    bool settle_edits();
+    // The edits given up at the question are kept again: a way out that asked several
+    // editors did not go after all.
+    void keep_edits() { let_go_ = false; }
     // The widths of the columns as shown, in twips.
     std::array<int, kGridColumns> shown_widths() const;
     // The current cell as row (1-based record number) and column (1 to 15); row 0 when empty.
@@ -145,6 +156,9 @@ protected:
     void Form_Load() override;
     QSize design_size() const override;
     void save_position() override;
+    // The close box, メイン画面へ and an unload by the main window: unsaved edits are asked
+    // about first; a save that failed keeps the window open.
+    void Form_Unload(int& Cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -165,10 +179,12 @@ private:
     void let_events_run();
 
     const GridKind& kind_;
+    fs::path file_;
     std::array<int, kGridColumns> widths_twips_{};  // the widths last applied
     QModelIndex edit_index_;                        // the cell the edit box was opened on
     bool refused_ = true;
     bool dirty_ = false;
+    bool let_go_ = false;  // the unsaved edits were given up at the question
     bool save_position_ = false;
     bool closing_edit_ = false;
 };
@@ -192,7 +208,13 @@ void show_Grid4frm(Forms& forms);
 void show_Grid5frm(Forms& forms);
 
 // For a new input or a new Convert: closes the open editors. One that holds unsaved edits
-// asks first whether to save them.
-void close_grid_editors(Forms& forms);
+// asks first whether to save them to its own file; one whose save failed stays open with
+// its edits. True when no editor is open any more.
+bool close_grid_editors(Forms& forms);
+
+// Before the program ends: each open editor holding unsaved edits asks whether to save them
+// (settle_edits). False when a save failed: the program goes on, and every editor keeps its
+// edits.
+bool settle_grid_edits(Forms& forms);
 
 }  // namespace wavecart
