@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QFontMetricsF;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,10 +65,12 @@ public:
     const std::vector<LogbookRecord>& records() const { return records_; }
     // The cell's text (UTF-8); "" for column 0 and outside the table.
     std::string cell(int row, int column) const;
-    // The longest text (by bytes, the first of equal length) of each field column, as the
-    // cells show it, found in one pass over the records; empty for column 0 and for a file
-    // without records.
-    std::array<QString, kGridColumns> longest_values() const;
+    // The texts of each field column `wanted` that may be the widest as `fm` draws them, each
+    // once, as the cells show them; empty for column 0 and for the columns not wanted. Only a
+    // text that some other text is sure to outdo is left out, so the grid need measure only
+    // these few to find the widest. One pass over the records.
+    std::array<QStringList, kGridColumns> widest_values(const std::array<bool, kGridColumns>& wanted,
+                                                        const QFontMetricsF& fm) const;
     // Puts a text (UTF-8) into a field cell as it is; true when it changed the cell. A text
     // equal to what the cell shows leaves the cell as it was.
     bool set_cell(int row, int column, const std::string& utf8);
@@ -164,13 +167,13 @@ protected:
 private:
     void place_top_band();
     // Applies the stored widths, or the default ones, each default at least as wide as the
-    // grid needs for the widest value of its column's format, the longest value the file holds
-    // in such a column and the header for its title. Runs once the records are read (the
-    // record numbers' places and the longest values follow the file).
+    // grid needs for the widest value of its column's format, every value the file holds in
+    // such a column and the header for its title. Runs once the records are read (the record
+    // numbers' places and the values follow the file).
     void apply_chosen_widths();
-    // The default width of `column`, which also shows `longest`, the file's longest value in
+    // The default width of `column`, which also shows each of `values`, the file's values in
     // the column, where the column has a format.
-    int default_column_width(int column, const QString& longest) const;
+    int default_column_width(int column, const QStringList& values) const;
     void hide_edit_box();
     void Text1_KeyDown(int key);
     void Text2_GotFocus();

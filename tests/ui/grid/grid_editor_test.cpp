@@ -384,6 +384,55 @@ TEST_F(GridEditorTest, TheLongestCallOfTheFileShowsWholeWhereTheDefaultWidthsApp
     EXPECT_EQ(join_grid_widths(g->shown_widths()), stored);
 }
 
+// The widest call is not always the longest: "7K1WWW/JD1" is wider on screen than
+// "JA1III/1234". Where the default widths apply, the call column opens as wide as the grid
+// itself measures the widest of all the calls of the file, in both editors, wherever the
+// calls stand; trailing blanks take room in a cell as the grid measures it.
+TEST_F(GridEditorTest, TheWidestCallShowsWholeThoughALongerOneIsNarrower) {
+    auto record = [](const std::string& call) {
+        return "\"" + call + "\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"\",\"\",\"\",\"0\"\r\n";
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(i == 10 ? "JA1III/1234" : i == 1500 ? "7K1WWW/JD1" : "JA" + std::to_string(i % 10) + "ABC");
+    const struct {
+        const char* what;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the longer call first", {"JA1III/1234", "7K1WWW/JD1"}},
+        {"the wider call first", {"7K1WWW/JD1", "JA1III/1234"}},
+        {"blanks after the longer call", {"JA1III/1234" + std::string(12, ' '), "7K1WWW/JD1"}},
+        {"blanks after the wider call", {"JA1III/1234", "7K1WWW/JD1" + std::string(3, ' ')}},
+        {"both among 2,000 calls", many},
+    };
+    const struct {
+        const char* name;
+        void (*show)(Forms&);
+        GridEditor* (*find)(Forms&);
+    } editors[] = {{"Grid4frm", show_Grid4frm, [](Forms& f) -> GridEditor* { return f.find<Grid4frm>(); }},
+                   {"Grid5frm", show_Grid5frm, [](Forms& f) -> GridEditor* { return f.find<Grid5frm>(); }}};
+    for (const auto& c : cases) {
+        std::string file;
+        QStringList calls;
+        for (const std::string& call : c.calls) {
+            file += record(call);
+            calls << QString::fromStdString(call);
+        }
+        write_file(st.input.out_name_ham_n, file);
+        write_file(st.input.out_name_con_n, file);
+        for (const auto& e : editors) {
+            SCOPED_TRACE(std::string(e.name) + ", " + c.what);
+            st.settings.get_ColWidth_Grid4 = st.settings.get_ColWidth_Grid5 = "";
+            e.show(forms);
+            GridEditor* g = e.find(forms);
+            ASSERT_EQ(g->model->rowCount(), static_cast<int>(c.calls.size()));
+            EXPECT_GE(g->Grid->columnWidth(1), cells_width(g->Grid, calls));
+            g->unload();
+            Forms::destroy_unloaded();
+        }
+    }
+}
+
 // A column's width is measured over every value given, however many: a wide value counts
 // wherever it stands among more than a thousand narrow ones.
 TEST_F(GridEditorTest, CellsWidthMeasuresEveryValue) {
