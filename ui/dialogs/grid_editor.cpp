@@ -477,6 +477,7 @@ void GridEditor::DataRead() {
     s.trace.line("Private Sub DataRead()");
     hide_edit_box();
     dirty_ = false;
+    let_go_ = false;
     refused_ = true;
     std::vector<LogbookRecord> records;
     try {
@@ -496,7 +497,9 @@ void GridEditor::DataRead() {
 
 void GridEditor::ReDataRead() {
     guarded(st(), "Private Sub ReDataRead()", [&] {
-        DataRead();
+        // Reading the file again would drop the unsaved edits: they are asked about first,
+        // and a save that failed keeps them, with the new widths.
+        if (settle_edits()) DataRead();
         apply_chosen_widths();
     });
 }

@@ -220,12 +220,20 @@ TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
     EXPECT_EQ(g->Grid->columnWidth(1), 200);
     EXPECT_EQ(g->shown_widths(), dragged);
 
-    // Ticking the default-widths box reloads the file with the default widths: an edit is gone.
-    g->model->set_cell(0, 1, "GONE");
+    // Ticking the default-widths box reloads the file with the default widths; an unsaved edit
+    // is asked about first, and is gone when it is given up.
+    g->set_current(1, 1);
+    g->CellEditOpen(U'G');
+    g->CellEditCommit();
+    ui.answer(vbNo);
     g->Check1->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, st.input.out_name_ham_n.string() +
+                                    "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？");
     EXPECT_TRUE(g->Check1->isChecked());
     EXPECT_EQ(g->shown_widths(), first);
     EXPECT_EQ(cell(g, 1, 1), "JA1ABC");
+    EXPECT_FALSE(g->has_unsaved_edits());
     // Storing with the box ticked keeps "1": the next opening shows the defaults again.
     g->cmdGet_ColWidth->click();
     EXPECT_NE(work_ini().find("Grid4_Check1=1"), std::string::npos);
