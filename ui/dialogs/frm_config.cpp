@@ -8,6 +8,7 @@
 #include "core/run/startup.h"
 #include "core/settings/ini.h"
 #include "ui/controls.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/dialogs/read_master.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/qt_ui.h"
@@ -507,7 +508,10 @@ void frmConfig::cmdOK_Click() {
 }
 
 void frmConfig::cmdEnd_Click() {
-    guarded(st(), "Private sub cmdEnd_Click()", [&] { st().ui.end_program(0); });
+    guarded(st(), "Private sub cmdEnd_Click()", [&] {
+        // A grid editor open beside the window asks about its unsaved edits first.
+        if (settle_grid_edits(forms())) st().ui.end_program(0);
+    });
 }
 
 }  // namespace wavecart

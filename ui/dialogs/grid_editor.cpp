@@ -1,5 +1,6 @@
 #include "ui/dialogs/grid_editor.h"
 
+#include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
 #include "core/frame/fatal.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -25,6 +27,8 @@
 #include <QTableView>
 
 #include <charconv>
+#include <string_view>
+#include <unordered_set>
 
 namespace wavecart {
 
@@ -64,6 +68,27 @@ std::string trim_blanks(const std::string& s) {
 }
 
 constexpr int kTopBand = 1300;  // twips above the grid
+
+// The values each field column's format allows, "#" standing for any digit; the free texts
+// (name, QTH, both remarks) and the record number have none.
+const std::array<std::vector<const char*>, kGridColumns> kColumnFormats = {{
+    {},
+    {"JA1ABC/1"},
+    {"##/##/##"},
+    {"##:##J", "##:##U"},
+    {"###"},
+    {"###"},
+    {"####"},
+    {"CW", "SSB", "FM", "AM", "RTTY", "SSTV", "PSK31", "PSK63", "Other"},
+    {"######"},
+    {"PM##"},
+    {"J", "N"},
+    {},
+    {},
+    {},
+    {},
+    {"#"},
+}};
 
 const GridKind kGrid4{"Grid4frm", "Grid4", &InputDescription::out_name_ham_n, &Settings::get_ColWidth_Grid4,
                       &Settings::Grid4_Check1};
@@ -155,18 +180,69 @@ void GridModel::set_records(std::vector<LogbookRecord> records) {
     endResetModel();
 }
 
-std::array<QString, kGridColumns> GridModel::longest_values() const {
-    std::array<const std::string*, kGridColumns> longest{};
+std::array<QStringList, kGridColumns> GridModel::widest_values(const std::array<bool, kGridColumns>& wanted,
+                                                              const QFontMetricsF& fm) const {
+    // A cell takes a text's whole advance, trailing blanks included. A quick bound of it from
+    // above: the advances of the text's characters, each asked of the font once (single bytes
+    // by their code, double-byte characters by lead byte * 256 + trail byte), and a pixel
+    // more for the rounding of the sum; the font's pair adjustments set letters closer, and
+    // add a fraction of a pixel at most.
+    std::vector<qreal> advance(65536, -1);
+    auto bound = [&](std::string_view v) {
+        qreal sum = 1;
+        for (size_t i = 0; i < v.size();) {
+            const size_t n = char_len_at(v, i);
+            const int key = n == 2 ? static_cast<unsigned char>(v[i]) * 256 + static_cast<unsigned char>(v[i + 1])
+                                   : static_cast<unsigned char>(v[i]);
+            qreal& a = advance[key];
+            if (a < 0) a = fm.horizontalAdvance(u(cp932_to_utf8(v.substr(i, n))));
+            sum += a;
+            i += n;
+        }
+        return sum;
+    };
+    // One pass: a text whose bound is the highest so far is measured whole; the widest of
+    // those sets a floor that the widest text of the column reaches too, and a text whose
+    // bound stays more than a pixel (the cell's rounding) under the floor is not the widest.
+    struct Column {
+        qreal top = -1;
+        qreal floor = 0;
+        std::vector<std::pair<const std::string*, qreal>> maybe;  // each text once, with its bound
+        std::unordered_set<std::string_view> seen;
+    };
+    std::array<Column, kGridColumns> cols;
     for (const LogbookRecord& r : records_) {
         const auto fields = r.fields();
         for (int c = 1; c < kGridColumns; ++c) {
-            const std::string* f = fields[c - 1];
-            if (!longest[c] || f->size() > longest[c]->size()) longest[c] = f;
+            if (!wanted[c]) continue;
+            Column& k = cols[c];
+            const std::string* v = fields[c - 1];
+            const qreal b = bound(*v);
+            if (b > k.top) {
+                k.top = b;
+                k.floor = std::max(k.floor, fm.horizontalAdvance(u(cp932_to_utf8(*v))));
+            }
+            // A text like the one before it (a run of one band or one report) is there already.
+            if (b < k.floor - 1 || (!k.maybe.empty() && *k.maybe.back().first == *v)) continue;
+            if (k.seen.insert(*v).second) k.maybe.emplace_back(v, b);
         }
     }
-    std::array<QString, kGridColumns> out;
-    for (int c = 1; c < kGridColumns; ++c)
-        if (longest[c]) out[c] = u(cp932_to_utf8(*longest[c]));
+    // The texts left are measured whole: those drawn within a pixel of the widest stay.
+    std::array<QStringList, kGridColumns> out;
+    for (int c = 1; c < kGridColumns; ++c) {
+        const Column& k = cols[c];
+        std::vector<std::pair<QString, qreal>> texts;
+        qreal widest = k.floor;
+        for (const auto& [v, b] : k.maybe) {
+            if (b < k.floor - 1) continue;
+            QString t = u(cp932_to_utf8(*v));
+            const qreal w = fm.horizontalAdvance(t);
+            widest = std::max(widest, w);
+            texts.emplace_back(std::move(t), w);
+        }
+        for (auto& [t, w] : texts)
+            if (w >= widest - 1) out[c] << std::move(t);
+    }
     return out;
 }
 
@@ -190,7 +266,8 @@ bool GridModel::set_cell(int row, int column, const std::string& utf8) {
 
 // ---- the window ----
 
-GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.form_name), kind_(kind) {
+GridEditor::GridEditor(Forms& forms, const GridKind& kind)
+    : Form(forms, kind.form_name), kind_(kind), file_(st().input.*kind.file) {
     QMenuBar* bar = menuBar();
     mnuMain = bar->addAction(QString::fromUtf8("[ メイン画面へ ]"));
     mnuMain->setObjectName("mnuMain");
@@ -201,17 +278,13 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
 
     auto* body = new QWidget(this);
     setCentralWidget(body);
-    body->installEventFilter(this);
 
     // The traps come first so that the grid lies over them.
     Text2 = new QLineEdit(body);
     Text2->setObjectName("Text2");
     Text3 = new QLineEdit(body);
     Text3->setObjectName("Text3");
-    for (QLineEdit* t : {Text2, Text3}) {
-        t->setFrame(false);
-        t->installEventFilter(this);
-    }
+    for (QLineEdit* t : {Text2, Text3}) t->setFrame(false);
     Text2->setGeometry(px_x(*this, 7800), px_y(*this, 7320), px_x(*this, 615), px_y(*this, 270));
     Text3->setGeometry(px_x(*this, 8760), px_y(*this, 7320), px_x(*this, 615), px_y(*this, 270));
 
@@ -228,14 +301,12 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
     Grid->setTabKeyNavigation(false);
     Grid->setWordWrap(false);
     Grid->setAttribute(Qt::WA_InputMethodEnabled);
-    Grid->installEventFilter(this);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
 
     Text1 = new QLineEdit(Grid->viewport());
     Text1->setObjectName("Text1");
     Text1->setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     Text1->setFrame(false);
-    Text1->installEventFilter(this);
     Text1->hide();
 
     Label6 = new QLabel(body);
@@ -280,9 +351,10 @@ GridEditor::GridEditor(Forms& forms, const GridKind& kind) : Form(forms, kind.fo
     connect(Grid, &QTableView::doubleClicked, this, [this] { CellEditOpen(32); });
     // Leaving a cell puts an open edit into the cell it was opened on.
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CellEditCommit(); });
-}
 
-fs::path GridEditor::file() const { return st().input.*kind_.file; }
+    // The filter compares what it watches with the controls: it goes in once they all stand.
+    for (QObject* o : std::initializer_list<QObject*>{body, Text2, Text3, Grid, Text1}) o->installEventFilter(this);
+}
 
 void GridEditor::place_top_band() {
     // The row of buttons stands at its design places, each control at least as wide as its
@@ -360,47 +432,34 @@ void GridEditor::apply_chosen_widths() {
     const auto own = parse_grid_widths(stored);
     const bool defaults = Check1->isChecked() || !own || stored == kGridDefaultWidths;
     widths_twips_ = defaults ? *parse_grid_widths(kGridDefaultWidths) : *own;
-    std::array<QString, kGridColumns> longest;
-    if (defaults) longest = model->longest_values();
+    std::array<QStringList, kGridColumns> values;
+    if (defaults) {
+        std::array<bool, kGridColumns> formatted{};
+        for (int c = 0; c < kGridColumns; ++c) formatted[c] = !kColumnFormats[c].empty();
+        values = model->widest_values(formatted, QFontMetricsF(Grid->font(), Grid));
+    }
     for (int c = 0; c < kGridColumns; ++c) {
         int px = px_x(*this, widths_twips_[c]);
-        if (defaults) px = std::max(px, default_column_width(c, longest[c]));
+        if (defaults) px = std::max(px, default_column_width(c, values[c]));
         Grid->setColumnWidth(c, px);
     }
 }
 
-int GridEditor::default_column_width(int column, const QString& longest) const {
-    // The values each column's format allows, "#" standing for any digit (the record
-    // number has as many places as the file's last record, four at least), and the longest
-    // value the file holds in the column, which may be longer than its format (a call such as
-    // "7K1WWW/JD1"); a default width shows the widest of them whole as the grid measures its
-    // cells, and the column's title as the header measures it. The free texts have no widest
-    // value: their widths stay as designed, whatever the file holds.
-    static const std::vector<std::vector<const char*>> kFormats = {
-        {},
-        {"JA1ABC/1"},
-        {"##/##/##"},
-        {"##:##J", "##:##U"},
-        {"###"},
-        {"###"},
-        {"####"},
-        {"CW", "SSB", "FM", "AM", "RTTY", "SSTV", "PSK31", "PSK63", "Other"},
-        {"######"},
-        {"PM##"},
-        {"J", "N"},
-        {},
-        {},
-        {},
-        {},
-        {"#"},
-    };
+int GridEditor::default_column_width(int column, const QStringList& values) const {
+    // The values the column's format allows (the record number has as many places as the
+    // file's last record, four at least) and the file's values in the column that may be the
+    // widest, which may be longer than its format (a call such as "7K1WWW/JD1"); a default
+    // width shows the widest of them whole as the grid measures its cells, and the column's
+    // title as the header measures it. The widest value is not always the longest:
+    // "7K1WWW/JD1" is wider than "JA1III/1234". The free texts have no widest value: their
+    // widths stay as designed, whatever the file holds.
     QStringList samples;
     if (column == 0)
         samples = format_samples(QString(std::max<qsizetype>(4, QString::number(model->rowCount()).size()), u'#'));
-    for (const char* format : kFormats[column]) samples << format_samples(QString::fromUtf8(format));
-    if (!kFormats[column].empty() && !longest.isEmpty()) samples << longest;
-    const int values = samples.isEmpty() ? 0 : cells_width(Grid, samples);
-    return std::max(values, Grid->horizontalHeader()->sectionSizeHint(column));
+    for (const char* format : kColumnFormats[column]) samples << format_samples(QString::fromUtf8(format));
+    if (!kColumnFormats[column].empty()) samples << values;
+    const int widest = samples.isEmpty() ? 0 : cells_width(Grid, samples);
+    return std::max(widest, Grid->horizontalHeader()->sectionSizeHint(column));
 }
 
 std::array<int, kGridColumns> GridEditor::shown_widths() const {
@@ -418,6 +477,7 @@ void GridEditor::DataRead() {
     s.trace.line("Private Sub DataRead()");
     hide_edit_box();
     dirty_ = false;
+    let_go_ = false;
     refused_ = true;
     std::vector<LogbookRecord> records;
     try {
@@ -437,7 +497,9 @@ void GridEditor::DataRead() {
 
 void GridEditor::ReDataRead() {
     guarded(st(), "Private Sub ReDataRead()", [&] {
-        DataRead();
+        // Reading the file again would drop the unsaved edits: they are asked about first,
+        // and a save that failed keeps them, with the new widths.
+        if (settle_edits()) DataRead();
         apply_chosen_widths();
     });
 }
@@ -484,15 +546,38 @@ void GridEditor::cmdSave_Click() {
 
 void GridEditor::mnuMain_Click() {
     save_position_ = true;
-    unload();
+    if (!unload()) {
+        save_position_ = false;
+        return;
+    }
     if (Wavecart* w = forms().find<Wavecart>()) w->show();
 }
 
 void GridEditor::cmdEnd_Click() {
     guarded(st(), "", [&] {
+        // The program ends only once the unsaved edits of every editor were asked about.
+        if (!settle_grid_edits(forms())) return;
         SavePos(st(), kind_.form_name, *this);
         End_Shori(st());
     });
+}
+
+bool GridEditor::settle_edits() {
+    CellEditCommit();
+    if (!dirty_ || refused_ || let_go_) return true;
+    const int a = st().ui.msgbox(path_text(file_) + "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？",
+                                 vbYesNo, vbQuestion);
+    if (a != vbYes) {
+        let_go_ = true;
+        return true;
+    }
+    cmdSave_Click();
+    // A save the disk refused was told by its box; the edits stay unsaved in the grid.
+    return !dirty_;
+}
+
+void GridEditor::Form_Unload(int& Cancel) {
+    if (!settle_edits()) Cancel = 1;
 }
 
 void GridEditor::mnuEnd_Click() { cmdEnd_Click(); }
@@ -745,25 +830,31 @@ void show_editor(Forms& forms) {
     forms.get<T>()->show();
 }
 
-void close_asking(GridEditor* w) {
-    if (!w) return;
-    if (w->has_unsaved_edits() && !w->refused()) {
-        const int a = w->st().ui.msgbox(path_text(w->file()) +
-                                            "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？",
-                                        vbYesNo, vbQuestion);
-        if (a == vbYes) w->cmdSave_Click();
-    }
-    w->unload();
-}
+// Both editors, nullptr for one that is not open.
+std::array<GridEditor*, 2> open_editors(Forms& forms) { return {forms.find<Grid4frm>(), forms.find<Grid5frm>()}; }
 
 }  // namespace
 
 void show_Grid4frm(Forms& forms) { show_editor<Grid4frm>(forms); }
 void show_Grid5frm(Forms& forms) { show_editor<Grid5frm>(forms); }
 
-void close_grid_editors(Forms& forms) {
-    close_asking(forms.find<Grid4frm>());
-    close_asking(forms.find<Grid5frm>());
+bool close_grid_editors(Forms& forms) {
+    // Each editor's unload asks about its own unsaved edits.
+    bool closed = true;
+    for (GridEditor* w : open_editors(forms))
+        if (w && !w->unload()) closed = false;
+    return closed;
+}
+
+bool settle_grid_edits(Forms& forms) {
+    const std::array<GridEditor*, 2> editors = open_editors(forms);
+    for (GridEditor* w : editors)
+        if (w && !w->settle_edits()) {
+            for (GridEditor* o : editors)
+                if (o) o->keep_edits();
+            return false;
+        }
+    return true;
 }
 
 }  // namespace wavecart

@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QFontMetricsF;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,10 +65,12 @@ public:
     const std::vector<LogbookRecord>& records() const { return records_; }
     // The cell's text (UTF-8); "" for column 0 and outside the table.
     std::string cell(int row, int column) const;
-    // The longest text (by bytes, the first of equal length) of each field column, as the
-    // cells show it, found in one pass over the records; empty for column 0 and for a file
-    // without records.
-    std::array<QString, kGridColumns> longest_values() const;
+    // The texts of each field column `wanted` that may be the widest as `fm` draws them, each
+    // once, as the cells show them; empty for column 0 and for the columns not wanted. Only a
+    // text that some other text is sure to outdo is left out, so the grid need measure only
+    // these few to find the widest. One pass over the records.
+    std::array<QStringList, kGridColumns> widest_values(const std::array<bool, kGridColumns>& wanted,
+                                                        const QFontMetricsF& fm) const;
     // Puts a text (UTF-8) into a field cell as it is; true when it changed the cell. A text
     // equal to what the cell shows leaves the cell as it was.
     bool set_cell(int row, int column, const std::string& utf8);
@@ -90,25 +93,27 @@ class GridEditor : public Form {
 public:
     GridEditor(Forms& forms, const GridKind& kind);
 
-    QTableView* Grid;  // objectName "Grid4" or "Grid5"
-    GridModel* model;
-    QLabel* Label6;
-    QPushButton* cmdGet_ColWidth;
-    QCheckBox* Check1;
-    QPushButton* cmdSave;
-    QPushButton* cmdEnd;
-    QLabel* Label1;
-    QLabel* Label4;
-    QFrame* Line1;
-    QLineEdit* Text1;  // the edit box over the current cell
-    QLineEdit* Text2;  // forward focus trap
-    QLineEdit* Text3;  // backward focus trap
-    QAction* mnuMain;
-    QAction* mnuEditHelp;
-    QAction* mnuEnd;
+    QTableView* Grid = nullptr;  // objectName "Grid4" or "Grid5"
+    GridModel* model = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* cmdGet_ColWidth = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdEnd = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QFrame* Line1 = nullptr;
+    QLineEdit* Text1 = nullptr;  // the edit box over the current cell
+    QLineEdit* Text2 = nullptr;  // forward focus trap
+    QLineEdit* Text3 = nullptr;  // backward focus trap
+    QAction* mnuMain = nullptr;
+    QAction* mnuEditHelp = nullptr;
+    QAction* mnuEnd = nullptr;
 
     const GridKind& kind() const { return kind_; }
-    fs::path file() const;
+    // The file the editor was opened on (the input's output file at that moment): it reads,
+    // saves and names this file whatever input the main window opens later.
+    const fs::path& file() const { return file_; }
 
     void DataRead();
     void ReDataRead();
@@ -134,6 +139,15 @@ public:
     bool refused() const { return refused_; }
     // Edits made since the file was read or saved.
     bool has_unsaved_edits() const { return dirty_; }
+    // Before a way out that would drop unsaved edits: asks once whether to save them, naming
+    // the editor's file. はい writes them to that file, いいえ gives them up and leaves every
+    // file as it was. True when the editor may go: nothing to save, いいえ, or a save that
+    // worked; false when the save failed, and the edits stay. An edit still open in the edit
+    // box counts. Asks nothing again once answered いいえ, until keep_edits().
+    bool settle_edits();
+    // The edits given up at the question are kept again: a way out that asked several
+    // editors did not go after all.
+    void keep_edits() { let_go_ = false; }
     // The widths of the columns as shown, in twips.
     std::array<int, kGridColumns> shown_widths() const;
     // The current cell as row (1-based record number) and column (1 to 15); row 0 when empty.
@@ -145,18 +159,21 @@ protected:
     void Form_Load() override;
     QSize design_size() const override;
     void save_position() override;
+    // The close box, メイン画面へ and an unload by the main window: unsaved edits are asked
+    // about first; a save that failed keeps the window open.
+    void Form_Unload(int& Cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place_top_band();
     // Applies the stored widths, or the default ones, each default at least as wide as the
-    // grid needs for the widest value of its column's format, the longest value the file holds
-    // in such a column and the header for its title. Runs once the records are read (the
-    // record numbers' places and the longest values follow the file).
+    // grid needs for the widest value of its column's format, every value the file holds in
+    // such a column and the header for its title. Runs once the records are read (the record
+    // numbers' places and the values follow the file).
     void apply_chosen_widths();
-    // The default width of `column`, which also shows `longest`, the file's longest value in
+    // The default width of `column`, which also shows each of `values`, the file's values in
     // the column, where the column has a format.
-    int default_column_width(int column, const QString& longest) const;
+    int default_column_width(int column, const QStringList& values) const;
     void hide_edit_box();
     void Text1_KeyDown(int key);
     void Text2_GotFocus();
@@ -165,10 +182,12 @@ private:
     void let_events_run();
 
     const GridKind& kind_;
+    fs::path file_;
     std::array<int, kGridColumns> widths_twips_{};  // the widths last applied
     QModelIndex edit_index_;                        // the cell the edit box was opened on
     bool refused_ = true;
     bool dirty_ = false;
+    bool let_go_ = false;  // the unsaved edits were given up at the question
     bool save_position_ = false;
     bool closing_edit_ = false;
 };
@@ -192,7 +211,13 @@ void show_Grid4frm(Forms& forms);
 void show_Grid5frm(Forms& forms);
 
 // For a new input or a new Convert: closes the open editors. One that holds unsaved edits
-// asks first whether to save them.
-void close_grid_editors(Forms& forms);
+// asks first whether to save them to its own file; one whose save failed stays open with
+// its edits. True when no editor is open any more.
+bool close_grid_editors(Forms& forms);
+
+// Before the program ends: each open editor holding unsaved edits asks whether to save them
+// (settle_edits). False when a save failed: the program goes on, and every editor keeps its
+// edits.
+bool settle_grid_edits(Forms& forms);
 
 }  // namespace wavecart

@@ -2,6 +2,7 @@
 #include "ui/mainwindow/wavecart.h"
 
 #include "core/frame/fatal.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/mainwindow/elided_label.h"
 #include "ui/mainwindow/wavecart_display.h"
 #include "ui/qt_ui.h"
@@ -1005,9 +1006,13 @@ void Wavecart::connect_handlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
-// The close box: hides the window and unloads every window. Saves nothing.
+// The close box: hides the window and unloads every window. Saves nothing but what the user
+// asks to keep of a grid editor's unsaved edits; when that save failed, nothing closes.
 void Wavecart::Form_Unload(int& Cancel) {
-    (void)Cancel;
+    if (!settle_grid_edits(forms())) {
+        Cancel = 1;
+        return;
+    }
     Timer1->stop();
     if (auto* qt = dynamic_cast<QtUi*>(&st().ui)) qt->attach_status(nullptr, nullptr);
     st().main.disp_return_flag = 0;

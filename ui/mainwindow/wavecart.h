@@ -289,8 +289,10 @@ public:
     void show_counters();
     void cmdStop_Click();
     void makeIni_Click();
-    // The orderly end: saves the position and the settings, then ends the program.
-    [[noreturn]] void End_Shori_0();
+    // The orderly end: once the grid editors' unsaved edits were asked about, saves the
+    // position and the settings, then ends the program. Returns only when an editor's save
+    // failed (the program goes on).
+    void End_Shori_0();
     void clear_hensu();
     void Disp_in_name();
     void ReDisp_Rmks_color();

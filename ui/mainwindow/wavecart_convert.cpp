@@ -115,8 +115,10 @@ QString count_number(const QString& label) {
 void Wavecart::cmdStart_Click() {
     guarded(st(), "", [&] {
         AppState& s = st();
-        // A3: the viewer and grid editors of the previous results close.
-        opening::close_result_windows(*this);
+        // A3: the viewer and grid editors of the previous results close. An editor whose
+        // edits could not be saved stays open, and the Convert that would replace its file
+        // does not start.
+        if (!opening::close_result_windows(*this)) return;
         // A7, A8: the look-up labels and the report command.
         Label33->clear();
         Label35->setText(count_number(Label37->text()));

@@ -162,10 +162,10 @@ void show_refusal(Wavecart& w, const std::string& text) {
     s.trace.line("入力ファイル in_name：" + text);
 }
 
-void close_result_windows(Wavecart& w) {
+bool close_result_windows(Wavecart& w) {
     for (Form* f : w.forms().loaded())
         if (f->objectName() == "frmDisp") f->unload();
-    close_grid_editors(w.forms());
+    return close_grid_editors(w.forms());
 }
 
 void show_input(Wavecart& w, const InputShown& shown) {

@@ -71,14 +71,15 @@ void show_request(Wavecart& w);
 // received-exchange analysis of the log open before is reset.
 void show_refusal(Wavecart& w, const std::string& text);
 
+// Closes the text viewer and the grid editors of the previous results; an editor holding
+// unsaved edits asks first whether to save them to its own file, and stays open with them
+// when that save failed. True when no grid editor is open any more.
+bool close_result_windows(Wavecart& w);
+
 // The input label and every caption, tooltip and count of the input just taken, from what
 // the core's Disp_in_name computed; first the viewers of the previous input are closed,
 // the settings written and the manager look-up labels emptied. An input of another type
 // than zLog binary ends the silence of the no-contest-name warning.
-// Closes the text viewer and the grid editors of the previous results; an editor holding
-// unsaved edits asks first whether to save them.
-void close_result_windows(Wavecart& w);
-
 void show_input(Wavecart& w, const InputShown& shown);
 
 // Puts the exchange labels of a received-exchange check onto the window.

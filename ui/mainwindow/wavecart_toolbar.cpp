@@ -3,6 +3,7 @@
 #include "core/run/program_end.h"
 #include "core/settings/ini.h"
 #include "ui/controls.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/window_pos.h"
 
@@ -66,7 +67,12 @@ void Wavecart::makeIni_Click() {
 }
 
 void Wavecart::End_Shori_0() {
+    bool ends = true;
     guarded(st(), "Private sub End_Shori_0()", [&] {
+        if (!settle_grid_edits(forms())) {
+            ends = false;
+            return;
+        }
         ini::SavePos_Wavecart(st(), *this);
         ini::ini_write(st());
         set_fore_qb(lblShori, 2);
@@ -75,13 +81,15 @@ void Wavecart::End_Shori_0() {
         End_Shori(st());
     });
     // The end procedure does not come back; a fault on the way ended the program as well.
-    st().ui.end_program(0);
+    if (ends) st().ui.end_program(0);
 }
 
-// Ends the program at once, saving nothing. Every settings and output file is written whole
-// or not at all, so stopping never leaves a half-written file behind.
+// Ends the program at once, saving nothing but what the user asks to keep of a grid editor's
+// unsaved edits. Every settings and output file is written whole or not at all, so stopping
+// never leaves a half-written file behind.
 void Wavecart::cmdStop_Click() {
     QCoreApplication::processEvents();
+    if (!settle_grid_edits(forms())) return;
     st().ui.end_program(0);
 }
 

@@ -1,6 +1,7 @@
 // The grid editors of the two logbook import files: loading, the No-QSL summary, column
 // widths, keyboard editing, saving, and files that must never be written back.
 #include "ui/dialogs/grid_editor.h"
+#include "ui/dialogs/frm_config.h"
 #include "ui/controls.h"
 #include "tests/support/refused_writes.h"
 #include "tests/ui/options/options_fixture.h"
@@ -44,7 +45,16 @@ protected:
         write_file(st.input.out_name_con_n, hn_file());
     }
     void TearDown() override {
+        // The edits a test leaves unsaved are given up at the question their closing asks
+        // (an editor whose edits were given up already asks nothing).
+        for (GridEditor* g : {static_cast<GridEditor*>(forms.find<Grid4frm>()),
+                              static_cast<GridEditor*>(forms.find<Grid5frm>())}) {
+            if (!g) continue;
+            g->CellEditCommit();
+            if (g->has_unsaved_edits()) ui.answer(vbNo);
+        }
         forms.unload_all();
+        ui.answers.clear();
         Forms::destroy_unloaded();
         OptionsWindow::TearDown();
     }
@@ -81,6 +91,11 @@ protected:
         return text(g->model->data(g->model->index(row - 1, col), Qt::DisplayRole).toString());
     }
     std::string work_ini() { return read_file(work_copy()); }
+    // The remarks phrase lists the program's end saves into.
+    void lay_phrase_lists() {
+        write_file(dir.path() / "Wavecart.rmk1", "");
+        write_file(dir.path() / "Wavecart.rmk2", "");
+    }
 
     Wavecart* main = nullptr;
 };
@@ -205,12 +220,20 @@ TEST_F(GridEditorTest, WidthsAreStoredAndRestored) {
     EXPECT_EQ(g->Grid->columnWidth(1), 200);
     EXPECT_EQ(g->shown_widths(), dragged);
 
-    // Ticking the default-widths box reloads the file with the default widths: an edit is gone.
-    g->model->set_cell(0, 1, "GONE");
+    // Ticking the default-widths box reloads the file with the default widths; an unsaved edit
+    // is asked about first, and is gone when it is given up.
+    g->set_current(1, 1);
+    g->CellEditOpen(U'G');
+    g->CellEditCommit();
+    ui.answer(vbNo);
     g->Check1->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, st.input.out_name_ham_n.string() +
+                                    "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？");
     EXPECT_TRUE(g->Check1->isChecked());
     EXPECT_EQ(g->shown_widths(), first);
     EXPECT_EQ(cell(g, 1, 1), "JA1ABC");
+    EXPECT_FALSE(g->has_unsaved_edits());
     // Storing with the box ticked keeps "1": the next opening shows the defaults again.
     g->cmdGet_ColWidth->click();
     EXPECT_NE(work_ini().find("Grid4_Check1=1"), std::string::npos);
@@ -367,6 +390,55 @@ TEST_F(GridEditorTest, TheLongestCallOfTheFileShowsWholeWhereTheDefaultWidthsApp
     st.settings.Grid4_Check1 = "0";
     Grid4frm* g = open4();
     EXPECT_EQ(join_grid_widths(g->shown_widths()), stored);
+}
+
+// The widest call is not always the longest: "7K1WWW/JD1" is wider on screen than
+// "JA1III/1234". Where the default widths apply, the call column opens as wide as the grid
+// itself measures the widest of all the calls of the file, in both editors, wherever the
+// calls stand; trailing blanks take room in a cell as the grid measures it.
+TEST_F(GridEditorTest, TheWidestCallShowsWholeThoughALongerOneIsNarrower) {
+    auto record = [](const std::string& call) {
+        return "\"" + call + "\",\"24/03/01\",\"09:15J\",\"599\",\"599\",\"7\",\"CW\",\"10\",\"\",\"N\",\"\",\"\",\"\",\"\",\"0\"\r\n";
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(i == 10 ? "JA1III/1234" : i == 1500 ? "7K1WWW/JD1" : "JA" + std::to_string(i % 10) + "ABC");
+    const struct {
+        const char* what;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the longer call first", {"JA1III/1234", "7K1WWW/JD1"}},
+        {"the wider call first", {"7K1WWW/JD1", "JA1III/1234"}},
+        {"blanks after the longer call", {"JA1III/1234" + std::string(12, ' '), "7K1WWW/JD1"}},
+        {"blanks after the wider call", {"JA1III/1234", "7K1WWW/JD1" + std::string(3, ' ')}},
+        {"both among 2,000 calls", many},
+    };
+    const struct {
+        const char* name;
+        void (*show)(Forms&);
+        GridEditor* (*find)(Forms&);
+    } editors[] = {{"Grid4frm", show_Grid4frm, [](Forms& f) -> GridEditor* { return f.find<Grid4frm>(); }},
+                   {"Grid5frm", show_Grid5frm, [](Forms& f) -> GridEditor* { return f.find<Grid5frm>(); }}};
+    for (const auto& c : cases) {
+        std::string file;
+        QStringList calls;
+        for (const std::string& call : c.calls) {
+            file += record(call);
+            calls << QString::fromStdString(call);
+        }
+        write_file(st.input.out_name_ham_n, file);
+        write_file(st.input.out_name_con_n, file);
+        for (const auto& e : editors) {
+            SCOPED_TRACE(std::string(e.name) + ", " + c.what);
+            st.settings.get_ColWidth_Grid4 = st.settings.get_ColWidth_Grid5 = "";
+            e.show(forms);
+            GridEditor* g = e.find(forms);
+            ASSERT_EQ(g->model->rowCount(), static_cast<int>(c.calls.size()));
+            EXPECT_GE(g->Grid->columnWidth(1), cells_width(g->Grid, calls));
+            g->unload();
+            Forms::destroy_unloaded();
+        }
+    }
 }
 
 // A column's width is measured over every value given, however many: a wide value counts
@@ -657,6 +729,151 @@ TEST_F(GridEditorTest, ClosingForANewInputAsksAboutUnsavedEdits) {
     ui.answer(vbNo);
     close_grid_editors(forms);
     EXPECT_EQ(read_file(st.input.out_name_ham_n).substr(0, 4), "\"X\",");
+}
+
+// The question every way out asks about an editor's unsaved edits, naming its file.
+std::string save_question(const fs::path& file) {
+    return file.string() + "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？";
+}
+
+// The output file 2 of hn_file() with the first call typed over as "X".
+std::string hn_file_edited() {
+    std::string edited = hn_file();
+    edited.replace(0, std::string("\"JA1ABC\"").size(), "\"X\"");
+    return edited;
+}
+
+// The ways out of an editor that would drop its unsaved edits. The handlers of the end
+// commands are called as their controls call them: the program's end, which never returns,
+// must not unwind through Qt's own frames.
+struct WayOut {
+    const char* name;
+    bool ends;  // the way ends the program
+    void (*take)(Wavecart& main, GridEditor& g);
+};
+const WayOut kWaysOut[] = {
+    {"the editor's close box", false, [](Wavecart&, GridEditor& g) { g.close(); }},
+    {"[ メイン画面へ ]", false, [](Wavecart&, GridEditor& g) { g.mnuMain->trigger(); }},
+    {"the main window's close box", false, [](Wavecart& m, GridEditor&) { m.close(); }},
+    {"終　了", true, [](Wavecart&, GridEditor& g) { g.cmdEnd_Click(); }},
+    {"[ 終了 ]", true, [](Wavecart&, GridEditor& g) { g.mnuEnd_Click(); }},
+    {"the toolbar's 終了", true, [](Wavecart& m, GridEditor&) { m.Toolbar1_ButtonClick(u("終了")); }},
+    {"Stop", true, [](Wavecart& m, GridEditor&) { m.cmdStop_Click(); }},
+    {"the settings window's 終了", true, [](Wavecart& m, GridEditor&) { m.forms().get<frmConfig>()->cmdEnd_Click(); }},
+};
+
+class GridWayOut : public GridEditorTest, public testing::WithParamInterface<std::tuple<int, int>> {};
+
+// Each way out asks once, naming the editor's file; はい writes the edit there, いいえ
+// leaves the file as it was; then the editor closes or the program ends as the way does.
+TEST_P(GridWayOut, AsksOnceAboutUnsavedEditsNamingTheFile) {
+    const WayOut& way = kWaysOut[std::get<0>(GetParam())];
+    const int answer = std::get<1>(GetParam());
+    lay_phrase_lists();
+    Grid4frm* g = open4_active();
+    QTest::keyClick(g->Grid, Qt::Key_X);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    ASSERT_TRUE(g->has_unsaved_edits());
+    ui.answer(answer);
+    if (way.ends) {
+        EXPECT_THROW(way.take(*main, *g), ProgramEnded);
+    } else {
+        way.take(*main, *g);
+    }
+    Forms::destroy_unloaded();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, save_question(st.input.out_name_ham_n));
+    EXPECT_EQ(ui.boxes[0].buttons, vbYesNo);
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), answer == vbYes ? hn_file_edited() : hn_file());
+    EXPECT_EQ(ui.ended, way.ends);
+    if (!way.ends) {
+        EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GridWayOut,
+                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kWaysOut))),
+                                          testing::Values(vbYes, vbNo)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "way" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == vbYes ? "_yes" : "_no");
+                         });
+
+// An edit still open in the edit box is an unsaved edit too.
+TEST_F(GridEditorTest, AnEditStillInTheEditBoxIsAskedAbout) {
+    Grid4frm* g = open4_active();
+    QTest::keyClick(g->Grid, Qt::Key_X);
+    ASSERT_TRUE(g->editing());
+    ui.answer(vbYes);
+    g->close();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), hn_file_edited());
+}
+
+// A save the disk refuses on the way out is told; the editor stays open with its edits, the
+// file as it was, the main window in place and the program running. The next try asks again.
+// A Convert, which closes the editors first, does not start either.
+TEST_F(GridEditorTest, ASaveThatFailsOnTheWayOutKeepsTheEditorAndItsEdits) {
+    lay_phrase_lists();
+    Grid4frm* g = open4();
+    g->set_current(1, 1);
+    g->CellEditOpen(U'X');
+    g->CellEditCommit();
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(way.name);
+        ui.boxes.clear();
+        {
+            const RefusedWrites refused("contest_hn.csv", WriteStep::Write, ENOSPC);
+            ui.answer(vbYes);
+            ui.answer(vbOK);  // the write failure
+            way.take(*main, *g);
+        }
+        Forms::destroy_unloaded();
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        EXPECT_EQ(ui.boxes[0].text, save_question(st.input.out_name_ham_n));
+        EXPECT_EQ(ui.boxes[1].text.substr(0, ui.boxes[1].text.find('\r')), "ファイルに書き込めません。");
+        EXPECT_FALSE(ui.ended);
+        ASSERT_EQ(forms.find<Grid4frm>(), g);
+        EXPECT_TRUE(g->has_unsaved_edits());
+        EXPECT_EQ(forms.find<Wavecart>(), main);
+        EXPECT_EQ(read_file(st.input.out_name_ham_n), hn_file());
+    }
+
+    // A Convert, which would replace the editor's file, does not start then.
+    ui.boxes.clear();
+    main->lblShori->setText("idle");
+    {
+        const RefusedWrites refused("contest_hn.csv", WriteStep::Write, ENOSPC);
+        ui.answer(vbYes);
+        ui.answer(vbOK);
+        main->cmdStart_Click();
+    }
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(text(main->lblShori->text()), "idle");
+    EXPECT_EQ(forms.find<Grid4frm>(), g);
+    EXPECT_TRUE(g->has_unsaved_edits());
+}
+
+// The end asks each open editor about its own file: output file 2's edit given up, output
+// file 1's written.
+TEST_F(GridEditorTest, TheEndAsksEachEditorAboutItsOwnFile) {
+    lay_phrase_lists();
+    Grid4frm* g4 = open4();
+    show_Grid5frm(forms);
+    Grid5frm* g5 = forms.find<Grid5frm>();
+    for (GridEditor* g : {static_cast<GridEditor*>(g4), static_cast<GridEditor*>(g5)}) {
+        g->set_current(1, 1);
+        g->CellEditOpen(U'X');
+        g->CellEditCommit();
+    }
+    ui.answer(vbNo);
+    ui.answer(vbYes);
+    EXPECT_THROW(main->Toolbar1_ButtonClick(u("終了")), ProgramEnded);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, save_question(st.input.out_name_ham_n));
+    EXPECT_EQ(ui.boxes[1].text, save_question(st.input.out_name_con_n));
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), hn_file());
+    EXPECT_EQ(read_file(st.input.out_name_con_n), hn_file_edited());
 }
 
 // The editing help says lower case is made upper case: typed single-byte lower case goes

@@ -1,0 +1,98 @@
+// A grid editor holds the file it was opened on: when another log is opened while it holds
+// unsaved edits, it asks about its own file, writes the edits there alone, and leaves the
+// new log's import file as it was. Driven through the main window's toolbar (offscreen).
+#include "ui/dialogs/grid_editor.h"
+
+#include "core/frame/paths.h"
+#include "tests/support/convert_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_ui.h"
+#include "ui/mainwindow/wavecart.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace wavecart {
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kFirstLogRecords =
+    "\"JA1ABC\",\"24/03/09\",\"09:05U\",\"599\",\"599\",\"14\",\"CW\",\"390\",\"\",\"J\",\"\",\"Japan\",\"\",\"\",\"8\"\r\n"
+    "\"DL1ABC\",\"24/03/09\",\"09:10U\",\"599\",\"599\",\"14\",\"CW\",\"230\",\"\",\"M\",\"\",\"Germany\",\"\",\"\",\"8\"\r\n";
+// The first log's import file with its first call typed over as "X".
+const char* const kFirstLogEdited =
+    "\"X\",\"24/03/09\",\"09:05U\",\"599\",\"599\",\"14\",\"CW\",\"390\",\"\",\"J\",\"\",\"Japan\",\"\",\"\",\"8\"\r\n"
+    "\"DL1ABC\",\"24/03/09\",\"09:10U\",\"599\",\"599\",\"14\",\"CW\",\"230\",\"\",\"M\",\"\",\"Germany\",\"\",\"\",\"8\"\r\n";
+const char* const kOtherLogRecords =
+    "\"JA2WKB\",\"24/03/09\",\"09:15U\",\"599\",\"599\",\"7\",\"SSB\",\"390\",\"\",\"N\",\"\",\"Japan\",\"\",\"\",\"8\"\r\n"
+    "\"JA3AAA\",\"24/03/09\",\"09:20U\",\"59\",\"59\",\"7\",\"SSB\",\"390\",\"\",\"J\",\"\",\"Japan\",\"\",\"\",\"8\"\r\n"
+    "\"JA4BBB\",\"24/03/09\",\"09:25U\",\"59\",\"59\",\"7\",\"SSB\",\"390\",\"\",\"J\",\"\",\"Japan\",\"\",\"\",\"8\"\r\n";
+
+class GridOtherLog : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        folder.lay(st);
+        first = folder.logs() / "first.all";
+        other = folder.logs() / "other.all";
+        fs::copy_file(folder.log("cq6.all"), first);
+        fs::copy_file(folder.log("cq6.all"), other);
+        test::write_file(folder.logs() / "first_hn.csv", kFirstLogRecords);
+        test::write_file(folder.logs() / "other_hn.csv", kOtherLogRecords);
+    }
+    void TearDown() override {
+        forms.unload_all();
+        Forms::destroy_unloaded();
+    }
+    // The toolbar's "開 t , a" on a log.
+    void open(Wavecart& w, const fs::path& log) {
+        ui.choose_files({path_text(log)});
+        w.Toolbar1_ButtonClick(u("開く"));
+        ASSERT_EQ(st.input.in_name, log);
+        for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+        ui.boxes.clear();
+    }
+
+    test::ScriptedUi ui;
+    AppState st{ui};
+    test::ConvertFolder folder;
+    Forms forms{st};
+    fs::path first, other;
+};
+
+TEST_P(GridOtherLog, TheQuestionNamesTheEditorsOwnFileAndTheOtherLogsFileStaysAsItWas) {
+    const int answer = GetParam();
+    Wavecart& w = *forms.get<Wavecart>();
+    open(w, first);
+    w.Toolbar1_ButtonClick(u("hamlog_n"));
+    Grid4frm* g = forms.find<Grid4frm>();
+    ASSERT_NE(g, nullptr);
+    g->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g));
+    g->Grid->setFocus();
+    g->set_current(1, 1);
+    QTest::keyClick(g->Grid, Qt::Key_X);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+
+    ui.answer(answer);
+    ui.choose_files({path_text(other)});
+    w.Toolbar1_ButtonClick(u("開く"));
+    Forms::destroy_unloaded();
+
+    EXPECT_EQ(st.input.in_name, other);
+    EXPECT_EQ(st.input.out_name_ham_n, folder.logs() / "other_hn.csv");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, path_text(folder.logs() / "first_hn.csv") +
+                                    "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？");
+    EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), answer == vbYes ? kFirstLogEdited : kFirstLogRecords);
+    EXPECT_EQ(test::read_file(folder.logs() / "other_hn.csv"), kOtherLogRecords);
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GridOtherLog, testing::Values(vbYes, vbNo),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == vbYes ? "yes" : "no"; });
+
+}  // namespace
+}  // namespace wavecart
