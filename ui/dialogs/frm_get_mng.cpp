@@ -1,4 +1,5 @@
 #include "ui/dialogs/frm_get_mng.h"
+#include "ui/dialogs/grid_editor.h"
 
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
@@ -51,7 +52,7 @@ constexpr GridColumn kColumns[] = {
     {600, "   No"},          {2050, " Calls"},  {2050, " search call"}, {2500, " Mng_Wavecart_full"},
     {1650, " Web Saerch"}, {1650, " 転記 MNG"},
 };
-constexpr int kGridColumns = 7;
+constexpr int kMngGridColumns = 7;
 // The places of the record number in column 0.
 constexpr int kNumberPlaces = 6;
 constexpr int kDesignedRows = 40;
@@ -120,7 +121,7 @@ frmGet_MNG::frmGet_MNG(Forms& forms) : Form(forms, "frmGet_MNG") {
     top->addWidget(cmdStop);
     v->addLayout(top);
 
-    MSFlexGrid1 = new QTableWidget(kDesignedRows, kGridColumns, central);
+    MSFlexGrid1 = new QTableWidget(kDesignedRows, kMngGridColumns, central);
     MSFlexGrid1->setObjectName("MSFlexGrid1");
     MSFlexGrid1->horizontalHeader()->hide();
     MSFlexGrid1->verticalHeader()->hide();
@@ -277,8 +278,11 @@ void frmGet_MNG::Text2_KeyPress(int KeyAscii) {
     if (KeyAscii == 13) get_mng_callbook();
 }
 
+// Ends the program, after a grid editor holding unsaved edits has asked about them; a save
+// that failed keeps the program going.
 void frmGet_MNG::cmdStop_Click() {
     st().ui.do_events();
+    if (!settle_grid_edits(forms())) return;
     st().ui.end_program(0);
 }
 

@@ -2,6 +2,7 @@
 // widths, keyboard editing, saving, and files that must never be written back.
 #include "ui/dialogs/grid_editor.h"
 #include "ui/dialogs/frm_config.h"
+#include "ui/dialogs/frm_get_mng.h"
 #include "ui/controls.h"
 #include "tests/support/refused_writes.h"
 #include "tests/ui/options/options_fixture.h"
@@ -760,6 +761,7 @@ const WayOut kWaysOut[] = {
     {"the toolbar's 終了", true, [](Wavecart& m, GridEditor&) { m.Toolbar1_ButtonClick(u("終了")); }},
     {"Stop", true, [](Wavecart& m, GridEditor&) { m.cmdStop_Click(); }},
     {"the settings window's 終了", true, [](Wavecart& m, GridEditor&) { m.forms().get<frmConfig>()->cmdEnd_Click(); }},
+    {"the MNG window's Stop", true, [](Wavecart& m, GridEditor&) { m.forms().get<frmGet_MNG>()->cmdStop_Click(); }},
 };
 
 class GridWayOut : public GridEditorTest, public testing::WithParamInterface<std::tuple<int, int>> {};
