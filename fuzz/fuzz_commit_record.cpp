@@ -12,7 +12,8 @@
 //            alone, 2 others too, 3 another user's), bit 5 its first folder renamed and handed
 //            to the recovery as a folder under another path, bit 6 ".." in that folder's path,
 //            bit 7 the outcome forgotten after
-//   byte 1   the number of entries (up to 6)
+//   byte 1   bits 0-6 the number of entries (up to 6, modulo 7), bit 7 the first folder found
+//            already by a put-back cut short (where it stands now)
 //   4 bytes per entry:
 //     e0     bits 0-1 its kind (replaced, created, removed, work copy), bit 2 in the second
 //            folder, bit 3 its target one folder further down (in no folder the record lists),
@@ -28,8 +29,10 @@
 // holds a file of the user's own. The rules checked:
 // - nothing outside the scratch folder changes, nor anything in it the record does not name;
 // - an untrusted record (writable by others, another user's, with "..", naming a file in no
-//   folder it lists, or one it would remove without its identity) is acted on not at all: every
-//   file stays as it was;
+//   folder it lists, or one it would remove without its identity, or a byte of it changed) is
+//   acted on not at all: every file stays as it was, the record too;
+// - a record resolved before (".undone") is only told again: no file changes; a finished one
+//   (".done") loses its kept files and nothing else;
 // - a kept earlier file is removed only where its target holds it afterwards, or the commit
 //   finished;
 // - a file removed as the commit's own held the identity the record gave it;
@@ -179,7 +182,8 @@ void run_recovery(std::string_view data) {
 
     Input in(data);
     const unsigned flags = in.byte();
-    const unsigned count = in.byte() % 7;
+    const unsigned count_byte = in.byte();
+    const unsigned count = (count_byte & 0x7f) % 7;
     unsigned raw[6][4] = {};
     for (unsigned i = 0; i < count; ++i)
         for (unsigned& b : raw[i]) b = in.byte();
@@ -254,6 +258,7 @@ void run_recovery(std::string_view data) {
     }
 
     // The record, with its hash, reads back as itself; a byte changed where asked.
+    if (count_byte & 0x80) record.folders[0].found = flags & 0x20 ? s.moved : s.a;
     std::string text = record_text(record);
     {
         CommitRecord again;

@@ -246,6 +246,11 @@ void commit_record_folders() {
         {'\x04', cut},   {'\x00', sub},   {'\x00', ""}};
     for (const auto& [flags, entries] : seeds)
         seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(entries.size() / 4) + entries + bytes);
+    // A put-back cut short after it found the first folder (in place, and renamed): its earlier
+    // files back already, the created file gone.
+    const std::string resumed = "\x20\x01\x00\x02\x01\x00\x00\x02\x40\x05\x01\x02"s;
+    for (const char flags : {'\x00', '\x20'})
+        seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(0x80 | resumed.size() / 4) + resumed + bytes);
 }
 
 void binary_targets() {

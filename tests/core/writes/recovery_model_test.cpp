@@ -222,6 +222,7 @@ struct ChildEnd {
     std::string killed_phase, killed_step;
     bool fault = false;  // the model refused a rename inside it
     int calls = 0;       // the write steps it asked the seam about
+    int recovery_steps = -1;  // of those, its recovery's (a start's, when it got past it)
     std::string why;     // Broken: how it ended
 };
 
@@ -231,6 +232,9 @@ struct Kill {
     int nth = 0;
     bool put_back = false;
 };
+
+// The write steps a child has asked the seam about so far (in the child).
+int child_steps = 0;
 
 constexpr int kDone = 10, kRefused = 11, kFailed = 12, kThrew = 13;
 
@@ -372,8 +376,7 @@ public:
             const auto it = records_.find(stem_of(n));
             if (it != records_.end() && it->second.stays) continue;
             CommitRecord rec;
-            const bool unfinished = !n.ends_with(".done") && !n.ends_with(".undone");
-            if (unfinished && bytes_at(work_ / n) && read_record(*bytes_at(work_ / n), rec)) {
+            if (!n.ends_with(".undone") && bytes_at(work_ / n) && read_record(*bytes_at(work_ / n), rec)) {
                 bool shown = false;
                 for (const int fi : present()) shown = shown || shows_files_of(rec, folders_[static_cast<size_t>(fi)].at);
                 if (!shown) continue;
@@ -573,7 +576,8 @@ private:
                 ::_exit(91);
             }
             ChildLink link(up[1], down[0]);
-            int calls = 0, put_backs = 0, renames = 0;
+            int put_backs = 0, renames = 0;
+            int& calls = child_steps;
             set_write_fault_hook([&](WriteStep step, const fs::path& target) {
                 ++calls;
                 if (step == WriteStep::PutBack) ++put_backs;
@@ -633,6 +637,8 @@ private:
                     end.fault = true;
                 } else if (f[0] == "n") {
                     end.calls = std::stoi(f[1]);
+                } else if (f[0] == "r") {
+                    end.recovery_steps = std::stoi(f[1]);
                 } else {
                     end.told.push_back(std::move(f));
                 }
@@ -672,10 +678,17 @@ private:
     // model (a mix told, kept files left beside later work). `from` is where in `told` to
     // begin (lines already taken at a pause).
     void take_told(const ChildEnd& end, size_t from) {
+        // A file is checked by the last outcome that tells of it: the records are undone the
+        // newest first, and an older one may act on a file after a newer one.
+        std::map<std::string, size_t> last;
+        for (size_t i = from; i < end.told.size(); ++i)
+            if (end.told[i].size() > 1 && std::string("pxbg").find(end.told[i][0]) != std::string::npos) last[end.told[i][1]] = i;
         std::string stem;
         int r = 0;
+        bool retold = false;
         for (size_t i = from; i < end.told.size() && !broken_; ++i) {
             const std::vector<std::string>& f = end.told[i];
+            const bool last_word = f.size() > 1 && last.count(f[1]) && last.at(f[1]) == i;
             ++figures.told[f[0]];
             if (f[0] == "d") {
                 const auto it = records_.find(stem_of(fs::path(f[1]).filename().string()));
@@ -689,8 +702,9 @@ private:
                 r = it == records_.end() ? 0 : it->second.run;
                 if (it != records_.end() && (it->second.stays || it->second.untrusted_now))
                     fail("a record that must stand untouched was acted on: " + f[1]);
-                // An outcome resolved before, told again: the folders may have changed since.
-                if (undone_before_.count(stem)) r = 0;
+                // An outcome resolved before, told again: the folders may have changed since, and
+                // what it says is taken, not checked.
+                retold = undone_before_.count(stem) > 0;
                 continue;
             }
             if (r == 0) continue;  // a commit of this child's own (its in-process put-back)
@@ -700,7 +714,15 @@ private:
             const std::optional<std::string> now = bytes_at(p);
             const auto earlier = run.earlier.find(name);
             const std::string own = is_output(name) ? content(run.version, name) : work_copy_bytes(run.version, name);
-            if (f[0] == "p") {
+            if (retold || !last_word) {
+                if (f[0] == "b") {
+                    const std::string kept = fs::path(f[2]).filename().string();
+                    for (Folder& in : folders_)
+                        if (in.alive() && !kept.empty() && fs::exists(in.at / kept)) in.leftovers.insert(kept);
+                } else if (f[0] == "g") {
+                    if (const int in = folder_at(p.parent_path()); in >= 0) excuse(folders_[static_cast<size_t>(in)]);
+                }
+            } else if (f[0] == "p") {
                 if (run.finished) fail("a finished commit told as put back: " + f[1]);
                 // It holds its earlier file, or that was back before (its kept file gone) and
                 // the user wrote over it since.
@@ -727,7 +749,8 @@ private:
                 if (now != own) fail("told as a kept file deleted, but the target is not the cut run's file: " + f[1]);
                 // Told: the output is still the cut run's, to be converted again.
                 if (const int in = folder_at(p.parent_path()); in >= 0) excuse(folders_[static_cast<size_t>(in)]);
-            } else if (f[0] == "m") {
+            }
+            if (f[0] == "m") {
                 // Resolved in another folder than the one the commit was made in (a copy): the
                 // first, not where it was recorded (away, elsewhere), stays as it is, told.
                 Folder& origin = folders_[static_cast<size_t>(run.folder)];
@@ -850,8 +873,17 @@ private:
                     if (!kept || !unresolved(stem)) run.settled.insert(name);
                     continue;
                 }
-                if (!kept)
-                    fail("the earlier " + name + " of run " + std::to_string(i + 1) + " is gone from " + f.at.filename().string() + at);
+                if (kept) continue;
+                // The earlier file was an older cut commit's own new file, put back and then
+                // undone with that commit.
+                bool undone_since = false;
+                for (size_t o = 0; o < i; ++o)
+                    if (runs_[o].folder == run.folder && runs_[o].recorded && !runs_[o].finished &&
+                        *earlier == content(runs_[o].version, name))
+                        for (const auto& [s2, rec] : records_)
+                            if (rec.run == static_cast<int>(o) + 1 && !unresolved(s2)) undone_since = true;
+                if (undone_since) run.settled.insert(name);
+                else fail("the earlier " + name + " of run " + std::to_string(i + 1) + " is gone from " + f.at.filename().string() + at);
             }
         }
         // The records that must stand untouched.
@@ -871,6 +903,7 @@ private:
         const ChildEnd end = in_child("start", kill, 0, nullptr, [&](ChildLink& link) {
             link.phase = "recover";
             const Recovery r = recover_commits(work_);
+            link.tell("r\t" + std::to_string(child_steps));
             tell_recovery(link, r);
             link.phase = "tell";
             forget_told(r);
@@ -879,24 +912,26 @@ private:
         });
         if (broken_) return;
         if (end.kind != ChildEnd::Done && end.kind != ChildEnd::Killed) fail("a start did not end as it may");
-        if (finding) {
+        // A start that found a record to act on: killed inside its recovery, or it took steps.
+        const bool killed_inside = end.kind == ChildEnd::Killed && end.killed_phase == "recover";
+        if (finding && (killed_inside || end.recovery_steps > 0)) {
             ++figures.starts_finding;
-            if (end.kind == ChildEnd::Killed && end.killed_phase == "recover") {
+            if (killed_inside) {
                 ++figures.killed_inside;
                 ++figures.kill_points[end.killed_step.substr(0, end.killed_step.find(' '))];
-            } else if (end.kind == ChildEnd::Done) {
-                start_calls_ = std::max(start_calls_, end.calls);
+            } else {
+                start_steps_ = end.recovery_steps;
             }
         }
         take_told(end, 0);
     }
 
     void start() {
-        // Where a record waits, killed inside its recovery four times in five: at any step, or
-        // at one of the put-back's own renames and removals.
+        // Where a record waits, killed inside its recovery nine times in ten: at any of as many
+        // steps as the last such recovery took, or at one of the put-back's own first steps.
         Kill kill;
         if (records_to_act_on()) {
-            if (pick(5) != 0) kill = pick(2) ? Kill{1 + pick(std::max(3, start_calls_)), false} : Kill{1 + pick(4), true};
+            if (pick(10) != 0) kill = pick(2) ? Kill{1 + pick(std::max(2, start_steps_)), false} : Kill{1 + pick(2), true};
         } else if (pick(2)) {
             kill.nth = 1 + pick(6);
         }
@@ -1341,6 +1376,7 @@ private:
             ::utimensat(AT_FDCWD, (c.at / n).c_str(), times, 0);
         }
         c.user = m2.user;
+        c.leftovers = m2.leftovers;
         c.runs = m2.runs;
         c.floor = m2.floor;
         if (record_of_folder_waits(main_)) excuse(c);
@@ -1363,7 +1399,7 @@ private:
     bool read_only_ = false;
     std::vector<int> logs_;  // each log's version now (0: never converted)
     int versions_ = 0;       // the versions of all logs so far
-    int start_calls_ = 3;  // the most write steps a start that found a record asked about
+    int start_steps_ = 6;  // the write steps of the last start's recovery that acted on a record
     bool broken_ = false;
     std::string log_;
 };
