@@ -404,7 +404,24 @@ private:
     void fail(const std::string& what) {
         if (broken_) return;
         broken_ = true;
-        ADD_FAILURE() << what << "\n  steps: " << log_;
+        ADD_FAILURE() << what << "\n  steps: " << log_ << state();
+    }
+
+    // What the folders hold now, and what the last recovery told, for a failure's message.
+    std::string state() const {
+        std::string out = told_now_.empty() ? "" : "\n  told:" + told_now_;
+        for (const fs::path& dir : {work_, first_, second_, away_, aside_}) {
+            if (!fs::exists(dir)) continue;
+            out += "\n    " + dir.filename().string() + ":";
+            for (const std::string& n : names_in(dir)) {
+                const std::optional<std::string> b = bytes_at(dir / n);
+                std::string head = b ? b->substr(0, std::min<size_t>(b->size(), 24)) : "?";
+                std::replace(head.begin(), head.end(), '\r', ' ');
+                std::replace(head.begin(), head.end(), '\n', ' ');
+                out += " " + n + (is_record(n) ? "" : "=\"" + head + "\"");
+            }
+        }
+        return out;
     }
 
     // A folder at `at` of the log `log`, or (-1) of a new log.
@@ -520,6 +537,11 @@ private:
         // The user's later work the commit replaced is gone for good: a later Convert's doing.
         for (auto it = f.user.begin(); it != f.user.end();)
             it = is_output(it->first) && it->second.after_run < r ? f.user.erase(it) : std::next(it);
+        // So is an earlier file of an older cut commit (damaged, untrusted) that it replaced.
+        for (size_t o = 0; o + 1 < static_cast<size_t>(r); ++o)
+            if (runs_[o].folder == run.folder)
+                for (const auto& [name, earlier] : runs_[o].earlier)
+                    if (earlier && run.earlier.count(name) && run.earlier.at(name) == earlier) runs_[o].settled.insert(name);
     }
 
     // ---- children ----
@@ -683,6 +705,11 @@ private:
         std::map<std::string, size_t> last;
         for (size_t i = from; i < end.told.size(); ++i)
             if (end.told[i].size() > 1 && std::string("pxbg").find(end.told[i][0]) != std::string::npos) last[end.told[i][1]] = i;
+        told_now_.clear();
+        for (size_t i = from; i < end.told.size(); ++i) {
+            told_now_ += "\n    ";
+            for (const std::string& f : end.told[i]) told_now_ += f + " ";
+        }
         std::string stem;
         int r = 0;
         bool retold = false;
@@ -746,7 +773,8 @@ private:
                 const int in = folder_at(p.parent_path());
                 if (in >= 0) folders_[static_cast<size_t>(in)].leftovers.insert(fs::path(f[2]).filename().string());
             } else if (f[0] == "g") {
-                if (now != own) fail("told as a kept file deleted, but the target is not the cut run's file: " + f[1]);
+                // The target is still the cut run's file, or it went with its earlier file.
+                if (now && now != own) fail("told as a kept file deleted, but the target is not the cut run's file: " + f[1]);
                 // Told: the output is still the cut run's, to be converted again.
                 if (const int in = folder_at(p.parent_path()); in >= 0) excuse(folders_[static_cast<size_t>(in)]);
             }
@@ -867,10 +895,9 @@ private:
             for (const auto& [name, earlier] : run.earlier) {
                 if (!earlier || run.settled.count(name) || run.kept_deleted.count(name)) continue;
                 const bool kept = kept_holds(f, name, *earlier);
-                // Back in its place, its kept copy gone (or the record resolved): the user's from
-                // here on.
+                // Back in its place and the record resolved: the user's from here on.
                 if (bytes_at(f.at / name) == earlier) {
-                    if (!kept || !unresolved(stem)) run.settled.insert(name);
+                    if (!unresolved(stem)) run.settled.insert(name);
                     continue;
                 }
                 if (kept) continue;
@@ -1135,8 +1162,21 @@ private:
         Folder& f = folders_[static_cast<size_t>(fi)];
         const std::string name = kOutputs[pick(3)];
         if (!fs::exists(f.at / name)) return;
+        overwritten(fi, name);
         add_user(fi, name, "the user's own " + name + " " + std::to_string(pick(100000)) + "\r\n");
         log_ += " user(" + f.at.filename().string() + "/" + name + ")";
+    }
+
+    // The user writes over output `name` of folder `fi`: an earlier file of a cut commit that
+    // stood only there is the user's to lose.
+    void overwritten(int fi, const std::string& name) {
+        const Folder& f = folders_[static_cast<size_t>(fi)];
+        const std::optional<std::string> b = bytes_at(f.at / name);
+        for (Run& run : runs_) {
+            const auto e = run.earlier.find(name);
+            if (run.folder == fi && e != run.earlier.end() && e->second && e->second == b && !kept_holds(f, name, *b))
+                run.settled.insert(name);
+        }
     }
 
     // A file of the user's own named like a work copy of the run.
@@ -1190,6 +1230,7 @@ private:
         // The user's later work there is gone, unless the cut commit keeps it.
         const auto u = f.user.find(name);
         if (u != f.user.end() && !kept_holds(f, name, u->second.bytes)) f.user.erase(u);
+        overwritten(fi, name);
         put(p, content(runs_[static_cast<size_t>(cut) - 1].version, name));
         const long shift = pick(2) ? 900L * (pick(9) - 4) : pick(7200) - 3600;
         set_time(p, std::time(nullptr) + shift, pick(1000000000));
@@ -1401,6 +1442,7 @@ private:
     int versions_ = 0;       // the versions of all logs so far
     int start_steps_ = 6;  // the write steps of the last start's recovery that acted on a record
     bool broken_ = false;
+    std::string told_now_;  // what the last recovery told
     std::string log_;
 };
 
