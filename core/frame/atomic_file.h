@@ -10,7 +10,8 @@
 // temporaries a killed run left can be told from anybody else's files and removed.
 //
 // A file that exists keeps its permission bits when it is replaced, and one that its owner
-// made read-only is refused (EACCES), never replaced.
+// made read-only is refused (EACCES), never replaced. A file written for its owner alone
+// (Access::OwnerOnly) is made readable and writable by its owner only, from its creation on.
 //
 // A file handed over (moved into another object, or released from its buffer) refuses every
 // later step with a std::logic_error: a step that could only do nothing is a fault, never a

@@ -520,6 +520,15 @@ bool shows_commit(const CommitRecord& r, const RecordFolder& f, const fs::path& 
     return false;
 }
 
+// A path given by the caller as the record writes paths: absolute, normal, with no separator
+// at its end.
+fs::path plain(const fs::path& folder) {
+    std::error_code ec;
+    fs::path p = fs::absolute(folder, ec).lexically_normal();
+    if (ec) p = folder.lexically_normal();
+    return p.has_filename() || p == p.root_path() ? p : p.parent_path();
+}
+
 struct Place {
     fs::path at;           // empty: not found
     bool evident = false;  // it shows the commit's files now
@@ -534,7 +543,8 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
     if (shows_commit(r, f, f.folder)) return {f.folder, true};
     Place best;
     int best_rank = -1;
-    for (const fs::path& at : others) {
+    for (const fs::path& given : others) {
+        const fs::path at = plain(given);
         if (at == f.folder || at == f.found || !shows_commit(r, f, at)) continue;
         struct stat sb {};
         stat_folder(at, sb);
@@ -549,7 +559,8 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
     // device, inode and birth time.
     struct stat sb {};
     if (stat_folder(f.found, sb)) return {f.found, false};
-    for (const fs::path& at : others) {
+    for (const fs::path& given : others) {
+        const fs::path at = plain(given);
         if (!stat_folder(at, sb) || sb.st_dev != f.dev || sb.st_ino != f.ino) continue;
         const std::int64_t birth = birth_of(at);
         if (birth == 0 || f.birth_ns == 0 || birth == f.birth_ns) return {at, false};
@@ -727,11 +738,6 @@ void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<
     }
 }
 
-fs::path normal(const fs::path& p) {
-    std::error_code ec;
-    const fs::path whole = fs::absolute(p, ec);
-    return (ec ? p : whole).lexically_normal();
-}
 
 }  // namespace
 
@@ -752,7 +758,7 @@ std::vector<CommitOutcome> Recovery::touching(const std::vector<fs::path>& files
     for (const CommitOutcome& c : commits) {
         if (!c.stands()) continue;
         const bool touches = std::any_of(c.targets.begin(), c.targets.end(), [&](const fs::path& t) {
-            return std::any_of(files.begin(), files.end(), [&](const fs::path& f) { return normal(f) == normal(t); });
+            return std::any_of(files.begin(), files.end(), [&](const fs::path& f) { return plain(f) == plain(t); });
         });
         if (touches) out.push_back(c);
     }

@@ -33,9 +33,14 @@
 //   is told as such. Neither keeps the record standing.
 // - a put-back the system refuses, or a folder not found, stands: the record stays in the work
 //   folder and every recovery tries it again.
+// Before its first step a put-back writes into the record where it found each folder: its
+// steps take away the files the folder was found by, so a put-back cut short goes on in that
+// folder (or, moved under one of the folders the recovery is given, in the one with the
+// recorded device, inode and birth time).
 // A record resolved is not deleted at once: it becomes "<record>.undone", which holds what was
 // done, until the caller has told the user (forget_told); a recovery that finds one tells the
-// same again and touches no file.
+// same again and touches no file. A record marked done only has its kept files removed, in
+// each folder found as above, then goes.
 #pragma once
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"

@@ -395,7 +395,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         const std::vector<fs::path> outputs = convert_outputs(st.input, opt);
         const Recovery recovery = recover_commits(commit_record_folder(st), folders_of(outputs));
         trace_recovery(st, recovery);
-        forget_told(recovery);
+        forget_told(recovery);  // told in the trace log: the resolved records go
         if (std::vector<CommitOutcome> in_the_way = recovery.touching(outputs); !in_the_way.empty())
             throw StandingCommitError(std::move(in_the_way));
         // Every name the Convert keeps must fit its folder, before anything is written.

@@ -614,7 +614,7 @@ bool convert_killed_at_rename(Bench& b, const std::string& name) {
 // A kill inside a Convert's commit (at the rename of each file it keeps, so that a part of
 // them is new) is mended by the next start, and separately by the next Convert: every kept
 // file is the earlier run's, byte for byte, the second run's report (a new name) is gone,
-// and no temporary, kept earlier file or journal is left anywhere.
+// and no temporary, kept earlier file or record is left anywhere.
 TEST(ConvertRun, AKillInsideTheCommitLeavesTheFilesOfOneRun) {
     const char* const kill_at[] = {"cq6.dup", "cq6_hn.csv", "cq6_cn.csv", "Henkan_240310_083016.txt",
                                    "cq6_cbr2zlogt.txt"};

@@ -932,10 +932,11 @@ TEST(CommitRecord, AFolderCopiedAsideIsPutBackThereAndToldWithBothPaths) {
     EXPECT_EQ(bytes_in(f.logs), original);
 }
 
-// A record the program did not write for this user is never acted on: one another user owns,
-// one others may write, one with a ".." part in a path, one naming a file outside the folders
-// it lists, one whose work copy carries no identity. Each stands untouched and is told with
-// why, the log and the files its lines name; a file it names elsewhere stays.
+// A record is written for its owner alone, and one the program did not write for this user is
+// never acted on: one another user owns, one others may write, one with a ".." part in a path,
+// one naming a file outside the folders it lists, one whose work copy carries no identity.
+// Each stands untouched and is told with why, the log and the files its lines name; a file it
+// names elsewhere stays.
 TEST(CommitRecord, ARecordThatIsNotTheUsersOwnIsNeverActedOn) {
     struct Case {
         const char* what;
@@ -982,6 +983,7 @@ TEST(CommitRecord, ARecordThatIsNotTheUsersOwnIsNeverActedOn) {
         write_file(victim, "precious");
         ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
         const fs::path record = f.record();
+        EXPECT_EQ(fs::status(record).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         CommitRecord r;
         ASSERT_TRUE(read_record(read_file(record), r));
         if (!c.make(record, r, victim)) {
@@ -1036,7 +1038,8 @@ TEST(CommitRecord, AnOutcomeIsToldAgainUntilItWasTold) {
             EXPECT_EQ(c.removed, std::vector<fs::path>{f.logs / "cq.dup"});
             EXPECT_TRUE(again.to_tell());
             EXPECT_EQ(bytes_in(f.logs), before);
-            EXPECT_EQ(names_in(f.work).size(), 1u);
+            ASSERT_EQ(names_in(f.work).size(), 1u);
+            EXPECT_EQ(fs::status(undone_name(c.record)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
             if (attempt == 1) forget_told(again);
         }
         EXPECT_TRUE(names_in(f.work).empty());
