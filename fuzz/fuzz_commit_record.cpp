@@ -12,8 +12,9 @@
 //            alone, 2 others too, 3 another user's), bit 5 its first folder renamed and handed
 //            to the recovery as a folder under another path, bit 6 ".." in that folder's path,
 //            bit 7 the outcome forgotten after
-//   byte 1   bits 0-6 the number of entries (up to 6, modulo 7), bit 7 the first folder found
-//            already by a put-back cut short (where it stands now)
+//   byte 1   bits 0-5 the number of entries (up to 6, modulo 7), bit 6 another folder made at
+//            the first folder's path once it was renamed, bit 7 the first folder found already
+//            by a put-back cut short (where it stands now; before it was renamed, with bit 6)
 //   4 bytes per entry:
 //     e0     bits 0-1 its kind (replaced, created, removed, work copy), bit 2 in the second
 //            folder, bit 3 its target one folder further down (in no folder the record lists),
@@ -183,7 +184,8 @@ void run_recovery(std::string_view data) {
     Input in(data);
     const unsigned flags = in.byte();
     const unsigned count_byte = in.byte();
-    const unsigned count = (count_byte & 0x7f) % 7;
+    const unsigned count = (count_byte & 0x3f) % 7;
+    const bool renamed = flags & 0x20, made_again = renamed && (count_byte & 0x40);
     unsigned raw[6][4] = {};
     for (unsigned i = 0; i < count; ++i)
         for (unsigned& b : raw[i]) b = in.byte();
@@ -258,7 +260,7 @@ void run_recovery(std::string_view data) {
     }
 
     // The record, with its hash, reads back as itself; a byte changed where asked.
-    if (count_byte & 0x80) record.folders[0].found = flags & 0x20 ? s.moved : s.a;
+    if (count_byte & 0x80) record.folders[0].found = renamed && !made_again ? s.moved : s.a;
     std::string text = record_text(record);
     {
         CommitRecord again;
@@ -278,9 +280,14 @@ void run_recovery(std::string_view data) {
     if (who == 2) untrusted = true;
     if (who == 3 && ::geteuid() == 0 && ::chown(record_file.c_str(), 65534, 65534) == 0) untrusted = true;
     std::vector<fs::path> others;
-    if (flags & 0x20) {
+    if (renamed) {
         fs::rename(s.a, s.moved);
         others.push_back(s.moved);
+    }
+    if (made_again) {
+        fs::create_directories(s.a);
+        put(s.a / "notes.txt", "another folder's own\n");
+        put(s.a / "cq_h.csv", pool[1]);  // named and made like a work copy of the run
     }
 
     const std::map<fs::path, Entry> before = everything_in(s.own.path());
@@ -291,7 +298,7 @@ void run_recovery(std::string_view data) {
     // The files the record names, where they stand now.
     std::vector<fs::path> named;
     const auto now_at = [&](const fs::path& p) {
-        if (!(flags & 0x20) || p.empty()) return p;
+        if (!renamed || p.empty()) return p;
         const std::string text_path = p.lexically_normal().string(), from = s.a.string() + "/";
         return text_path.rfind(from, 0) == 0 ? s.moved / text_path.substr(from.size()) : p.lexically_normal();
     };
