@@ -222,6 +222,37 @@ void text_targets() {
         seed("fuzz_mdb_export", std::string(1, opt) + fx(f));
 }
 
+// Records and folder states for the recovery (the layout in fuzz/fuzz_commit_record.cpp): a
+// byte for the record, the number of entries, four bytes for each, then the files' bytes.
+void commit_record_folders() {
+    using namespace std::string_literals;
+    const std::string bytes = "earlier\r\n\nwritten by the cut run\r\n\nlater work\r\n";
+    // cq_hn.csv replaced (the cut run's file, its earlier file kept, its temporary there),
+    // cq.dup created, cq_cn.csv not yet replaced (its kept file another link of it), the work
+    // copy cq_h.csv: everything put back.
+    const std::string cut = "\x20\x05\x31\x02\x01\x05\x30\x02\x40\x03\x01\x02\x63\x05\x00\x02"s;
+    // The same with later work over cq_hn.csv and cq.dup, and the kept file of cq_cn.csv
+    // deleted over the cut run's file.
+    const std::string later = "\x20\x09\x31\x02\x01\x09\x30\x02\x40\x05\x00\x02\x63\x09\x00\x02"s;
+    // A removed file kept, a created file in the second folder, a work copy that is the user's.
+    const std::string other = "\x42\x00\x01\x00\x05\x05\x10\x02\x63\x09\x00\x02"s;
+    // Links to a file outside as target, kept file and temporary.
+    const std::string links = "\x30\x02\x33\x02\x11\x02\x30\x02"s;
+    // A target in no folder the record lists.
+    const std::string sub = "\x28\x05\x31\x02"s;
+    const std::pair<char, std::string> seeds[] = {
+        {'\x00', cut},   {'\x80', cut},  {'\x20', cut},  {'\xa0', later}, {'\x01', cut},   {'\x02', cut},
+        {'\x00', later}, {'\x00', other}, {'\x00', links}, {'\x10', cut},   {'\x18', cut},   {'\x40', cut},
+        {'\x04', cut},   {'\x00', sub},   {'\x00', ""}};
+    for (const auto& [flags, entries] : seeds)
+        seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(entries.size() / 4) + entries + bytes);
+    // A put-back cut short after it found the first folder (in place, and renamed): its earlier
+    // files back already, the created file gone.
+    const std::string resumed = "\x20\x01\x00\x02\x01\x00\x00\x02\x40\x05\x01\x02"s;
+    for (const char flags : {'\x00', '\x20'})
+        seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(0x80 | resumed.size() / 4) + resumed + bytes);
+}
+
 void binary_targets() {
     CommitRecord record;
     record.subject = "/logs/コンテスト/cq6.all";
@@ -235,6 +266,7 @@ void binary_targets() {
     seed("fuzz_commit_record", record_text(record));
     record.entries.clear();
     seed("fuzz_commit_record", record_text(record));
+    commit_record_folders();
     const std::string zlo = zlo_log();
     for (const char opt : {'\x00', '\x7f', '\x2a'}) seed("fuzz_zlo", std::string(1, opt) + zlo);
     seed("fuzz_hdb", hdb_file());
