@@ -226,11 +226,12 @@ struct ChildEnd {
     std::string why;     // Broken: how it ended
 };
 
-// Where a child is killed: at its `nth` write step (none when 0), or with `put_back` at the
-// `nth` of its put-back's own renames and removals.
+// Where a child is killed: at its `nth` write step (none when 0), of any kind, of its
+// put-back's own renames and removals, or of the renames of the outputs over their names.
 struct Kill {
+    enum Of { Any, PutBack, OutputRename };
     int nth = 0;
-    bool put_back = false;
+    Of of = Any;
 };
 
 // The write steps a child has asked the seam about so far (in the child).
@@ -253,6 +254,7 @@ struct Folder {
     ino_t ino = 0;
     bool excused = false;  // may hold two runs with no record waiting, until it holds one again
     std::map<std::string, UserFile> user;  // the user's own files in it
+    std::set<std::string> user_wrote;      // every file the user wrote in it (a kept one comes back)
     std::set<int> runs;                    // runs whose records belong to it
     int floor = 0;                          // the newest run whose commit finished in it
     std::set<std::string> leftovers;        // the writer's files it may keep for good
@@ -446,6 +448,7 @@ private:
         Folder& f = folders_[static_cast<size_t>(folder)];
         put(f.at / name, bytes);
         f.user[name] = {bytes, static_cast<int>(runs_.size())};
+        f.user_wrote.insert(bytes);
     }
 
     int folder_at(const fs::path& at) const {
@@ -552,6 +555,9 @@ private:
     ChildEnd in_child(const std::string& what, Kill kill, int fault_at, const std::function<void(const ChildEnd&)>& at_pause,
                       const std::function<int(ChildLink&)>& body) {
         ++figures.children;
+        std::set<std::string> unresolved_before;
+        for (const auto& [stem, rec] : records_)
+            if (rec.run > 0 && unresolved(stem)) unresolved_before.insert(stem);
         undone_before_.clear();
         for (const std::string& n : names_in(work_))
             if (n.ends_with(".undone")) undone_before_.insert(stem_of(n));
@@ -598,16 +604,20 @@ private:
                 ::_exit(91);
             }
             ChildLink link(up[1], down[0]);
-            int put_backs = 0, renames = 0;
+            int put_backs = 0, output_renames = 0, renames = 0;
             int& calls = child_steps;
             set_write_fault_hook([&](WriteStep step, const fs::path& target) {
                 ++calls;
+                const bool output_rename = step == WriteStep::Rename && is_output(target.filename().string());
                 if (step == WriteStep::PutBack) ++put_backs;
-                if (kill.nth > 0 && (kill.put_back ? step == WriteStep::PutBack && put_backs == kill.nth : calls == kill.nth)) {
+                if (output_rename) ++output_renames;
+                const int nth = kill.of == Kill::Any ? calls : kill.of == Kill::PutBack ? put_backs : output_renames;
+                const bool at_kind = kill.of == Kill::Any || (kill.of == Kill::PutBack ? step == WriteStep::PutBack : output_rename);
+                if (kill.nth > 0 && at_kind && nth == kill.nth) {
                     link.tell("K\t" + link.phase + "\t" + step_name(step) + "\t" + target.string());
                     ::raise(SIGKILL);
                 }
-                if (fault_at > 0 && step == WriteStep::Rename && is_output(target.filename().string()) && ++renames == fault_at) {
+                if (fault_at > 0 && output_rename && ++renames == fault_at) {
                     link.tell("F");
                     return EIO;
                 }
@@ -671,6 +681,19 @@ private:
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (!refusing.empty()) ::chmod(refusing.c_str(), 0755);
+        // Where the folder a commit was made in stood when its put-back began in another
+        // folder (the record then says it found its folder there, or is resolved).
+        for (const std::string& stem : unresolved_before) {
+            if (put_back_elsewhere_at_.count(stem)) continue;
+            const int origin = runs_[static_cast<size_t>(records_[stem].run) - 1].folder;
+            CommitRecord rec;
+            const std::optional<std::string> text = bytes_at(work_ / stem);
+            const bool elsewhere = !unresolved(stem) || (text && read_record(*text, rec) &&
+                                                         std::any_of(rec.folders.begin(), rec.folders.end(), [&](const RecordFolder& f) {
+                                                             return !f.found.empty() && folder_at(f.found) != origin;
+                                                         }));
+            if (elsewhere) put_back_elsewhere_at_[stem] = folders_[static_cast<size_t>(origin)].at;
+        }
         const std::string errors = bytes_at(err_file).value_or("");
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && saw_kill) {
             end.kind = ChildEnd::Killed;
@@ -780,10 +803,13 @@ private:
             }
             if (f[0] == "m") {
                 // Resolved in another folder than the one the commit was made in (a copy): the
-                // first, not where it was recorded (away, elsewhere), stays as it is, told.
+                // first, not at the recorded path when the put-back began in the other (away,
+                // elsewhere), stays as it is, told.
                 Folder& origin = folders_[static_cast<size_t>(run.folder)];
                 const int in = folder_at(fs::path(f[2]));
-                if (in != run.folder && origin.alive() && origin.at != fs::path(f[1])) excuse(origin);
+                const auto then = put_back_elsewhere_at_.find(stem);
+                const fs::path origin_was = then != put_back_elsewhere_at_.end() ? then->second : origin.at;
+                if (in != run.folder && origin.alive() && origin_was != fs::path(f[1])) excuse(origin);
             }
         }
     }
@@ -837,8 +863,7 @@ private:
             const std::optional<std::string> b = bytes_at(f.at / n);
             if (!b) continue;
             ++there;
-            const auto u = f.user.find(n);
-            if (u != f.user.end() && u->second.bytes == *b) continue;
+            if (f.user_wrote.count(*b)) continue;
             const int v = version_of(n, *b);
             if (v == 0) return std::string(n) + " holds bytes of nobody's: " + *b;
             versions.insert(v);
@@ -873,8 +898,7 @@ private:
                 for (const char* n : kOutputs) {
                     const std::optional<std::string> b = bytes_at(f.at / n);
                     if (!b) continue;
-                    const auto u = f.user.find(n);
-                    if (u != f.user.end() && u->second.bytes == *b) continue;
+                    if (f.user_wrote.count(*b)) continue;
                     const int v = version_of(n, *b);
                     bool later = false;
                     for (size_t r = static_cast<size_t>(f.floor); r <= runs_.size(); ++r)
@@ -901,14 +925,13 @@ private:
                     continue;
                 }
                 if (kept) continue;
-                // The earlier file was an older cut commit's own new file, put back and then
-                // undone with that commit.
+                // The earlier file was an older cut commit's own new file, which that commit's
+                // put-back undoes.
                 bool undone_since = false;
                 for (size_t o = 0; o < i; ++o)
                     if (runs_[o].folder == run.folder && runs_[o].recorded && !runs_[o].finished &&
                         *earlier == content(runs_[o].version, name))
-                        for (const auto& [s2, rec] : records_)
-                            if (rec.run == static_cast<int>(o) + 1 && !unresolved(s2)) undone_since = true;
+                        undone_since = true;
                 if (undone_since) run.settled.insert(name);
                 else fail("the earlier " + name + " of run " + std::to_string(i + 1) + " is gone from " + f.at.filename().string() + at);
             }
@@ -958,7 +981,7 @@ private:
         // steps as the last such recovery took, or at one of the put-back's own first steps.
         Kill kill;
         if (records_to_act_on()) {
-            if (pick(10) != 0) kill = pick(2) ? Kill{1 + pick(std::max(2, start_steps_)), false} : Kill{1 + pick(2), true};
+            if (pick(10) != 0) kill = pick(2) ? Kill{1 + pick(std::max(2, start_steps_))} : Kill{1 + pick(2), Kill::PutBack};
         } else if (pick(2)) {
             kill.nth = 1 + pick(6);
         }
@@ -1085,9 +1108,16 @@ private:
         const int fi = pick_present();
         if (fi < 0) return;
         change_log(fi, pick(2) == 0);
-        const Kill kill{pick(3) == 0 ? 0 : 1 + pick(36), false};
+        const Kill kill = convert_kill();
         const int fault_at = pick(8) == 0 ? 1 + pick(3) : 0;
         run_convert(fi, kill, fault_at, true);
+    }
+
+    // Where a Convert is killed: nowhere, at any step, or (a cut the most telling) between the
+    // renames of its outputs.
+    Kill convert_kill() {
+        if (pick(4) == 0) return {1 + pick(3), Kill::OutputRename};
+        return {pick(3) == 0 ? 0 : 1 + pick(36)};
     }
 
     void move(int fi, const fs::path& to) {
@@ -1327,7 +1357,7 @@ private:
         check("with a record untrusted");
         if (broken_) return;
         change_log(fi, true);
-        run_convert(fi, {pick(3) == 0 ? 0 : 1 + pick(36), false}, 0, true);
+        run_convert(fi, pick(2) ? Kill{2 + pick(2), Kill::OutputRename} : convert_kill(), 0, true);
         check("after a Convert with a record untrusted");
         if (broken_) return;
         ::chown(p.c_str(), ::geteuid(), ::getegid());
@@ -1355,6 +1385,12 @@ private:
         for (const char* n : kOutputs) {
             if (!is_kept_of(k, f.at / n)) continue;
             runs_[static_cast<size_t>(r) - 1].kept_deleted.insert(n);
+            // The same earlier file of older commits there, where no other copy of it stands.
+            if (bytes_at(f.at / n) != held && !kept_holds(f, n, held))
+                for (Run& older : runs_)
+                    if (older.folder == runs_[static_cast<size_t>(r) - 1].folder && older.earlier.count(n) &&
+                        older.earlier.at(n) == held)
+                        older.kept_deleted.insert(n);
             // The user's later work it held is gone with it, unless it stands in its place.
             const auto u = f.user.find(n);
             if (u != f.user.end() && u->second.bytes == held && bytes_at(f.at / n) != held) f.user.erase(u);
@@ -1394,8 +1430,9 @@ private:
         }
     }
 
-    // While the stick is away, its folder copied aside with `cp -a` (the same times); later
-    // Converts work in the copy. Or the copy deleted.
+    // While the stick is away, its folder copied aside with `cp -a` (the same times): where a
+    // record of the stick waits, the stick is pulled first, copied, brought back under its path
+    // half the time, and a Convert works in the copy. Or the copy is deleted.
     void copy_aside() {
         if (const int c = folder_at(aside_); c >= 0) {
             if (pick(3) == 0 && !record_of_folder_waits(c)) {
@@ -1404,24 +1441,38 @@ private:
             }
             return;
         }
-        const Folder& m = folders_[static_cast<size_t>(main_)];
-        if (!m.alive() || m.at != away_) return;
+        if (!folders_[static_cast<size_t>(main_)].alive()) return;
+        const bool waits = record_of_folder_waits(main_);
+        const fs::path was = folders_[static_cast<size_t>(main_)].at;
+        if (waits && was != away_) away();
+        if (folders_[static_cast<size_t>(main_)].at != away_) return;
         const int ci = make_folder(aside_, folders_[static_cast<size_t>(main_)].log);
-        Folder& m2 = folders_[static_cast<size_t>(main_)];
+        Folder& m = folders_[static_cast<size_t>(main_)];
         Folder& c = folders_[static_cast<size_t>(ci)];
-        for (const std::string& n : names_in(m2.at)) {
-            fs::copy_file(m2.at / n, c.at / n);
+        for (const std::string& n : names_in(m.at)) {
+            fs::copy_file(m.at / n, c.at / n);
             struct stat sb {};
-            ::stat((m2.at / n).c_str(), &sb);
+            ::stat((m.at / n).c_str(), &sb);
             const timespec times[2] = {sb.st_atim, sb.st_mtim};
             ::utimensat(AT_FDCWD, (c.at / n).c_str(), times, 0);
         }
-        c.user = m2.user;
-        c.leftovers = m2.leftovers;
-        c.runs = m2.runs;
-        c.floor = m2.floor;
-        if (record_of_folder_waits(main_)) excuse(c);
+        c.user = m.user;
+        c.user_wrote = m.user_wrote;
+        c.leftovers = m.leftovers;
+        c.runs = m.runs;
+        c.floor = m.floor;
+        if (waits) excuse(c);
         log_ += " copied-aside";
+        if (!waits) return;
+        check("after the copy");
+        if (pick(2) && was != away_ && folder_at(was) < 0) {
+            move(main_, was);
+            log_ += " back(" + was.filename().string() + ")";
+            check("with the stick back");
+        }
+        if (broken_) return;
+        change_log(ci, pick(2) == 0);
+        run_convert(ci, convert_kill(), 0, true);
     }
 
     std::mt19937 rng_;
@@ -1432,6 +1483,8 @@ private:
     std::map<std::string, RecordFile> records_;
     // Where the stick's folder stood before it left (moved or deleted): its device and inode.
     std::map<fs::path, std::pair<int, std::pair<dev_t, ino_t>>> ghosts_;
+    // Where each record's own folder stood when its put-back began in another folder.
+    std::map<std::string, fs::path> put_back_elsewhere_at_;
     std::set<std::string> undone_before_;  // the records resolved and not yet told before the child
     std::set<fs::path> kept_before_;  // the kept files there before the child
     // The kept file of each target, by the unresolved records before the child.
