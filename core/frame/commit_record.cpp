@@ -557,13 +557,17 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
     // A put-back found it before by its files, and its steps may have left none to find it by:
     // the folder it found, or that folder moved under one of `others`, known by the recorded
     // device, inode and birth time.
-    struct stat sb {};
-    if (stat_folder(f.found, sb)) return {f.found, false};
+    // A folder at the found path that is not that folder (made again there) is never taken.
+    auto same_folder = [&](const fs::path& at) {
+        struct stat sb {};
+        if (!stat_folder(at, sb) || sb.st_dev != f.dev || sb.st_ino != f.ino) return false;
+        const std::int64_t birth = birth_of(at);
+        return birth == 0 || f.birth_ns == 0 || birth == f.birth_ns;
+    };
+    if (same_folder(f.found)) return {f.found, false};
     for (const fs::path& given : others) {
         const fs::path at = plain(given);
-        if (!stat_folder(at, sb) || sb.st_dev != f.dev || sb.st_ino != f.ino) continue;
-        const std::int64_t birth = birth_of(at);
-        if (birth == 0 || f.birth_ns == 0 || birth == f.birth_ns) return {at, false};
+        if (same_folder(at)) return {at, false};
     }
     return {};
 }
