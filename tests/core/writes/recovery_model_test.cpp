@@ -3,20 +3,25 @@
 // The steps: a Convert of the log (its recovery at the start, told and forgotten, the refusal
 // while a record stands for its files, its leftovers removed, its work copies written, then
 // the commit of its three outputs with the work copies named), killed at any step of its
-// recovery or its commit or not at all, sometimes with a rename refused inside the commit; a
+// recovery or its commit (often between the renames of its outputs) or not at all, sometimes
+// with a rename refused inside the commit (its in-process put-back told); a
 // start (its recovery, told and forgotten, killed inside it at least one time in five that it
-// finds a record); the stick pulled and brought back under its first path or another, or
+// finds a record to act on: at any of its steps or at the put-back's own renames and removals);
+// the stick pulled and brought back under its first path or another, or
 // renamed; another folder at the first path while the stick is elsewhere (a mount point, a
 // folder made again beside the old one, with files of the user's own); the folder deleted and
 // made again (on ext4 often with the same inode, and with the recovery's folder-stat seam
-// always where a sequence asks for it); the folder copied aside while the stick is away, and
-// Converts in the copy; the stick refusing writes (its folder without write bits, and the
+// always where a sequence asks for it); the folder copied aside while the stick is away (where
+// a record of it waits: the stick pulled, copied, brought back half the time, and a Convert in
+// the copy); the stick refusing writes (its folder without write bits, and the
 // children without the power to pass over them: every create, rename and delete refused);
 // the user writing over an output, writing a file named like a work copy, touching an output
 // or copying it out and back (the same bytes, a new time), or writing the cut run's bytes
 // with a shifted time (the same log converted again elsewhere); a kept earlier file deleted; a
 // record damaged, planted untrusted (another user's, writable by others, with ".." in a path),
-// or untrusted for a while (a Convert goes on meanwhile) and then trusted again.
+// or untrusted for a while (a Convert, cut between its renames, goes on meanwhile: two records
+// on one folder) and then trusted again. Each log's outputs are its own; a copy shares its
+// folder's log, so the same log converted again gives the same bytes.
 //
 // After every step (and inside a Convert, after its recovery, before it writes):
 // - no folder holds two runs (every output of one run, all three there, the user's later work
@@ -36,8 +41,11 @@
 //   folder refused writes or the model refused a rename, and nothing on its error output (a
 //   sanitizer's report).
 // At the end, with the stick back, taking writes and every folder's records recovered, no
-// record waits but those the recovery must not act on, and no folder holds a writer's file
-// but those it may keep (beside later work, copied in, or told).
+// record waits but those the recovery must not act on or whose folder no folder here is, and
+// no folder holds a writer's file but those it may keep (beside later work, copied in, told,
+// left by a killed run where the Convert is refused); the kept files of a finished commit that
+// a folder refusing writes kept are counted. The test fails too when fewer than one start in
+// five that found a record to act on was killed inside its recovery.
 #include "core/frame/atomic_file.h"
 #include "core/frame/commit_group.h"
 #include "core/frame/commit_record.h"
@@ -71,7 +79,11 @@ namespace fs = std::filesystem;
 
 const char* const kOutputs[] = {"cq.dup", "cq_hn.csv", "cq_cn.csv"};
 const char* const kWorkCopies[] = {"cq_h.csv", "cq_c.csv"};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSequences = 100;  // a child of a sanitized build costs several times more
+#else
 constexpr int kSequences = 300;
+#endif
 constexpr int kSteps = 16;
 constexpr uid_t kOtherUser = 65534;
 
@@ -221,8 +233,7 @@ struct ChildEnd {
     std::vector<std::vector<std::string>> told;
     std::string killed_phase, killed_step;
     bool fault = false;  // the model refused a rename inside it
-    int calls = 0;       // the write steps it asked the seam about
-    int recovery_steps = -1;  // of those, its recovery's (a start's, when it got past it)
+    int recovery_steps = -1;  // the write steps of its recovery (a start's, when it got past it)
     std::string why;     // Broken: how it ended
 };
 
@@ -326,7 +337,6 @@ public:
     }
 
     bool broken() const { return broken_; }
-    const std::string& log() const { return log_; }
 
     void step() {
         if (read_only_ && pick(6) == 0) toggle_read_only();  // the stick's switch back
@@ -355,7 +365,7 @@ public:
     void finish() {
         log_ += " | finish";
         read_only_ = false;
-        Folder& m = folders_[main_];
+        const Folder& m = folders_[static_cast<size_t>(main_)];
         if (m.alive() && m.at == away_) {
             const int there = folder_at(first_);
             if (there < 0) move(main_, first_);
@@ -420,7 +430,7 @@ private:
                 std::string head = b ? b->substr(0, std::min<size_t>(b->size(), 24)) : "?";
                 std::replace(head.begin(), head.end(), '\r', ' ');
                 std::replace(head.begin(), head.end(), '\n', ' ');
-                out += " " + n + (is_record(n) ? "" : "=\"" + head + "\"");
+                out += " " + n + (is_record_name(n) ? "" : "=\"" + head + "\"");
             }
         }
         return out;
@@ -488,8 +498,6 @@ private:
 
     // ---- records ----
 
-    bool is_record(const std::string& name) const { return is_record_name(name); }
-
     // True while the record `stem` waits: to be acted on, or (".undone") to be told.
     bool waiting(const std::string& stem) const {
         return fs::exists(fs::symlink_status(work_ / stem)) || fs::exists(fs::symlink_status(work_ / (stem + ".undone")));
@@ -510,7 +518,7 @@ private:
     // Records in the work folder the recovery would act on (trusted, not yet resolved).
     bool records_to_act_on() const {
         for (const std::string& n : names_in(work_)) {
-            if (!is_record(n) || n.ends_with(".undone")) continue;
+            if (!is_record_name(n) || n.ends_with(".undone")) continue;
             const auto it = records_.find(stem_of(n));
             if (it == records_.end() || (!it->second.stays && !it->second.untrusted_now)) return true;
         }
@@ -520,7 +528,7 @@ private:
     // The records a Convert of run `r` left: they are its own.
     void learn_records(int r) {
         for (const std::string& n : names_in(work_)) {
-            if (!is_record(n)) continue;
+            if (!is_record_name(n)) continue;
             const std::string stem = stem_of(n);
             if (!records_.count(stem)) {
                 records_[stem].run = r;
@@ -549,9 +557,9 @@ private:
 
     // ---- children ----
 
-    // Runs `body` in a child killed at its `kill.nth` write step (of the put-back's own steps
-    // only, with `kill.put_back`; never when 0), with its `fault_at`-th rename of an output
-    // refused (never when 0). `at_pause` runs while a Convert's child waits after its recovery.
+    // Runs `body` in a child killed where `kill` says, with its `fault_at`-th rename of an
+    // output refused (never when 0). `at_pause` runs while a Convert's child waits after its
+    // recovery, with what it told so far.
     ChildEnd in_child(const std::string& what, Kill kill, int fault_at, const std::function<void(const ChildEnd&)>& at_pause,
                       const std::function<int(ChildLink&)>& body) {
         ++figures.children;
@@ -570,7 +578,7 @@ private:
         for (const std::string& n : names_in(work_)) {
             CommitRecord rec;
             const std::optional<std::string> text = bytes_at(work_ / n);
-            if (!is_record(n) || n != stem_of(n) || !text || !read_record(*text, rec)) continue;
+            if (!is_record_name(n) || n != stem_of(n) || !text || !read_record(*text, rec)) continue;
             for (const RecordEntry& e : rec.entries)
                 if (!e.kept.empty()) kept_names_[n][e.target.filename().string()] = e.kept.filename().string();
         }
@@ -638,7 +646,6 @@ private:
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "threw: %s\n", e.what());
             }
-            link.tell("n\t" + std::to_string(calls));
             ::_exit(code);
         }
         ::close(up[1]);
@@ -667,8 +674,6 @@ private:
                     end.killed_step = (f.size() > 2 ? f[2] : "") + " " + (f.size() > 3 ? fs::path(f[3]).filename().string() : "");
                 } else if (f[0] == "F") {
                     end.fault = true;
-                } else if (f[0] == "n") {
-                    end.calls = std::stoi(f[1]);
                 } else if (f[0] == "r") {
                     end.recovery_steps = std::stoi(f[1]);
                 } else {
@@ -1088,7 +1093,7 @@ private:
 
     bool any_record_waits() const {
         for (const std::string& n : names_in(work_))
-            if (is_record(n) && !n.ends_with(".done")) return true;
+            if (is_record_name(n) && !n.ends_with(".done")) return true;
         return false;
     }
     bool any_waiting_of(int r) const {
