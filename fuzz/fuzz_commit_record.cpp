@@ -287,7 +287,14 @@ void run_recovery(std::string_view data) {
     if (made_again) {
         fs::create_directories(s.a);
         put(s.a / "notes.txt", "another folder's own\n");
-        put(s.a / "cq_h.csv", pool[1]);  // named and made like a work copy of the run
+        // Named and made like a work copy of the run. Where the record names that file in the
+        // first folder as one the commit wrote (replaced or created), a file with its bytes
+        // would be the commit's own by its identity, and the folder the commit's: it gets bytes
+        // of its own there.
+        const bool written_there = std::any_of(record.entries.begin(), record.entries.end(), [&](const RecordEntry& e) {
+            return e.target == a_named / "cq_h.csv" && e.kind != RecordEntry::WorkCopy && e.kind != RecordEntry::Removed;
+        });
+        put(s.a / "cq_h.csv", written_there ? "another folder's cq_h.csv\n" : pool[1]);
     }
 
     const std::map<fs::path, Entry> before = everything_in(s.own.path());

@@ -251,6 +251,18 @@ void commit_record_folders() {
     const std::string resumed = "\x20\x01\x00\x02\x01\x00\x00\x02\x40\x05\x01\x02"s;
     for (const char flags : {'\x00', '\x20'})
         seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(0x80 | resumed.size() / 4) + resumed + bytes);
+    // Inputs that once ended a run, kept as they were found. The first folder renamed and
+    // another made at its path, with:
+    // - its empty work copy, where the second folder's created file was empty: the second
+    //   folder was found in the first one renamed, and removed the work copy there;
+    // - a created file of the first folder named like the work copy, the folder renamed
+    //   holding a temporary of the record's names, or nothing of the commit's.
+    seed("fuzz_commit_record", "\x20\x6e\xa3\x2d\x5b\x39\x32\x33\x34\xa3\xa5\x96\x6e\x64\x20\x73\x75\x62\x47\x7a\x60\x04\xa5"
+                               "\x90\x20"s);
+    seed("fuzz_commit_record", "\x20\x61\x05\x63\x2e\x63\x71\x5f\x32\x7a\x31\x7a\x37\x7a\x76\x63\x6b\xff\x65\x78\x2e\x7a\x36\x62"
+                               "\x66\x66\x62\x20\xba\xba\x35"s);
+    seed("fuzz_commit_record", "\x20\x61\x05\x73\x2e\x63\x71\x5f\x68\x2a\x63\x73\x76\x2e\x74\x30\x74\xff\x7f\xd5\x93\x6e\x7f\x64"
+                               "\x6e\x10\x34"s);
 }
 
 void binary_targets() {

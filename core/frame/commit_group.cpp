@@ -155,9 +155,12 @@ void CommitGroup::commit() {
     }
     const fs::path record_file = record_folder_.empty() ? fs::path() : new_record_name(record_folder_);
     std::vector<bool> kept(record.entries.size(), false);  // the earlier file is kept aside
+    // True when every kept file is gone.
     auto forget_kept = [&] {
+        bool gone = true;
         for (size_t i = 0; i < record.entries.size(); ++i)
-            if (kept[i]) ::unlink(record.entries[i].kept.c_str());
+            if (kept[i] && ::unlink(record.entries[i].kept.c_str()) != 0 && errno != ENOENT) gone = false;
+        return gone;
     };
 
     // The record, then the earlier files kept; nothing is renamed yet, so a failure here
@@ -205,8 +208,9 @@ void CommitGroup::commit() {
             throw CommitFailed(failed, put_back_commit(record, record_file));
         }
         sync_folder(done);
-        forget_kept();
-        ::unlink(done.c_str());
+        // A kept file that will not go (the folder stopped taking writes) keeps the record, so
+        // the next recovery removes it: without the record nothing would name it again.
+        if (forget_kept()) ::unlink(done.c_str());
     } else {
         forget_kept();
     }

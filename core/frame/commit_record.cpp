@@ -534,24 +534,30 @@ struct Place {
     bool evident = false;  // it shows the commit's files now
 };
 
-// Where the record's folder `f` stands now: the first that shows the commit's files of the
-// folder a put-back already found, the folder at its path and those of `others` (the ones
-// with the recorded device, inode and birth time first); else, once a put-back found it, see
-// below.
+// Where the record's folder `f` stands now: the folder a put-back already found, when it shows
+// the commit's files; else, of the folder at its path and those of `others` that show them,
+// the one with the recorded device, inode and birth time first (a folder made again at the
+// path can hold a file with the commit's bytes while the folder itself, renamed, stands under
+// another path), then the one at its path; else, once a put-back found it, see below.
 Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<fs::path>& others) {
     if (!f.found.empty() && shows_commit(r, f, f.found)) return {f.found, true};
-    if (shows_commit(r, f, f.folder)) return {f.folder, true};
     Place best;
     int best_rank = -1;
-    for (const fs::path& given : others) {
-        const fs::path at = plain(given);
-        if (at == f.folder || at == f.found || !shows_commit(r, f, at)) continue;
+    const auto consider = [&](const fs::path& at, int rank) {
+        if (!shows_commit(r, f, at)) return;
         struct stat sb {};
         stat_folder(at, sb);
-        const bool same_node = sb.st_dev == f.dev && sb.st_ino == f.ino;
-        const std::int64_t birth = same_node ? birth_of(at) : 0;
-        const int rank = same_node ? (birth != 0 && birth == f.birth_ns ? 2 : 1) : 0;
+        if (sb.st_dev == f.dev && sb.st_ino == f.ino) {
+            const std::int64_t birth = birth_of(at);
+            if (birth != 0 && f.birth_ns != 0) rank = birth == f.birth_ns ? 3 : rank;
+            else rank = 2;
+        }
         if (rank > best_rank) best = {at, true}, best_rank = rank;
+    };
+    consider(f.folder, 1);
+    for (const fs::path& given : others) {
+        const fs::path at = plain(given);
+        if (at != f.folder && at != f.found) consider(at, 0);
     }
     if (!best.at.empty() || f.found.empty()) return best;
     // A put-back found it before by its files, and its steps may have left none to find it by:
@@ -570,6 +576,105 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
         if (same_folder(at)) return {at, false};
     }
     return {};
+}
+
+// The device and inode of the folder at `at` (never through the test seam: two paths are one
+// folder only by what the file system says).
+struct Node {
+    bool there = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+Node node_of(const fs::path& at) {
+    struct stat sb {};
+    if (at.empty() || ::stat(at.c_str(), &sb) != 0) return {};
+    return {true, sb.st_dev, sb.st_ino};
+}
+
+bool same_node(const Node& a, const Node& b) { return a.there && b.there && a.dev == b.dev && a.ino == b.ino; }
+
+// Where each folder of the record stands now. Two folders of one record are never put back in
+// one: a folder found under another path that is another of the record's folders (at its
+// path, or by the device and inode the record gives it), or where one listed before it was
+// found, counts as not found (its entries then stand), so no entry acts on the files of
+// another folder's entries.
+std::vector<Place> places_of(const CommitRecord& r, const std::vector<fs::path>& others) {
+    std::vector<Place> places;
+    std::vector<Node> at_path, recorded, found;
+    for (const RecordFolder& f : r.folders) {
+        places.push_back(place_of(r, f, others));
+        at_path.push_back(node_of(f.folder));
+        recorded.push_back({f.ino != 0, static_cast<dev_t>(f.dev), static_cast<ino_t>(f.ino)});
+        found.push_back(node_of(places.back().at));
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i].at.empty() || places[i].at == r.folders[i].folder || same_node(found[i], at_path[i])) continue;
+        for (size_t j = 0; j < places.size(); ++j) {
+            if (j == i) continue;
+            const bool taken = places[i].at == r.folders[j].folder || same_node(found[i], at_path[j]) ||
+                               (same_node(found[i], recorded[j]) && !same_node(found[i], recorded[i])) ||
+                               (j < i && (places[i].at == places[j].at || same_node(found[i], found[j])));
+            if (taken) {
+                places[i] = {};
+                found[i] = {};
+                break;
+            }
+        }
+    }
+    return places;
+}
+
+// A later record that did not resolve: the records before it that name one of its files wait.
+struct Later {
+    fs::path record;
+    bool unknown = false;          // its files cannot be read: every record before it waits
+    std::vector<fs::path> files;   // its files, where it names them and where they are now
+    struct InFolder {
+        std::uint64_t dev = 0, ino = 0;
+        std::int64_t birth_ns = 0;
+        fs::path name;
+    };
+    std::vector<InFolder> by_folder;  // its files by their folder's device, inode and birth time
+};
+
+Later later_of(const CommitRecord& r, const CommitOutcome& c) {
+    Later l;
+    l.record = c.record;
+    l.files = c.targets;
+    for (const RecordEntry& e : r.entries) {
+        l.files.push_back(e.target);
+        for (const RecordFolder& f : r.folders) {
+            if (f.folder != e.target.parent_path()) continue;
+            if (!f.found.empty()) l.files.push_back(f.found / e.target.filename());
+            l.by_folder.push_back({f.dev, f.ino, f.birth_ns, e.target.filename()});
+        }
+    }
+    return l;
+}
+
+Later later_of(const DamagedRecord& d) { return {d.record, d.files.empty(), d.files, {}}; }
+
+// The later record the entry `e` (in the record's folder `f`, found at `place`) waits for, or
+// none.
+const Later* waits_for(const RecordEntry& e, const RecordFolder& f, const Place& place, const std::vector<Later>& later) {
+    const fs::path name = e.target.filename();
+    std::vector<fs::path> at{e.target};
+    if (!f.found.empty()) at.push_back(f.found / name);
+    if (!place.at.empty()) at.push_back(place.at / name);
+    const Node now = node_of(place.at);
+    for (const Later& l : later) {
+        if (l.unknown) return &l;
+        for (const fs::path& a : at)
+            if (std::find(l.files.begin(), l.files.end(), a) != l.files.end()) return &l;
+        for (const Later::InFolder& n : l.by_folder) {
+            if (n.name != name || n.ino == 0) continue;
+            const bool recorded_there = n.dev == f.dev && n.ino == f.ino &&
+                                        (n.birth_ns == 0 || f.birth_ns == 0 || n.birth_ns == f.birth_ns);
+            if (recorded_there || (now.there && now.dev == n.dev && now.ino == n.ino)) return &l;
+        }
+    }
+    return nullptr;
 }
 
 // The put-back's own steps go through the write seam as the entry's PutBack.
@@ -636,15 +741,38 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
     out.later_work.push_back({t, k});  // later work: the earlier file stays beside it
 }
 
-}  // namespace
+// The folder of the record an entry is in (its index; past the end for none).
+size_t folder_index(const CommitRecord& r, const RecordEntry& e) {
+    size_t i = 0;
+    while (i < r.folders.size() && r.folders[i].folder != e.target.parent_path()) ++i;
+    return i;
+}
 
-CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file,
-                              const std::vector<fs::path>& other_folders) {
+// put_back_commit, after the `later` records that did not resolve: while one of them names a
+// file of this record, the record stands untouched.
+CommitOutcome put_back_after(const CommitRecord& r, const fs::path& record_file, const std::vector<fs::path>& other_folders,
+                             const std::vector<Later>& later) {
     CommitOutcome out;
     out.record = record_file;
     out.subject = r.subject;
-    std::vector<Place> places;
-    for (const RecordFolder& f : r.folders) places.push_back(place_of(r, f, other_folders));
+    const std::vector<Place> places = places_of(r, other_folders);
+
+    const Later* waiting = nullptr;
+    for (const RecordEntry& e : r.entries) {
+        const size_t i = folder_index(r, e);
+        if (i < places.size() && (waiting = waits_for(e, r.folders[i], places[i], later))) break;
+    }
+    if (waiting) {
+        for (const RecordEntry& e : r.entries) {
+            if (e.kind == RecordEntry::WorkCopy) continue;
+            const size_t i = folder_index(r, e);
+            const fs::path t = i < places.size() && !places[i].at.empty() ? places[i].at / e.target.filename() : e.target;
+            out.targets.push_back(t);
+            out.not_put_back.push_back({t, e.kept.empty() ? fs::path() : t.parent_path() / e.kept.filename(),
+                                        StandingWhy::LaterWaits, 0, waiting->record});
+        }
+        return out;
+    }
 
     // Where each folder was found goes into the record before the first step: the steps take
     // away the files it was found by.
@@ -665,8 +793,7 @@ CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file
     }
 
     for (const RecordEntry& e : r.entries) {
-        size_t i = 0;
-        while (i < r.folders.size() && r.folders[i].folder != e.target.parent_path()) ++i;
+        const size_t i = folder_index(r, e);
         const Place place = i < places.size() ? places[i] : Place{};
         if (place.at.empty() || unrecorded != 0) {
             if (e.kind == RecordEntry::WorkCopy) continue;
@@ -701,12 +828,19 @@ CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file
     return out;
 }
 
+}  // namespace
+
+CommitOutcome put_back_commit(const CommitRecord& r, const fs::path& record_file,
+                              const std::vector<fs::path>& other_folders) {
+    return put_back_after(r, record_file, other_folders, {});
+}
+
 namespace {
 
 // A commit that reached its end left only its kept files (in each folder that shows it): they
 // go, then the record. The record stays while a folder of them is not found.
 void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<fs::path>& others) {
-    std::vector<Place> places;
+    std::vector<Place> places = places_of(r, others);
     CommitRecord found = r;
     bool newly_found = false, all_found = true;
     for (size_t i = 0; i < r.folders.size(); ++i) {
@@ -714,10 +848,10 @@ void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<
         const bool keeps = std::any_of(r.entries.begin(), r.entries.end(), [&](const RecordEntry& e) {
             return !e.kept.empty() && e.target.parent_path() == f.folder;
         });
-        places.push_back(keeps ? place_of(r, f, others) : Place{});
-        if (keeps && places.back().at.empty()) all_found = false;
-        if (!places.back().at.empty() && f.found != places.back().at) {
-            found.folders[i].found = places.back().at;
+        if (!keeps) places[i] = {};
+        if (keeps && places[i].at.empty()) all_found = false;
+        if (!places[i].at.empty() && f.found != places[i].at) {
+            found.folders[i].found = places[i].at;
             newly_found = true;
         }
     }
@@ -728,11 +862,14 @@ void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<
             return;
         }
     }
+    // A kept file that will not go (the folder refuses writes) keeps the record, so the next
+    // recovery removes it: without the record nothing would ever name it again.
     for (const RecordEntry& e : r.entries) {
         if (e.kept.empty()) continue;
-        for (size_t i = 0; i < r.folders.size(); ++i)
-            if (r.folders[i].folder == e.target.parent_path() && !places[i].at.empty())
-                ::unlink((places[i].at / e.kept.filename()).c_str());
+        const size_t i = folder_index(r, e);
+        if (i < places.size() && !places[i].at.empty() && ::unlink((places[i].at / e.kept.filename()).c_str()) != 0 &&
+            errno != ENOENT)
+            all_found = false;
     }
     for (const Place& p : places)
         if (!p.at.empty()) flush_folder(p.at);
@@ -789,6 +926,7 @@ Recovery recover_commits(const fs::path& record_folder, const std::vector<fs::pa
         CommitRecord r;
         if (load(p, r, out.damaged)) finish_done(r, p, other_folders);
     }
+    std::vector<Later> later;  // the later records that did not resolve
     for (const fs::path& p : records) {
         if (has_suffix(p, kDoneExt)) continue;
         if (has_suffix(p, kUndoneExt)) {
@@ -807,7 +945,13 @@ Recovery recover_commits(const fs::path& record_folder, const std::vector<fs::pa
             if (load_outcome(undone, told, unused)) continue;  // resolved: its outcome is told above
         }
         CommitRecord r;
-        if (load(p, r, out.damaged)) out.commits.push_back(put_back_commit(r, p, other_folders));
+        const size_t damaged_before = out.damaged.size();
+        if (load(p, r, out.damaged)) {
+            out.commits.push_back(put_back_after(r, p, other_folders, later));
+            if (out.commits.back().stands()) later.push_back(later_of(r, out.commits.back()));
+        } else if (out.damaged.size() > damaged_before) {
+            later.push_back(later_of(out.damaged.back()));
+        }
     }
     return out;
 }

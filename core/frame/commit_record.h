@@ -33,6 +33,11 @@
 //   is told as such. Neither keeps the record standing.
 // - a put-back the system refuses, or a folder not found, stands: the record stays in the work
 //   folder and every recovery tries it again.
+// - records are undone the newest first (a later commit's kept files are what an earlier one
+//   left): a record stands, untouched, while a later record naming one of its files stands or
+//   cannot be used (damaged or untrusted; one whose files cannot be read at all holds every
+//   earlier record).
+// - two folders of one record are never put back in one folder.
 // Before its first step a put-back writes into the record where it found each folder: its
 // steps take away the files the folder was found by, so a put-back cut short goes on in that
 // folder (or, moved under one of the folders the recovery is given, in the one with the
@@ -51,6 +56,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace wavecart {
@@ -120,15 +126,23 @@ enum class StandingWhy {
     Refused,  // the system refused the put-back (error_number says why)
     Away,     // no folder that shows the commit's files was found, or neither the earlier
               // file nor the target is there
+    LaterWaits,  // a later cut commit on one of its files is not put back yet, or its record
+                 // cannot be used: records are undone the newest first
 };
 
 // What one record's put-back did and what stands.
 struct CommitOutcome {
     struct Standing {
+        Standing() = default;
+        Standing(std::filesystem::path target_, std::filesystem::path kept_, StandingWhy why_, int error_number_ = 0,
+                 std::filesystem::path later_record_ = {})
+            : target(std::move(target_)), kept(std::move(kept_)), why(why_), error_number(error_number_),
+              later_record(std::move(later_record_)) {}
         std::filesystem::path target;
         std::filesystem::path kept;  // empty: it had no earlier file
         StandingWhy why = StandingWhy::Refused;
         int error_number = 0;
+        std::filesystem::path later_record;  // LaterWaits: the later commit's record
     };
     // A target holding later work: left as it is, its earlier file kept beside it at `kept`.
     struct KeptBeside {
@@ -190,9 +204,10 @@ CommitOutcome put_back_commit(const CommitRecord& record, const std::filesystem:
                               const std::vector<std::filesystem::path>& other_folders = {});
 
 // Finishes every record in `record_folder` (the work folder): a record marked done only has its
-// kept files removed; the others are put back, the newest first (a later commit's kept files
-// are an earlier commit's new ones); a resolved one waiting to be told is told again as it
-// was. `other_folders` are folders where a record's folder may stand under another path (the
+// kept files removed (the record stays while one of them is not found or will not go); the
+// others are put back, the newest first (a later commit's kept files are an earlier commit's
+// new ones), each waiting while a later one on its files does not resolve; a resolved one
+// waiting to be told is told again as it was. `other_folders` are folders where a record's folder may stand under another path (the
 // folders a Convert is about to write in).
 Recovery recover_commits(const std::filesystem::path& record_folder,
                          const std::vector<std::filesystem::path>& other_folders = {});

@@ -170,6 +170,35 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
          "もう一度変換して）から、記録ファイルを削除して下さい。"
          "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）は残ります）。"},
+        {"waiting for a later record on its files, which is damaged",
+         [] {
+             CommitOutcome c = outcome("/logs/cq6.all", kRecord);
+             c.not_put_back = {{"/logs/cq6_hn.csv", "/logs/cq6_hn.csv.abcdefghijkl.kept", StandingWhy::LaterWaits, 0,
+                                "/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl"}};
+             DamagedRecord later{"/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl", DamagedRecord::NotWhole, 0,
+                                 "/logs/cq6.all", {"/logs/cq6_hn.csv"}};
+             return Recovery{{c}, {later}};
+         }(),
+         "前回の変換（/logs/cq6.all）が途中で止まっていました。\r\n"
+         "次のファイルは、まだ変換前の状態に戻していません。\r\n"
+         "\r\n/logs/cq6_hn.csv\r\n"
+         "\u3000理由：このファイルを後から書き換えた変換も途中で止まっています。後の変換から順に元に戻すため、"
+         "その記録が片付くのを待っています（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）\r\n"
+         "\u3000変換前のファイル：/logs/cq6_hn.csv.abcdefghijkl.kept\r\n"
+         "\r\n後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
+         "それまでは、これらのファイルを書き込む変換はできません。\r\n"
+         "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
+         "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n"
+         "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl\r\n"
+         "\r\n途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n"
+         "\r\n/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl\r\n"
+         "\u3000理由：記録が壊れています（一部が欠けているか、書き換えられています）\r\n"
+         "\u3000ログ：/logs/cq6.all\r\n"
+         "\u3000記録にあるファイル：\r\n"
+         "\u3000\u3000/logs/cq6_hn.csv\r\n"
+         "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
+         "もう一度変換して）から、記録ファイルを削除して下さい。"
+         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）は残ります）。"},
         {"a record resolved with nothing to tell", Recovery{{outcome("/logs/cq6.all", kRecord)}, {}}, ""},
     };
     for (const auto& row : rows) {

@@ -808,6 +808,135 @@ std::map<std::string, std::string> bytes_in(const fs::path& dir) {
     return out;
 }
 
+// A commit of the log's three outputs in `folder` (each "<tag> <name>"), killed at the rename
+// of `at_rename`.
+void cut_commit(const fs::path& work, const fs::path& folder, const std::string& tag, const char* at_rename) {
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, at_rename}, [&] {
+        CommitGroup group(work, (folder / "cq.all").string());
+        for (const char* n : kNames) {
+            AtomicFile file(folder / n);
+            file.write(tag + " " + n);
+            group.add(std::move(file));
+        }
+        group.commit();
+    }));
+}
+
+// The record of the work folder whose name is not in `known`.
+fs::path newest_record(const fs::path& work, const std::set<std::string>& known) {
+    for (const std::string& n : names_in(work))
+        if (is_record_name(n) && !known.count(n)) return work / n;
+    return {};
+}
+
+// Records are undone the newest first. An older record whose files a later one names waits,
+// untouched, while the later one stands (its folder not found: renamed since) or cannot be
+// used (damaged with its files readable, or with none readable): acting on it would put its
+// earlier files back under the later commit's new ones, then the later put-back would bring
+// back a part of the older commit's set. Once the later one resolves, both do, and the set
+// before both comes back.
+TEST(CommitRecord, AnOlderRecordWaitsWhileALaterOneOnItsFilesDoesNotResolve) {
+    const struct {
+        const char* what;
+        // Makes the later record `later` unusable (nothing where its folder is renamed).
+        std::function<void(const fs::path& later)> spoil;
+    } rows[] = {
+        {"the later one's folder under another path", [](const fs::path&) {}},
+        {"the later one damaged, its files readable",
+         [](const fs::path& later) {
+             std::string text = read_file(later);
+             text[text.size() - 3] ^= 1;  // a digit of its hash
+             write_file(later, text);
+         }},
+        {"the later one with no line readable",
+         [](const fs::path& later) { write_file(later, "not a record"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Folders f;
+        const bool moved = std::string_view(row.what).starts_with("the later one's folder");
+        cut_commit(f.work, f.logs, "first", "cq_cn.csv");  // cq.dup, cq_hn.csv the first run's
+        const fs::path older = f.record();
+        const fs::path second = f.tmp / "second";
+        // The older record cannot be used for a while (another user may write it), and the
+        // log is converted again meanwhile, in the folder renamed; that commit is cut too.
+        ::chmod(older.c_str(), 0620);
+        if (moved) fs::rename(f.logs, second);
+        const fs::path at = moved ? second : f.logs;
+        EXPECT_TRUE(recovered(f.work, {at}).commits.empty());
+        cut_commit(f.work, at, "second", "cq_hn.csv");  // cq.dup the second run's
+        ::chmod(older.c_str(), 0600);
+        const fs::path later = newest_record(f.work, {older.filename().string()});
+        ASSERT_FALSE(later.empty());
+        if (moved) fs::rename(second, f.logs);
+        row.spoil(later);
+        const std::map<std::string, std::string> before = bytes_in(f.logs);
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Recovery r = recovered(f.work);
+            const auto it = std::find_if(r.commits.begin(), r.commits.end(),
+                                         [&](const CommitOutcome& c) { return c.record == older; });
+            ASSERT_NE(it, r.commits.end());
+            EXPECT_TRUE(it->put_back.empty() && it->removed.empty() && it->later_work.empty());
+            ASSERT_EQ(it->not_put_back.size(), 3u);
+            for (const auto& s : it->not_put_back) {
+                EXPECT_EQ(s.why, StandingWhy::LaterWaits);
+                EXPECT_EQ(s.later_record, later);
+            }
+            EXPECT_FALSE(r.touching({f.logs / "cq_cn.csv"}).empty());
+            EXPECT_EQ(bytes_in(f.logs), before);
+            EXPECT_TRUE(fs::exists(older) && fs::exists(later));
+        }
+        if (!moved) continue;
+        // Given the folder, the later record resolves there, then the older one.
+        recovered(f.work, {f.logs});
+        f.expect_earlier(true);
+    }
+}
+
+// Two folders of one record are never put back in one: where a folder of the record is away
+// and the one folder that shows its files is another folder of the same record, it is not
+// found there, its entries stand, and a file of the user's in that other folder named like
+// its work copy stays.
+TEST(CommitRecord, TwoFoldersOfOneRecordAreNeverPutBackInOne) {
+    TempDir tmp;
+    const fs::path a = tmp / "a", b = tmp / "b", work = tmp / "Work";
+    for (const fs::path& d : {a, b, work}) fs::create_directories(d);
+    write_file(a / "cq_h.csv", "the run's work copy");
+    write_file(b / "cq_hn.csv", "old hn");
+    ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq_hn.csv", 3}, [&] {  // every rename done
+        CommitGroup group(work, (a / "cq.all").string());
+        group.work_copies({a / "cq_h.csv"});
+        for (const fs::path& d : {a, b}) {
+            AtomicFile file(d / "cq_hn.csv");
+            file.write("new hn");  // the same bytes in both folders
+            group.add(std::move(file));
+        }
+        group.commit();
+    }));
+    ASSERT_EQ(read_file(a / "cq_hn.csv"), "new hn");
+    ASSERT_EQ(read_file(b / "cq_hn.csv"), "new hn");
+    fs::rename(a, tmp / "away");
+    write_file(b / "cq_h.csv", "the run's work copy");  // the user's copy of it
+    const Recovery r = recovered(work, {b});
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_TRUE(c.moved.empty());
+    EXPECT_EQ(c.put_back, std::vector<fs::path>{b / "cq_hn.csv"});
+    EXPECT_TRUE(c.removed.empty());
+    ASSERT_EQ(c.not_put_back.size(), 1u);
+    EXPECT_EQ(c.not_put_back[0].target, a / "cq_hn.csv");
+    EXPECT_EQ(c.not_put_back[0].why, StandingWhy::Away);
+    EXPECT_EQ(bytes_in(b), (std::map<std::string, std::string>{{"cq_h.csv", "the run's work copy"}, {"cq_hn.csv", "old hn"}}));
+    // Back, the folder's own entries resolve there.
+    fs::rename(tmp / "away", a);
+    const Recovery again = recovered(work);
+    ASSERT_EQ(again.commits.size(), 1u);
+    EXPECT_FALSE(again.commits[0].stands());
+    EXPECT_TRUE(names_in(a).empty());
+    EXPECT_TRUE(names_in(work).empty());
+}
+
 // The cut run's own outputs, touched or copied out and back (the same bytes, a new time, and
 // for the copy a new inode), are still the commit's files: they are put back like the others
 // and the earlier set comes back whole.
@@ -906,6 +1035,26 @@ TEST(CommitRecord, AFolderMadeAgainIsNotTheCommitsEvenWithItsInode) {
         EXPECT_TRUE(fs::exists(record));
     }
     set_folder_stat_hook({});
+}
+
+// The log folder renamed, and a folder made at its path holding a copy of a file the cut
+// commit made: both show the commit's files, and the one that is the record's folder by its
+// device, inode and birth time is put back (told with both paths); the copy stays.
+TEST(CommitRecord, TheFolderItselfUnderAnotherPathGoesBeforeOneMadeAtItsPath) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));  // cq.dup, cq_hn.csv new
+    const fs::path renamed = f.tmp / "renamed";
+    fs::rename(f.logs, renamed);
+    fs::create_directories(f.logs);
+    fs::copy_file(renamed / "cq.dup", f.logs / "cq.dup");
+    const Recovery r = recovered(f.work, {renamed});
+    ASSERT_EQ(r.commits.size(), 1u);
+    EXPECT_FALSE(r.commits[0].stands());
+    ASSERT_EQ(r.commits[0].moved.size(), 1u);
+    EXPECT_EQ(r.commits[0].moved[0].found, renamed);
+    EXPECT_EQ(bytes_in(renamed), (std::map<std::string, std::string>{
+                                     {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+    EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{{"cq.dup", "new cq.dup"}}));
 }
 
 // The log folder copied aside (as cp -a copies it) while the original is away: the copy shows

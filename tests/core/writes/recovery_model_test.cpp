@@ -41,11 +41,13 @@
 //   folder refused writes or the model refused a rename, and nothing on its error output (a
 //   sanitizer's report).
 // At the end, with the stick back, taking writes and every folder's records recovered, no
-// record waits but those the recovery must not act on or whose folder no folder here is, and
-// no folder holds a writer's file but those it may keep (beside later work, copied in, told,
-// left by a killed run where the Convert is refused); the kept files of a finished commit that
-// a folder refusing writes kept are counted. The test fails too when fewer than one start in
-// five that found a record to act on was killed inside its recovery.
+// record waits but those the recovery must not act on, those whose folder no folder here is,
+// and those waiting for a later record that stays and names one of their outputs; no folder
+// holds a writer's file but those it may keep (beside later work, copied in, told, left by a
+// killed run where the Convert is refused, named by a record so held), and never a kept file
+// of a finished commit (one a folder refusing writes kept goes once it takes writes). The test
+// fails too when fewer than one start in five that found a record to act on was killed inside
+// its recovery.
 #include "core/frame/atomic_file.h"
 #include "core/frame/commit_group.h"
 #include "core/frame/commit_record.h"
@@ -222,7 +224,8 @@ void tell_recovery(const ChildLink& link, const Recovery& r) {
         for (const CommitOutcome::KeptBeside& b : c.later_work) link.tell("b\t" + b.target.string() + "\t" + b.kept.string());
         for (const fs::path& p : c.kept_gone) link.tell("g\t" + p.string());
         for (const CommitOutcome::Moved& m : c.moved) link.tell("m\t" + m.recorded.string() + "\t" + m.found.string());
-        for (const CommitOutcome::Standing& s : c.not_put_back) link.tell("s\t" + s.target.string());
+        for (const CommitOutcome::Standing& s : c.not_put_back)
+            link.tell((s.why == StandingWhy::LaterWaits ? "w\t" : "s\t") + s.target.string());
     }
     for (const DamagedRecord& d : r.damaged) link.tell("d\t" + d.record.string());
 }
@@ -296,7 +299,6 @@ struct Figures {
     int killed_inside = 0;   // of those, killed inside their recovery
     std::map<std::string, int> kill_points;  // where those kills landed
     int children = 0, converts = 0, refused = 0, failed = 0, killed = 0;
-    int finished_kept_left = 0;  // kept files of finished commits left with no record
     std::map<std::string, int> told;  // what recoveries told, by kind
 };
 Figures figures;
@@ -383,12 +385,20 @@ public:
             }
         if (broken_) return;
         // No record waits that the recovery could act on: a record left stands for a folder
-        // that no folder here is (none shows its files).
+        // that no folder here is (none shows its files), or waits for a later record that
+        // stays (planted or damaged) and names one of its files.
+        std::set<std::string> held;  // the kept files and temporaries of records so held
         for (const std::string& n : names_in(work_)) {
             const auto it = records_.find(stem_of(n));
             if (it != records_.end() && it->second.stays) continue;
             CommitRecord rec;
             if (!n.ends_with(".undone") && bytes_at(work_ / n) && read_record(*bytes_at(work_ / n), rec)) {
+                if (held_by_a_later_record(n, rec)) {
+                    for (const RecordEntry& e : rec.entries)
+                        for (const fs::path& p : {e.kept, e.part})
+                            if (!p.empty()) held.insert(p.filename().string());
+                    continue;
+                }
                 bool shown = false;
                 for (const int fi : present()) shown = shown || shows_files_of(rec, folders_[static_cast<size_t>(fi)].at);
                 if (!shown) continue;
@@ -399,13 +409,13 @@ public:
         for (const Folder& f : folders_) {
             if (!f.alive() || f.excused) continue;
             for (const std::string& n : names_in(f.at)) {
-                if (!is_writers_name(n) || f.leftovers.count(n) || f.user.count(n)) continue;
+                if (!is_writers_name(n) || f.leftovers.count(n) || f.user.count(n) || held.count(n)) continue;
                 if (is_temporary_name(n) && unswept.count(static_cast<int>(&f - folders_.data()))) continue;
-                if (kept_of_finished(f, n)) {
-                    ++figures.finished_kept_left;
-                    continue;
-                }
-                fail("left in " + f.at.filename().string() + ": " + n);
+                // A kept earlier file of a finished commit whose removal a folder refused keeps
+                // its record until a recovery removes it: none is left once the folder takes
+                // writes again.
+                if (kept_of_finished(f, n)) fail("a kept file of a finished commit left with no record: " + n);
+                else fail("left in " + f.at.filename().string() + ": " + n);
             }
         }
     }
@@ -511,6 +521,20 @@ private:
         for (const auto& [stem, rec] : records_) {
             if (rec.run == 0 || !waiting(stem)) continue;
             if (folders_[static_cast<size_t>(folder)].runs.count(rec.run)) return true;
+        }
+        return false;
+    }
+
+    // True when a record that stays (planted or damaged) and came after the record `name`
+    // (a higher number in its name) names one of `rec`'s outputs: records are undone the newest
+    // first, so `rec` waits for it.
+    bool held_by_a_later_record(const std::string& name, const CommitRecord& rec) const {
+        const auto number = [](const std::string& n) { return n.substr(16, 10); };  // "Wavecart_commit.<number>."
+        for (const auto& [stem, later] : records_) {
+            if (!later.stays || number(stem) <= number(name) || !fs::exists(fs::symlink_status(later.path))) continue;
+            for (const RecordEntry& e : rec.entries)
+                if (is_output(e.target.filename().string()) && later.bytes.find(e.target.filename().string()) != std::string::npos)
+                    return true;
         }
         return false;
     }
@@ -819,8 +843,7 @@ private:
         }
     }
 
-    // True when `name` in `f` is the kept earlier file of a finished commit (which its record,
-    // gone, no longer names: its removal was refused while the folder refused writes).
+    // True when `name` in `f` is the kept earlier file of a finished commit.
     bool kept_of_finished(const Folder& f, const std::string& name) const {
         for (const int r : f.runs) {
             const Run& run = runs_[static_cast<size_t>(r) - 1];
@@ -1453,6 +1476,14 @@ private:
         if (folders_[static_cast<size_t>(main_)].at != away_) return;
         const int ci = make_folder(aside_, folders_[static_cast<size_t>(main_)].log);
         Folder& m = folders_[static_cast<size_t>(main_)];
+        // A finished commit whose record still waits to remove its kept files may finish in the
+        // copy, found there by them: the stick keeps its own for good.
+        for (const std::string& n : names_in(work_)) {
+            CommitRecord done;
+            if (!n.ends_with(".done") || !read_record(bytes_at(work_ / n).value_or(""), done)) continue;
+            for (const RecordEntry& e : done.entries)
+                if (!e.kept.empty()) m.leftovers.insert(e.kept.filename().string());
+        }
         Folder& c = folders_[static_cast<size_t>(ci)];
         for (const std::string& n : names_in(m.at)) {
             fs::copy_file(m.at / n, c.at / n);
@@ -1554,7 +1585,6 @@ TEST(RecoveryModel, RandomSequencesNeverMixRunsNorLoseTheUsersFiles) {
     std::printf("told:");
     for (const auto& [kind, n] : figures.told) std::printf(" %s %d", kind.c_str(), n);
     std::printf("\n");
-    std::printf("kept files of finished commits left with no record: %d\n", figures.finished_kept_left);
     std::printf("starts that found a record: %d, killed inside their recovery: %d (", figures.starts_finding,
                 figures.killed_inside);
     for (const auto& [where, n] : figures.kill_points) std::printf(" %s %d", where.c_str(), n);
