@@ -268,7 +268,10 @@ void commit_record_folders() {
 void binary_targets() {
     CommitRecord record;
     record.subject = "/logs/コンテスト/cq6.all";
-    record.folders.push_back({"/logs/コンテスト", 2049, 131, 0, {}});
+    record.folders.emplace_back();
+    record.folders.back().folder = "/logs/コンテスト";
+    record.folders.back().dev = 2049;
+    record.folders.back().ino = 131;
     record.entries.push_back({RecordEntry::Replaced, "/logs/コンテスト/cq6_hn.csv", "/logs/コンテスト/cq6_hn.csv.abcdefABCDEF.kept",
                               "/logs/コンテスト/cq6_hn.csv.012345abcdef.part", {true, 1234, 0x1234567890abcdefull}});
     record.entries.push_back({RecordEntry::Created, "/logs/コンテスト/cq6.dup", "", "/logs/コンテスト/cq6.dup.ZZZZZZZZZZZZ.part",

@@ -171,7 +171,9 @@ std::string record_text(const CommitRecord& r) {
     std::string text(kHead);
     put_line(text, 'S', {}, {r.subject});
     for (const RecordFolder& f : r.folders)
-        put_line(text, 'F', {std::to_string(f.dev), std::to_string(f.ino), std::to_string(f.birth_ns)},
+        put_line(text, 'F',
+                 {std::to_string(f.dev), std::to_string(f.ino), std::to_string(f.birth_ns), std::to_string(f.found_dev),
+                  std::to_string(f.found_ino), std::to_string(f.found_birth_ns)},
                  {f.folder.native(), f.found.native()});
     for (const RecordEntry& e : r.entries)
         put_line(text, static_cast<char>(e.kind),
@@ -193,9 +195,15 @@ bool read_record(std::string_view text, CommitRecord& r) {
         if (!in.next(texts_of, line)) return false;
         if (line.kind == 'S') return false;
         if (line.kind == 'F') {
+            // The found folder's device, inode and birth time follow where the writer gave them.
             RecordFolder f;
-            if (line.numbers.size() != 3 || !r.entries.empty() || !LineReader::number(line.numbers[0], f.dev) ||
+            const size_t n = line.numbers.size();
+            if ((n != 3 && n != 6) || !r.entries.empty() || !LineReader::number(line.numbers[0], f.dev) ||
                 !LineReader::number(line.numbers[1], f.ino) || !LineReader::number(line.numbers[2], f.birth_ns))
+                return false;
+            if (n == 6 && (!LineReader::number(line.numbers[3], f.found_dev) ||
+                           !LineReader::number(line.numbers[4], f.found_ino) ||
+                           !LineReader::number(line.numbers[5], f.found_birth_ns)))
                 return false;
             f.folder = line.texts[0];
             f.found = line.texts[1];
@@ -271,7 +279,8 @@ fs::path new_record_name(const fs::path& folder) {
 }
 
 RecordFolder record_folder(const fs::path& folder) {
-    RecordFolder f{folder, 0, 0, 0, {}};
+    RecordFolder f;
+    f.folder = folder;
     struct stat sb {};
     if (::stat(folder.c_str(), &sb) == 0) {
         f.dev = sb.st_dev;
@@ -561,14 +570,18 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
     }
     if (!best.at.empty() || f.found.empty()) return best;
     // A put-back found it before by its files, and its steps may have left none to find it by:
-    // the folder it found, or that folder moved under one of `others`, known by the recorded
-    // device, inode and birth time.
-    // A folder at the found path that is not that folder (made again there) is never taken.
+    // the folder it found, or that folder moved under one of `others`, known by the device,
+    // inode and birth time the put-back wrote beside it (a record that has none beside it: the
+    // recorded ones). A folder at the found path that is not that folder (made again there) is
+    // never taken.
+    const bool noted = f.found_ino != 0;
+    const std::uint64_t dev = noted ? f.found_dev : f.dev, ino = noted ? f.found_ino : f.ino;
+    const std::int64_t born = noted ? f.found_birth_ns : f.birth_ns;
     auto same_folder = [&](const fs::path& at) {
         struct stat sb {};
-        if (!stat_folder(at, sb) || sb.st_dev != f.dev || sb.st_ino != f.ino) return false;
+        if (!stat_folder(at, sb) || sb.st_dev != dev || sb.st_ino != ino) return false;
         const std::int64_t birth = birth_of(at);
-        return birth == 0 || f.birth_ns == 0 || birth == f.birth_ns;
+        return birth == 0 || born == 0 || birth == born;
     };
     if (same_folder(f.found)) return {f.found, false};
     for (const fs::path& given : others) {
@@ -576,6 +589,23 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
         if (same_folder(at)) return {at, false};
     }
     return {};
+}
+
+// `r` with where each folder was found (`places`) written beside it; false when nothing new
+// was found.
+bool mark_found(CommitRecord& r, const std::vector<Place>& places) {
+    bool newly = false;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i].at.empty() || r.folders[i].found == places[i].at) continue;
+        const RecordFolder at = record_folder(places[i].at);
+        RecordFolder& f = r.folders[i];
+        f.found = places[i].at;
+        f.found_dev = at.dev;
+        f.found_ino = at.ino;
+        f.found_birth_ns = at.birth_ns;
+        newly = true;
+    }
+    return newly;
 }
 
 // The device and inode of the folder at `at` (never through the test seam: two paths are one
@@ -777,14 +807,8 @@ CommitOutcome put_back_after(const CommitRecord& r, const fs::path& record_file,
     // Where each folder was found goes into the record before the first step: the steps take
     // away the files it was found by.
     CommitRecord found = r;
-    bool newly_found = false;
-    for (size_t i = 0; i < places.size(); ++i)
-        if (!places[i].at.empty() && found.folders[i].found != places[i].at) {
-            found.folders[i].found = places[i].at;
-            newly_found = true;
-        }
     int unrecorded = 0;
-    if (newly_found && !record_file.empty()) {
+    if (mark_found(found, places) && !record_file.empty()) {
         try {
             write_owned(record_file, record_text(found));
         } catch (const WriteError& e) {
@@ -841,8 +865,7 @@ namespace {
 // go, then the record. The record stays while a folder of them is not found.
 void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<fs::path>& others) {
     std::vector<Place> places = places_of(r, others);
-    CommitRecord found = r;
-    bool newly_found = false, all_found = true;
+    bool all_found = true;
     for (size_t i = 0; i < r.folders.size(); ++i) {
         const RecordFolder& f = r.folders[i];
         const bool keeps = std::any_of(r.entries.begin(), r.entries.end(), [&](const RecordEntry& e) {
@@ -850,12 +873,9 @@ void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<
         });
         if (!keeps) places[i] = {};
         if (keeps && places[i].at.empty()) all_found = false;
-        if (!places[i].at.empty() && f.found != places[i].at) {
-            found.folders[i].found = places[i].at;
-            newly_found = true;
-        }
     }
-    if (newly_found) {
+    CommitRecord found = r;
+    if (mark_found(found, places)) {
         try {
             write_owned(done, record_text(found));
         } catch (const WriteError&) {

@@ -90,9 +90,13 @@ struct RecordFolder {
     std::uint64_t ino = 0;
     std::int64_t birth_ns = 0;  // nanoseconds since the epoch; 0 where the file system gives none
     // Where a put-back found the folder by its files, written into the record before the
-    // put-back's first step (empty until then): a put-back cut short goes on there, once the
-    // steps already taken have left nothing of the commit's to find it by.
+    // put-back's first step (empty until then), with that folder's device, inode and birth
+    // time: a put-back cut short goes on in that folder, once the steps already taken have
+    // left nothing of the commit's to find it by.
     std::filesystem::path found;
+    std::uint64_t found_dev = 0;
+    std::uint64_t found_ino = 0;
+    std::int64_t found_birth_ns = 0;
 };
 
 struct CommitRecord {

@@ -9,6 +9,12 @@
 
 namespace wavecart::test {
 
+// Takes from a process running as root (a forked child) the powers to pass over permission
+// bits, so that a folder without write bits refuses it every create, rename and delete, as it
+// refuses a user; it stays root (the owner of the records). Under another user the bits
+// refuse already. False when the powers could not be taken.
+bool drop_power_over_permissions();
+
 class RefusedWrites {
 public:
     // Every `step` of a write whose target's file name is `name` fails with `error_number`.

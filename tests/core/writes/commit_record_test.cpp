@@ -196,6 +196,53 @@ TEST(CommitRecord, AKillAfterTheCommitIsDoneKeepsTheNewSet) {
     EXPECT_TRUE(names_in(f.work).empty());
 }
 
+// A finished commit whose folder will not let its kept earlier files go (it stopped taking
+// writes) keeps its record, in the commit itself and in a recovery, so a later recovery removes
+// them once the folder takes writes again: nothing else would ever name them.
+TEST(CommitRecord, KeptFilesAFolderWillNotLetGoKeepTheirRecord) {
+    // Runs `body` in a child without the power to pass over permission bits.
+    const auto refused = [](auto body) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!test::drop_power_over_permissions()) ::_exit(2);
+            try {
+                body();
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    for (const bool in_the_commit : {true, false}) {
+        SCOPED_TRACE(in_the_commit ? "in the commit" : "in a recovery");
+        Folders f;
+        if (in_the_commit) {
+            // The folder stops taking writes once the record is marked done.
+            ASSERT_TRUE(refused([&] {
+                set_write_fault_hook([&](WriteStep step, const fs::path& target) {
+                    if (step == WriteStep::SyncFolder && named(target, "Wavecart_commit.jnl.done"))
+                        ::chmod(f.logs.c_str(), 0555);
+                    return 0;
+                });
+                f.commit();
+            }));
+        } else {
+            ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "Wavecart_commit.jnl.done"}, [&] { f.commit(); }));
+            ::chmod(f.logs.c_str(), 0555);
+            ASSERT_TRUE(refused([&] { recover_commits(f.work); }));
+        }
+        ::chmod(f.logs.c_str(), 0755);
+        EXPECT_EQ(test::temporary_files_in(f.logs).size(), 3u);  // the kept earlier files
+        ASSERT_EQ(names_in(f.work).size(), 1u);
+        EXPECT_TRUE(names_in(f.work).begin()->ends_with(".done"));
+        recovered(f.work);
+        f.expect_new();
+        EXPECT_TRUE(names_in(f.work).empty());
+    }
+}
+
 // A kill while the earlier set is being put back: the next recovery finishes it.
 TEST(CommitRecord, AKillDuringTheRecoveryIsFinishedByTheNext) {
     for (const char* name : {"cq_hn.csv", "cq_cn.csv", "old.lst"}) {
@@ -1083,6 +1130,26 @@ TEST(CommitRecord, AFolderCopiedAsideIsPutBackThereAndToldWithBothPaths) {
     EXPECT_EQ(bytes_in(f.logs), original);
 }
 
+// A put-back in a copy of the folder, killed after its last step and before its outcome was
+// kept: nothing of the commit's is left there to find the copy by, so the next recovery knows
+// it by the device, inode and birth time the put-back noted beside it, and resolves.
+TEST(CommitRecord, APutBackInACopyCutShortAfterItsStepsIsFinishedByTheNext) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path copy = f.tmp / "copy";
+    fs::copy(f.logs, copy, fs::copy_options::recursive);
+    fs::rename(f.logs, f.tmp / "away");
+    ASSERT_TRUE(killed_at({"", WriteStep::Create, "Wavecart_commit.jnl.undone"}, [&] { recovered(f.work, {copy}); }));
+    const std::map<std::string, std::string> earlier{
+        {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}};
+    ASSERT_EQ(bytes_in(copy), earlier);
+    const Recovery r = recovered(f.work, {copy});
+    ASSERT_EQ(r.commits.size(), 1u);
+    EXPECT_FALSE(r.commits[0].stands());
+    EXPECT_EQ(bytes_in(copy), earlier);
+    f.expect_no_record();
+}
+
 // A record is written for its owner alone, and one the program did not write for this user is
 // never acted on: one another user owns, one others may write, one with a ".." part in a path,
 // one naming a file outside the folders it lists, one whose work copy carries no identity.
@@ -1097,7 +1164,10 @@ TEST(CommitRecord, ARecordThatIsNotTheUsersOwnIsNeverActedOn) {
     };
     // The record with a work copy `at` of the victim's folder, listed as `folder`.
     auto naming = [](const fs::path& p, CommitRecord r, const fs::path& folder, const fs::path& at, bool identity) {
-        if (!folder.empty()) r.folders.push_back({folder, 0, 0, 0, {}});
+        if (!folder.empty()) {
+            r.folders.emplace_back();
+            r.folders.back().folder = folder;
+        }
         RecordEntry e;
         e.kind = RecordEntry::WorkCopy;
         e.target = at;

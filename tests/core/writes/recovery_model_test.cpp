@@ -51,6 +51,7 @@
 #include "core/frame/atomic_file.h"
 #include "core/frame/commit_group.h"
 #include "core/frame/commit_record.h"
+#include "tests/support/refused_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <linux/capability.h>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +77,7 @@ namespace wavecart {
 namespace {
 
 namespace fs = std::filesystem;
+using test::drop_power_over_permissions;
 
 const char* const kOutputs[] = {"cq.dup", "cq_hn.csv", "cq_cn.csv"};
 const char* const kWorkCopies[] = {"cq_h.csv", "cq_c.csv"};
@@ -150,21 +150,6 @@ FileIdentity identity_of_bytes(const std::string& bytes) {
     id.size = h.size();
     id.hash = h.value();
     return id;
-}
-
-// Takes from a child running as root the powers to pass over permission bits, so that a folder
-// without write bits refuses it every create, rename and delete, as it refuses a user; it stays
-// root (the owner of the records). Under another user the bits refuse already.
-bool drop_power_over_permissions() {
-    if (::geteuid() != 0) return true;
-    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &head, data) != 0) return false;
-    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-        data[cap / 32].effective &= ~(1u << (cap % 32));
-        data[cap / 32].permitted &= ~(1u << (cap % 32));
-    }
-    return ::syscall(SYS_capset, &head, data) == 0;
 }
 
 const char* step_name(WriteStep s) {
