@@ -251,7 +251,7 @@ struct Folder {
     int log = 0;  // its log (a copy has its folder's; another folder a log of its own)
     dev_t dev = 0;
     ino_t ino = 0;
-    bool excused = false;  // may hold two runs with no record waiting, until it holds one again
+    bool excused = false;  // may hold two runs with no record waiting, until it holds one with none
     std::map<std::string, UserFile> user;  // the user's own files in it
     std::set<std::string> user_wrote;      // every file the user wrote in it (a kept one comes back)
     std::set<int> runs;                    // runs whose records belong to it
@@ -901,10 +901,12 @@ private:
                 const bool kept_aside = is_output(name) && b && version_of(name, *b) > 0 && kept_holds(f, name, u.bytes);
                 if (!kept_aside) fail("the user's " + fn + name + " is " + (b ? "changed: " + *b : "gone") + at);
             }
-            // One run, where no record of the folder waits.
+            // One run, where no record of the folder waits. An excused folder stays so while a
+            // record of it waits: its put-back brings back the two runs it held before.
             const std::string mix = mix_in(f);
-            if (mix.empty()) f.excused = false;
-            else if (!f.excused && !record_of_folder_waits(static_cast<int>(&f - folders_.data())))
+            const bool waits = record_of_folder_waits(static_cast<int>(&f - folders_.data()));
+            if (mix.empty() && !waits) f.excused = false;
+            else if (!mix.empty() && !f.excused && !waits)
                 fail("two runs in " + fn + " with no record waiting: " + mix + at);
             // A finished commit stays.
             if (f.floor > 0)
