@@ -24,9 +24,9 @@ std::string standing_reason(const CommitOutcome::Standing& s) {
             return "ファイルのあるフォルダが見つからないか、変換したときのフォルダではありません"
                    "（取り外されたか、接続が切れているか、作り直されています）";
         case StandingWhy::LaterWaits:
-            return "このファイルを後から書き換えた変換も途中で止まっています。後の変換から順に元に戻すため、"
+            return "これらのファイルを後から書き換えた変換も途中で止まっています。後の変換から順に元に戻すため、"
                    "その記録が片付くのを待っています（" +
-                   path_text(s.later_record) + "）";
+                   path_text(s.later_record) + "）。";
         case StandingWhy::Refused: break;
     }
     return failure_reason(s.error_number, FileAction::PutBack);
@@ -108,12 +108,17 @@ std::string outcome_parts(const CommitOutcome& c, Told told) {
              files);
 
     if (!c.stands()) return text;
-    // A record waiting for a later one was not tried at all: every file of it waits.
+    // A record waiting for a later one was not tried at all: every file of it waits, for one
+    // reason, told once.
     const bool waits = c.not_put_back.front().why == StandingWhy::LaterWaits;
-    text += waits ? "次のファイルは、まだ変換前の状態に戻していません。\r\n"
-                  : "次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n";
-    for (const CommitOutcome::Standing& f : c.not_put_back)
-        text += file_block(f.target) + "\u3000理由：" + standing_reason(f) + "\r\n" + kept_line(f.kept);
+    if (waits) {
+        text += "次のファイルは、まだ変換前の状態に戻していません。" + standing_reason(c.not_put_back.front()) + "\r\n";
+        for (const CommitOutcome::Standing& f : c.not_put_back) text += file_block(f.target) + kept_line(f.kept);
+    } else {
+        text += "次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n";
+        for (const CommitOutcome::Standing& f : c.not_put_back)
+            text += file_block(f.target) + "\u3000理由：" + standing_reason(f) + "\r\n" + kept_line(f.kept);
+    }
     text += std::string("\r\n") +
             (waits ? "後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
                    : "フォルダが使えるようになれば、次の起動か変換のときに元に戻します。") +

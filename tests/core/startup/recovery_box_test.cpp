@@ -180,10 +180,10 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
              return Recovery{{c}, {later}};
          }(),
          "前回の変換（/logs/cq6.all）が途中で止まっていました。\r\n"
-         "次のファイルは、まだ変換前の状態に戻していません。\r\n"
+         "次のファイルは、まだ変換前の状態に戻していません。"
+         "これらのファイルを後から書き換えた変換も途中で止まっています。後の変換から順に元に戻すため、"
+         "その記録が片付くのを待っています（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）。\r\n"
          "\r\n/logs/cq6_hn.csv\r\n"
-         "\u3000理由：このファイルを後から書き換えた変換も途中で止まっています。後の変換から順に元に戻すため、"
-         "その記録が片付くのを待っています（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）\r\n"
          "\u3000変換前のファイル：/logs/cq6_hn.csv.abcdefghijkl.kept\r\n"
          "\r\n後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
          "それまでは、これらのファイルを書き込む変換はできません。\r\n"
