@@ -437,6 +437,33 @@ std::string as_version_2(std::string text) {
     return out + "end " + hex + "\r\n";
 }
 
+// A record written before the found folder's own device, inode and birth time were noted
+// beside its path (three numbers on a folder's line) is still read, with none noted.
+TEST(CommitRecord, ARecordWithoutTheFoundFoldersNumbersIsStillRead) {
+    CommitRecord r;
+    r.subject = "/logs/cq.all";
+    r.folders.emplace_back();
+    r.folders.back().folder = "/logs";
+    r.folders.back().found = "/media/logs";
+    r.folders.back().dev = 2049;
+    r.folders.back().ino = 131;
+    const std::string text = record_text(r);
+    const std::string full = "F 2049 131 0 0 0 0 ", shorter = "F 2049 131 0 ";
+    const size_t at = text.find(full);
+    ASSERT_NE(at, std::string::npos);
+    std::string body = text.substr(0, text.rfind("end ")).replace(at, full.size(), shorter);
+    ContentHash hash;
+    hash.update(body);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
+    CommitRecord read;
+    ASSERT_TRUE(read_record(body + "end " + hex + "\r\n", read));
+    ASSERT_EQ(read.folders.size(), 1u);
+    EXPECT_EQ(read.folders[0].found, "/media/logs");
+    EXPECT_EQ(read.folders[0].ino, 131u);
+    EXPECT_EQ(read.folders[0].found_ino, 0u);
+}
+
 // A record that cannot be read whole (its last line lost, a byte changed anywhere, a record
 // nobody can read, one of an earlier version) stands: nothing it names is removed or renamed,
 // the recovery says which record and why, and the earlier files stay kept. A damaged record
