@@ -683,7 +683,13 @@ Later later_of(const CommitRecord& r, const CommitOutcome& c) {
     return l;
 }
 
-Later later_of(const DamagedRecord& d) { return {d.record, d.files.empty(), d.files, {}}; }
+// A damaged record's files as its readable lines name them, made plain (an untrusted record may
+// name a file with "." or ".." parts).
+Later later_of(const DamagedRecord& d) {
+    Later l{d.record, d.files.empty(), {}, {}};
+    for (const fs::path& p : d.files) l.files.push_back(p.lexically_normal());
+    return l;
+}
 
 // The later record the entry `e` (in the record's folder `f`, found at `place`) waits for, or
 // none.

@@ -924,6 +924,18 @@ TEST(CommitRecord, AnOlderRecordWaitsWhileALaterOneOnItsFilesDoesNotResolve) {
          }},
         {"the later one with no line readable",
          [](const fs::path& later) { write_file(later, "not a record"); }},
+        {"the later one untrusted, with \"..\" in its paths",
+         [](const fs::path& later) {
+             CommitRecord r;
+             ASSERT_TRUE(read_record(read_file(later), r));
+             const auto around = [](const fs::path& p) {
+                 return p.empty() ? p : p.parent_path().parent_path() / ".." / p.parent_path().parent_path().filename() /
+                                            p.parent_path().filename() / p.filename();
+             };
+             for (RecordFolder& f : r.folders) f.folder = around(f.folder / "x").parent_path();
+             for (RecordEntry& e : r.entries) e.target = around(e.target), e.kept = around(e.kept), e.part = around(e.part);
+             write_file(later, record_text(r));
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
