@@ -57,6 +57,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -81,8 +83,19 @@ using test::drop_power_over_permissions;
 
 const char* const kOutputs[] = {"cq.dup", "cq_hn.csv", "cq_cn.csv"};
 const char* const kWorkCopies[] = {"cq_h.csv", "cq_c.csv"};
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSequences = 100;  // a child of a sanitized build costs several times more
+// A child of a sanitized build costs several times more: GCC says so with __SANITIZE_ADDRESS__,
+// clang through __has_feature, and the build's own option (WAVECART_SANITIZE) defines
+// WAVECART_SANITIZED for either.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define WAVECART_MODEL_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(WAVECART_SANITIZED)
+#define WAVECART_MODEL_SANITIZED 1
+#endif
+#if defined(WAVECART_MODEL_SANITIZED)
+constexpr int kSequences = 100;
 #else
 constexpr int kSequences = 300;
 #endif
@@ -511,15 +524,14 @@ private:
     }
 
     // True when a record that stays (planted or damaged) and came after the record `name`
-    // (a higher number in its name) names one of `rec`'s outputs: records are undone the newest
-    // first, so `rec` waits for it.
+    // (a higher number in its name) names one of `rec`'s files, an output or a work copy alike:
+    // records are undone the newest first, so `rec` waits for it.
     bool held_by_a_later_record(const std::string& name, const CommitRecord& rec) const {
         const auto number = [](const std::string& n) { return n.substr(16, 10); };  // "Wavecart_commit.<number>."
         for (const auto& [stem, later] : records_) {
             if (!later.stays || number(stem) <= number(name) || !fs::exists(fs::symlink_status(later.path))) continue;
             for (const RecordEntry& e : rec.entries)
-                if (is_output(e.target.filename().string()) && later.bytes.find(e.target.filename().string()) != std::string::npos)
-                    return true;
+                if (later.bytes.find(e.target.filename().string()) != std::string::npos) return true;
         }
         return false;
     }
@@ -1554,19 +1566,66 @@ bool children_are_refused_by_permissions() {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The start value `text` gives (WAVECART_MODEL_SEED): a whole decimal number a seed can hold,
+// or nothing, with `why` saying so. A value cut to fit or read up to a stray character would run
+// other sequences than the ones asked for, and say nothing.
+std::optional<unsigned> start_value(std::string_view text, std::string& why) {
+    unsigned value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && ec == std::errc() && stop == end) return value;
+    why = "WAVECART_MODEL_SEED must be a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned>::max()) +
+          ": " + std::string(text);
+    return std::nullopt;
+}
+
+TEST(RecoveryModel, TheStartValueIsReadWholeOrRefused) {
+    const std::string max = std::to_string(std::numeric_limits<unsigned>::max());
+    const struct {
+        std::string text;
+        std::optional<unsigned> value;
+    } cases[] = {
+        {"20261218", 20261218u},
+        {"0", 0u},
+        {max, std::numeric_limits<unsigned>::max()},
+        {"4294967299", std::nullopt},  // past the range: cut to fit it would run other sequences
+        {"7x", std::nullopt},          // read up to the stray character it would run 7
+        {"", std::nullopt},
+        {" 7", std::nullopt},
+        {"+7", std::nullopt},
+        {"-1", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(start_value(c.text, why), c.value) << '"' << c.text << '"';
+        if (!c.value) {
+            EXPECT_EQ(why, "WAVECART_MODEL_SEED must be a whole number from 0 to " + max + ": " + c.text);
+        }
+    }
+}
+
+// One sequence of the model, the `sequence`-th of its run (which says where its folders are).
+void run_sequence(unsigned seed, int sequence) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Model m(seed, base_for(sequence));
+    for (int i = 0; i < kSteps && !m.broken(); ++i) m.step();
+    if (!m.broken()) m.finish();
+}
+
 TEST(RecoveryModel, RandomSequencesNeverMixRunsNorLoseTheUsersFiles) {
     ASSERT_TRUE(children_are_refused_by_permissions());
-    const char* env = std::getenv("WAVECART_MODEL_SEED");
-    const unsigned base = env ? static_cast<unsigned>(std::stoul(env)) : 20261218u;
-    figures = {};
-    for (int s = 0; s < kSequences; ++s) {
-        const unsigned seed = base + static_cast<unsigned>(s);
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Model m(seed, base_for(s));
-        for (int i = 0; i < kSteps && !m.broken(); ++i) m.step();
-        if (!m.broken()) m.finish();
-        if (m.broken()) return;
+    unsigned base = 20261218u;
+    if (const char* env = std::getenv("WAVECART_MODEL_SEED")) {
+        std::string why;
+        const std::optional<unsigned> given = start_value(env, why);
+        ASSERT_TRUE(given) << why;
+        base = *given;
     }
+    figures = {};
+    for (int s = 0; s < kSequences && !HasFailure(); ++s) run_sequence(base + static_cast<unsigned>(s), s);
+    if (HasFailure()) return;
     std::printf("%d sequences from seed %u: %d children, %d Converts (%d refused, %d failed), %d killed\n", kSequences,
                 base, figures.children, figures.converts, figures.refused, figures.failed, figures.killed);
     std::printf("told:");
@@ -1578,6 +1637,22 @@ TEST(RecoveryModel, RandomSequencesNeverMixRunsNorLoseTheUsersFiles) {
     std::printf(" )\n");
     // At least one start in five that finds a record is killed inside its recovery.
     EXPECT_GE(figures.killed_inside * 5, figures.starts_finding);
+}
+
+// Sequences once run where the model and the code disagreed (run as root: a record planted as
+// another user's, naming only a run's work copy, which the earlier record waits for), each with
+// the place in its run that set where its folders stand.
+TEST(RecoveryModel, SequencesThatOnceDisagreedAgree) {
+    ASSERT_TRUE(children_are_refused_by_permissions());
+    const struct {
+        unsigned seed;
+        int sequence;  // its place in the run from the start value it was met at
+    } cases[] = {
+        {5206, 206},     // from 5000
+        {90011, 11},     // from 90000
+        {123481, 25},    // from 123456
+    };
+    for (const auto& c : cases) run_sequence(c.seed, c.sequence);
 }
 
 }  // namespace
