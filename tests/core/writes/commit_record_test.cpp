@@ -1048,6 +1048,48 @@ TEST(CommitRecord, AnOutputTouchedOrCopiedBackIsStillTheCutRunsFile) {
     }
 }
 
+// A file of the cut run's size with other bytes (the user's, or another run's as long) is not
+// the commit's file: its bytes decide, not its size. Over a target it is later work, left as it
+// is with its earlier file kept beside it; a folder at the log folder's path that holds only
+// such a file is not the commit's folder, and nothing is done there.
+TEST(CommitRecord, AFileOfTheCutRunsSizeWithOtherBytesIsNotTheCommits) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));  // cq.dup, cq_hn.csv new
+    const std::string hn = "NEW cq_hn.csv", dup = "NEW cq.dup";
+    ASSERT_EQ(hn.size(), read_file(f.logs / "cq_hn.csv").size());
+    ASSERT_EQ(dup.size(), read_file(f.logs / "cq.dup").size());
+    // The folder away, and one made at its path holding only a file of the size of the
+    // commit's cq.dup.
+    const fs::path away = f.tmp / "away";
+    fs::rename(f.logs, away);
+    fs::create_directories(f.logs);
+    write_file(f.logs / "cq.dup", dup);
+    const Recovery waiting = recovered(f.work);
+    ASSERT_EQ(waiting.commits.size(), 1u);
+    EXPECT_TRUE(waiting.commits[0].stands());
+    EXPECT_TRUE(waiting.commits[0].put_back.empty() && waiting.commits[0].removed.empty() &&
+                waiting.commits[0].later_work.empty() && waiting.commits[0].kept_gone.empty());
+    EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{{"cq.dup", dup}}));
+    // The folder back, the user's file of the commit's size over its cq_hn.csv.
+    fs::remove_all(f.logs);
+    fs::rename(away, f.logs);
+    write_file(f.logs / "cq_hn.csv", hn);
+    std::string kept;
+    for (const std::string& n : names_in(f.logs))
+        if (is_kept_of(n, f.logs / "cq_hn.csv")) kept = n;
+    ASSERT_FALSE(kept.empty());
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    ASSERT_EQ(c.later_work.size(), 1u);
+    EXPECT_EQ(c.later_work[0].target, f.logs / "cq_hn.csv");
+    EXPECT_EQ(c.later_work[0].kept, f.logs / kept);
+    EXPECT_EQ(std::find(c.put_back.begin(), c.put_back.end(), f.logs / "cq_hn.csv"), c.put_back.end());
+    EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{
+                                    {"cq_hn.csv", hn}, {kept, "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+}
+
 // Later work whose bytes are the cut run's (the same log converted again elsewhere, its times
 // shifted by a quarter hour as a FAT stick shows them in another time zone, or by any other
 // amount) is by its identity the commit's own file, whatever its time: every such file is put
@@ -1186,6 +1228,43 @@ TEST(CommitRecord, APutBackInACopyCutShortAfterItsStepsIsFinishedByTheNext) {
     ASSERT_EQ(r.commits.size(), 1u);
     EXPECT_FALSE(r.commits[0].stands());
     EXPECT_EQ(bytes_in(copy), earlier);
+    f.expect_no_record();
+}
+
+// A put-back in a copy of the folder cut short after its steps, the copy then moved and another
+// folder made at the path the put-back found it at (with the user's files named like the
+// commit's): the next recovery goes on only in the folder it found, known by the device, inode
+// and birth time it noted, never in whatever folder now stands at that path. The user's files
+// there stay as they are, none told of, and the record stands until the folder itself is given.
+TEST(CommitRecord, APutBackCutShortGoesOnOnlyInTheFolderItFound) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path copy = f.tmp / "copy", moved = f.tmp / "moved";
+    fs::copy(f.logs, copy, fs::copy_options::recursive);
+    fs::rename(f.logs, f.tmp / "away");
+    ASSERT_TRUE(killed_at({"", WriteStep::Create, "Wavecart_commit.jnl.undone"}, [&] { recovered(f.work, {copy}); }));
+    fs::rename(copy, moved);
+    fs::create_directories(copy);
+    const std::map<std::string, std::string> users{
+        {"cq_hn.csv", "the user's own hn"}, {"cq.dup", "the user's own dup"}, {"old.lst", "the user's own list"}};
+    for (const auto& [name, bytes] : users) write_file(copy / name, bytes);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Recovery r = recovered(f.work, {copy});
+        ASSERT_EQ(r.commits.size(), 1u);
+        const CommitOutcome& c = r.commits[0];
+        EXPECT_TRUE(c.stands());
+        EXPECT_TRUE(c.put_back.empty() && c.removed.empty() && c.later_work.empty() && c.kept_gone.empty() &&
+                    c.moved.empty());
+        EXPECT_EQ(bytes_in(copy), users);
+    }
+    const Recovery r = recovered(f.work, {moved});
+    ASSERT_EQ(r.commits.size(), 1u);
+    EXPECT_FALSE(r.commits[0].stands());
+    ASSERT_EQ(r.commits[0].moved.size(), 1u);
+    EXPECT_EQ(r.commits[0].moved[0].found, moved);
+    EXPECT_EQ(bytes_in(moved), (std::map<std::string, std::string>{
+                                   {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+    EXPECT_EQ(bytes_in(copy), users);
     f.expect_no_record();
 }
 

@@ -790,6 +790,14 @@ private:
             const std::optional<std::string> now = bytes_at(p);
             const auto earlier = run.earlier.find(name);
             const std::string own = is_output(name) ? content(run.version, name) : work_copy_bytes(run.version, name);
+            // A file told of stands in the folder the commit was made in, or in a copy of it: a
+            // folder that only stands at its path, or holds files of its names, is not the
+            // commit's, and what a put-back there says is no outcome of it.
+            const int told_in = folder_at(p.parent_path());
+            if (!retold && std::string("pxbg").find(f[0]) != std::string::npos &&
+                (told_in < 0 || !folders_[static_cast<size_t>(told_in)].runs.count(r)))
+                fail("told of a file in a folder that is not the commit's: " + f[0] + " " + f[1]);
+            if (broken_) break;
             if (retold || !last_word) {
                 if (f[0] == "b") {
                     const std::string kept = fs::path(f[2]).filename().string();
@@ -861,14 +869,16 @@ private:
     // ---- checks ----
 
     // True when the folder at `at` holds a file of the record: a kept file or a temporary of its
-    // names, or a target that is its own new file.
+    // names, or a target that is its own new file (its size and hash, compared here rather than
+    // by the code under test).
     static bool shows_files_of(const CommitRecord& rec, const fs::path& at) {
         for (const RecordEntry& e : rec.entries) {
             for (const fs::path& p : {e.kept, e.part})
                 if (!p.empty() && fs::exists(fs::symlink_status(at / p.filename()))) return true;
             if (e.kind == RecordEntry::Replaced || e.kind == RecordEntry::Created)
                 if (const std::optional<std::string> b = bytes_at(at / e.target.filename()))
-                    if (e.written.known && same_file(e.written, identity_of_bytes(*b))) return true;
+                    if (e.written.known && e.written.size == b->size() && e.written.hash == identity_of_bytes(*b).hash)
+                        return true;
         }
         return false;
     }
