@@ -273,11 +273,12 @@ void binary_targets() {
     record.folders.back().dev = 2049;
     record.folders.back().ino = 131;
     record.entries.push_back({RecordEntry::Replaced, "/logs/コンテスト/cq6_hn.csv", "/logs/コンテスト/cq6_hn.csv.abcdefABCDEF.kept",
-                              "/logs/コンテスト/cq6_hn.csv.012345abcdef.part", {true, 1234, 0x1234567890abcdefull}});
+                              "/logs/コンテスト/cq6_hn.csv.012345abcdef.part", {true, 1234, 0x1234567890abcdefull},
+                              {true, 999, 0xfedcba0987654321ull}});
     record.entries.push_back({RecordEntry::Created, "/logs/コンテスト/cq6.dup", "", "/logs/コンテスト/cq6.dup.ZZZZZZZZZZZZ.part",
-                              {true, 0, 42}});
-    record.entries.push_back({RecordEntry::Removed, "/logs/コンテスト/cq6.lst", "/logs/コンテスト/cq6.lst.aaaaaaaaaaaa.kept", "", {}});
-    record.entries.push_back({RecordEntry::WorkCopy, "/logs/コンテスト/cq6_h0.csv", "", "", {}});
+                              {true, 0, 42}, {}});
+    record.entries.push_back({RecordEntry::Removed, "/logs/コンテスト/cq6.lst", "/logs/コンテスト/cq6.lst.aaaaaaaaaaaa.kept", "", {}, {true, 7, 7}});
+    record.entries.push_back({RecordEntry::WorkCopy, "/logs/コンテスト/cq6_h0.csv", "", "", {}, {}});
     seed("fuzz_commit_record", record_text(record));
     record.entries.clear();
     seed("fuzz_commit_record", record_text(record));

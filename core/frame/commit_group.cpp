@@ -137,6 +137,8 @@ void CommitGroup::commit() {
         if (kind != RecordEntry::WorkCopy && exists_as_entry(e.target)) {
             do e.kept = kept_name(e.target, random_tag());
             while (exists_as_entry(e.kept));
+            // What the earlier file is: a put-back tells a target back only where it holds this.
+            e.earlier = identity_of(e.target);
         } else if (kind == RecordEntry::Replaced) {
             e.kind = RecordEntry::Created;
         } else if (kind == RecordEntry::Removed) {

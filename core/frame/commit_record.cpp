@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kHead = "Wavecart commit record 3\r\n";
+constexpr std::string_view kHead = "Wavecart commit record 4\r\n";
+// Version 3 kept no earlier file's identity; its records are still read and acted on.
+constexpr std::string_view kVersion3Head = "Wavecart commit record 3\r\n";
 constexpr std::string_view kVersion2Head = "Wavecart commit record 2\r\n";
 constexpr std::string_view kVersion1Head = "Wavecart commit journal\r\n";
 // What a resolved record did, kept until the user was told.
@@ -80,8 +82,12 @@ std::string sealed(std::string body) {
     return body;
 }
 
+// A line whose numbers are all text lengths (a record's subject line: the log, then its outputs).
+constexpr int kAllTexts = 1 << 20;
+
 // Reads lines one after the other. `texts_of(kind)` says how many of a line's numbers are text
-// lengths (its last ones), -1 for a letter that starts no line.
+// lengths (its last ones; kAllTexts: every one, at least one), -1 for a letter that starts no
+// line.
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : text_(text) {}
@@ -105,9 +111,11 @@ public:
             all.push_back(head.substr(0, sp));
             head.remove_prefix(sp);
         }
-        if (all.size() < static_cast<size_t>(texts)) return false;
+        if (texts == kAllTexts && all.empty()) return false;
+        const size_t text_count = texts == kAllTexts ? all.size() : static_cast<size_t>(texts);
+        if (all.size() < text_count) return false;
         std::string_view rest = text_.substr(eol + 2);
-        const size_t first_text = all.size() - static_cast<size_t>(texts);
+        const size_t first_text = all.size() - text_count;
         for (size_t i = first_text; i < all.size(); ++i) {
             size_t n = 0;
             if (!number(all[i], n) || n > rest.size()) return false;
@@ -137,9 +145,11 @@ bool is_entry_kind(char k) {
            k == RecordEntry::WorkCopy;
 }
 
-// How many texts a record line of `version` ends with (-1: no record line).
+// How many texts a record line of `version` ends with (-1: no record line). From version 4 on,
+// the subject line names the command's outputs after the log, so a record whose other lines
+// are lost still says which files it is about.
 int record_texts(int version, char kind) {
-    if (kind == 'S') return 1;
+    if (kind == 'S') return version >= 4 ? kAllTexts : 1;
     if (kind == 'F') return version >= 3 ? 2 : 1;
     return is_entry_kind(kind) ? 3 : -1;
 }
@@ -169,7 +179,10 @@ bool same_file(const FileIdentity& then, const FileIdentity& now) {
 
 std::string record_text(const CommitRecord& r) {
     std::string text(kHead);
-    put_line(text, 'S', {}, {r.subject});
+    std::vector<std::string_view> subject{r.subject};
+    for (const RecordEntry& e : r.entries)
+        if (e.kind != RecordEntry::WorkCopy) subject.push_back(e.target.native());
+    put_line(text, 'S', {}, subject);
     for (const RecordFolder& f : r.folders)
         put_line(text, 'F',
                  {std::to_string(f.dev), std::to_string(f.ino), std::to_string(f.birth_ns), std::to_string(f.found_dev),
@@ -177,7 +190,8 @@ std::string record_text(const CommitRecord& r) {
                  {f.folder.native(), f.found.native()});
     for (const RecordEntry& e : r.entries)
         put_line(text, static_cast<char>(e.kind),
-                 {std::to_string(int{e.written.known}), std::to_string(e.written.size), std::to_string(e.written.hash)},
+                 {std::to_string(int{e.written.known}), std::to_string(e.written.size), std::to_string(e.written.hash),
+                  std::to_string(int{e.earlier.known}), std::to_string(e.earlier.size), std::to_string(e.earlier.hash)},
                  {e.target.native(), e.kept.native(), e.part.native()});
     return sealed(std::move(text));
 }
@@ -185,9 +199,11 @@ std::string record_text(const CommitRecord& r) {
 bool read_record(std::string_view text, CommitRecord& r) {
     r = {};
     const std::optional<std::string_view> body = hashed_body(text);
-    if (!body || !body->starts_with(kHead)) return false;
+    if (!body) return false;
+    const int version = body->starts_with(kHead) ? 4 : body->starts_with(kVersion3Head) ? 3 : 0;
+    if (version == 0) return false;
     LineReader in(body->substr(kHead.size()));
-    auto texts_of = [](char kind) { return record_texts(3, kind); };
+    auto texts_of = [&](char kind) { return record_texts(version, kind); };
     Line line;
     if (!in.next(texts_of, line) || line.kind != 'S' || !line.numbers.empty()) return false;
     r.subject = line.texts[0];
@@ -212,11 +228,18 @@ bool read_record(std::string_view text, CommitRecord& r) {
         }
         RecordEntry e;
         e.kind = static_cast<RecordEntry::Kind>(line.kind);
-        int known = 0;
-        if (line.numbers.size() != 3 || !LineReader::number(line.numbers[0], known) || known < 0 || known > 1 ||
-            !LineReader::number(line.numbers[1], e.written.size) || !LineReader::number(line.numbers[2], e.written.hash))
+        // The written file's identity; from version 4 on, the earlier file's after it.
+        const auto identity = [&](size_t at, FileIdentity& id) {
+            int known = 0;
+            if (!LineReader::number(line.numbers[at], known) || known < 0 || known > 1 ||
+                !LineReader::number(line.numbers[at + 1], id.size) || !LineReader::number(line.numbers[at + 2], id.hash))
+                return false;
+            id.known = known != 0;
+            return true;
+        };
+        if (line.numbers.size() != (version >= 4 ? 6u : 3u) || !identity(0, e.written) ||
+            (version >= 4 && !identity(3, e.earlier)))
             return false;
-        e.written.known = known != 0;
         e.target = line.texts[0];
         e.kept = line.texts[1];
         e.part = line.texts[2];
@@ -349,9 +372,12 @@ std::optional<DamagedRecord::Why> untrusted(const CommitRecord& r) {
 
 // The subject and the files the readable lines of a damaged record name, for telling.
 void readable_lines(std::string_view text, DamagedRecord& d) {
-    int version = 3;
+    int version = 4;
     if (text.starts_with(kHead)) {
         text.remove_prefix(kHead.size());
+    } else if (text.starts_with(kVersion3Head)) {
+        version = 3;
+        text.remove_prefix(kVersion3Head.size());
     } else if (text.starts_with(kVersion2Head)) {
         version = 2;
         text.remove_prefix(kVersion2Head.size());
@@ -361,7 +387,10 @@ void readable_lines(std::string_view text, DamagedRecord& d) {
     LineReader in(text);
     Line line;
     while (in.next([&](char kind) { return record_texts(version, kind); }, line)) {
-        if (line.kind == 'S') d.subject = line.texts[0];
+        if (line.kind == 'S') {
+            d.subject = line.texts[0];
+            d.outputs.assign(line.texts.begin() + 1, line.texts.end());
+        }
         else if (line.kind != 'F' && !line.texts[0].empty()) d.files.emplace_back(line.texts[0]);
     }
 }
@@ -374,8 +403,8 @@ std::optional<std::string> read_trusted(const fs::path& p, std::vector<DamagedRe
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) return std::nullopt;
-        if (err == ELOOP) damaged.push_back({p, DamagedRecord::NotOwned, 0, {}, {}});  // a link
-        else damaged.push_back({p, DamagedRecord::Unreadable, err, {}, {}});
+        if (err == ELOOP) damaged.push_back({p, DamagedRecord::NotOwned, 0, {}, {}, {}});  // a link
+        else damaged.push_back({p, DamagedRecord::Unreadable, err, {}, {}, {}});
         return std::nullopt;
     }
     struct stat sb {};
@@ -394,11 +423,11 @@ std::optional<std::string> read_trusted(const fs::path& p, std::vector<DamagedRe
     }
     ::close(fd);
     if (err != 0) {
-        damaged.push_back({p, DamagedRecord::Unreadable, err, {}, {}});
+        damaged.push_back({p, DamagedRecord::Unreadable, err, {}, {}, {}});
         return std::nullopt;
     }
     if (why) {
-        DamagedRecord d{p, *why, 0, {}, {}};
+        DamagedRecord d{p, *why, 0, {}, {}, {}};
         readable_lines(text, d);
         damaged.push_back(std::move(d));
         return std::nullopt;
@@ -419,7 +448,7 @@ bool load(const fs::path& p, CommitRecord& r, std::vector<DamagedRecord>& damage
         why = untrusted(r);
     }
     if (!why) return true;
-    DamagedRecord d{p, *why, 0, {}, {}};
+    DamagedRecord d{p, *why, 0, {}, {}, {}};
     readable_lines(*text, d);
     damaged.push_back(std::move(d));
     return false;
@@ -434,7 +463,10 @@ std::string outcome_text(const CommitOutcome& c) {
     for (const fs::path& p : c.removed) put_line(text, 'X', {}, {p.native()});
     for (const auto& l : c.later_work) put_line(text, 'L', {}, {l.target.native(), l.kept.native()});
     for (const fs::path& p : c.kept_gone) put_line(text, 'G', {}, {p.native()});
+    for (const fs::path& p : c.earlier_gone) put_line(text, 'E', {}, {p.native()});
+    for (const fs::path& p : c.absent) put_line(text, 'A', {}, {p.native()});
     for (const auto& m : c.moved) put_line(text, 'M', {}, {m.recorded.native(), m.found.native()});
+    for (const fs::path& p : c.copy_at_path) put_line(text, 'C', {}, {p.native()});
     for (const fs::path& p : c.targets) put_line(text, 'T', {}, {p.native()});
     return sealed(std::move(text));
 }
@@ -445,7 +477,7 @@ bool read_outcome(std::string_view text, CommitOutcome& c) {
     LineReader in(body->substr(kOutcomeHead.size()));
     auto texts_of = [](char kind) {
         switch (kind) {
-            case 'S': case 'B': case 'X': case 'G': case 'T': return 1;
+            case 'S': case 'B': case 'X': case 'G': case 'E': case 'A': case 'C': case 'T': return 1;
             case 'L': case 'M': return 2;
         }
         return -1;
@@ -461,6 +493,9 @@ bool read_outcome(std::string_view text, CommitOutcome& c) {
             case 'X': c.removed.push_back(a); break;
             case 'L': c.later_work.push_back({a, b}); break;
             case 'G': c.kept_gone.push_back(a); break;
+            case 'E': c.earlier_gone.push_back(a); break;
+            case 'A': c.absent.push_back(a); break;
+            case 'C': c.copy_at_path.push_back(a); break;
             case 'M': c.moved.push_back({a, b}); break;
             case 'T': c.targets.push_back(a); break;
         }
@@ -475,7 +510,7 @@ bool load_outcome(const fs::path& undone, CommitOutcome& c, std::vector<DamagedR
     c = {};
     c.record = fs::path(undone.native().substr(0, undone.native().size() - kUndoneExt.size()));
     if (read_outcome(*text, c)) return true;
-    damaged.push_back({undone, DamagedRecord::NotWhole, 0, {}, {}});
+    damaged.push_back({undone, DamagedRecord::NotWhole, 0, {}, {}, {}});
     return false;
 }
 
@@ -496,6 +531,14 @@ bool is_written(const RecordEntry& e, const fs::path& p, const Entry& now) {
         static_cast<std::uint64_t>(now.sb.st_size) != e.written.size)
         return false;
     return same_file(e.written, identity_of(p));
+}
+
+// True when the file at `p` is the entry's earlier file as the commit found it.
+bool is_earlier(const RecordEntry& e, const fs::path& p, const Entry& now) {
+    if (!e.earlier.known || !now.there || !S_ISREG(now.sb.st_mode) ||
+        static_cast<std::uint64_t>(now.sb.st_size) != e.earlier.size)
+        return false;
+    return same_file(e.earlier, identity_of(p));
 }
 
 // True when `now` and `kept` are two links of one file: no rename reached the target.
@@ -589,6 +632,17 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
         if (same_folder(at)) return {at, false};
     }
     return {};
+}
+
+// False when the folder at `at` is known not to be the recorded folder `f` itself: its device or
+// inode differ, or its birth time where both are known (a copy, a drive mounted again, a folder
+// made again). A record that gives no numbers says nothing either way.
+bool is_recorded_folder(const RecordFolder& f, const fs::path& at) {
+    struct stat sb {};
+    if (f.ino == 0 || !stat_folder(at, sb)) return true;
+    if (sb.st_dev != f.dev || sb.st_ino != f.ino) return false;
+    const std::int64_t birth = birth_of(at);
+    return birth == 0 || f.birth_ns == 0 || birth == f.birth_ns;
 }
 
 // `r` with where each folder was found (`places`) written beside it; false when nothing new
@@ -691,26 +745,33 @@ Later later_of(const DamagedRecord& d) {
     return l;
 }
 
-// The later record the entry `e` (in the record's folder `f`, found at `place`) waits for, or
-// none.
-const Later* waits_for(const RecordEntry& e, const RecordFolder& f, const Place& place, const std::vector<Later>& later) {
+// The later record the entry `e` (in the record's folder `f`, found at `place`) waits for (none:
+// no later record), and the file of the entry it names (empty: it names none it can be read
+// for, and holds every earlier record).
+struct Wait {
+    const Later* later = nullptr;
+    fs::path file;
+};
+
+Wait waits_for(const RecordEntry& e, const RecordFolder& f, const Place& place, const std::vector<Later>& later) {
     const fs::path name = e.target.filename();
     std::vector<fs::path> at{e.target};
     if (!f.found.empty()) at.push_back(f.found / name);
     if (!place.at.empty()) at.push_back(place.at / name);
     const Node now = node_of(place.at);
     for (const Later& l : later) {
-        if (l.unknown) return &l;
+        if (l.unknown) return {&l, {}};
         for (const fs::path& a : at)
-            if (std::find(l.files.begin(), l.files.end(), a) != l.files.end()) return &l;
+            if (std::find(l.files.begin(), l.files.end(), a) != l.files.end()) return {&l, a};
         for (const Later::InFolder& n : l.by_folder) {
             if (n.name != name || n.ino == 0) continue;
             const bool recorded_there = n.dev == f.dev && n.ino == f.ino &&
                                         (n.birth_ns == 0 || f.birth_ns == 0 || n.birth_ns == f.birth_ns);
-            if (recorded_there || (now.there && now.dev == n.dev && now.ino == n.ino)) return &l;
+            if (recorded_there || (now.there && now.dev == n.dev && now.ino == n.ino))
+                return {&l, place.at.empty() ? e.target : place.at / name};
         }
     }
-    return nullptr;
+    return {};
 }
 
 // The put-back's own steps go through the write seam as the entry's PutBack.
@@ -724,10 +785,18 @@ int put_back_remove(const fs::path& p, const fs::path& target) {
     return ::unlink(p.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
+// An entry's target at `t` that stands, for `why`: its kept earlier file is named only while
+// it is there (a folder away, or made again, holds none).
+CommitOutcome::Standing standing_entry(const RecordEntry& e, const fs::path& t, StandingWhy why, int err = 0,
+                                       const fs::path& later_record = {}) {
+    const fs::path k = e.kept.empty() ? fs::path() : t.parent_path() / e.kept.filename();
+    return {t, !k.empty() && look(k).there ? k : fs::path(), why, err, later_record, !e.kept.empty()};
+}
+
 // Why a put-back failed: a file or folder that went meanwhile is a folder away.
-CommitOutcome::Standing standing(const fs::path& target, const fs::path& kept, int err) {
-    if (err == ENOENT || err == ENOTDIR) return {target, kept, StandingWhy::Away, 0};
-    return {target, kept, StandingWhy::Refused, err};
+CommitOutcome::Standing standing(const RecordEntry& e, const fs::path& t, int err) {
+    if (err == ENOENT || err == ENOTDIR) return standing_entry(e, t, StandingWhy::Away);
+    return standing_entry(e, t, StandingWhy::Refused, err);
 }
 
 // One entry's put-back in the folder at `place`.
@@ -744,7 +813,7 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
     }
     if (e.kind == RecordEntry::Created) {
         if (is_written(e, t, target)) {
-            if (const int err = put_back_remove(t, t)) out.not_put_back.push_back(standing(t, {}, err));
+            if (const int err = put_back_remove(t, t)) out.not_put_back.push_back(standing(e, t, err));
             else out.removed.push_back(t);
         } else if (target.there) {
             out.later_work.push_back({t, {}});
@@ -753,24 +822,29 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
     }
     const Entry kept = look(k);
     if (!kept.there) {
+        // The kept file is gone: back in its place (a put-back cut short after its rename), or
+        // deleted by the user. Only the target's bytes tell which (a record of the version
+        // before earlier files' identities: a target still there is taken as back).
         if (target.there && e.kind == RecordEntry::Replaced && is_written(e, t, target))
-            out.kept_gone.push_back(t);  // the user deleted it: the target is still the cut run's file
+            out.kept_gone.push_back(t);  // the target is still the cut run's file
+        else if (target.there && (!e.earlier.known || is_earlier(e, t, target)))
+            out.put_back.push_back(t);
         else if (target.there)
-            out.put_back.push_back(t);  // back already (a put-back cut short after its rename)
+            out.earlier_gone.push_back(t);  // later work, its earlier file gone: left as it is
         else if (place.evident)
-            out.kept_gone.push_back(t);  // the earlier file and the target both deleted
+            out.absent.push_back(t);  // the earlier file and the target both deleted
         else
-            out.not_put_back.push_back({t, k, StandingWhy::Away, 0});
+            out.not_put_back.push_back(standing_entry(e, t, StandingWhy::Away));
         return;
     }
     if (!target.there || (!linked(target, kept) && e.kind == RecordEntry::Replaced && is_written(e, t, target))) {
-        if (const int err = put_back_rename(k, t)) out.not_put_back.push_back(standing(t, k, err));
+        if (const int err = put_back_rename(k, t)) out.not_put_back.push_back(standing(e, t, err));
         else out.put_back.push_back(t);
         return;
     }
     if (linked(target, kept) || same_bytes(t, target, k, kept)) {
         // Never replaced: the kept link or copy only goes.
-        if (const int err = put_back_remove(k, t)) out.not_put_back.push_back(standing(t, k, err));
+        if (const int err = put_back_remove(k, t)) out.not_put_back.push_back(standing(e, t, err));
         else out.put_back.push_back(t);
         return;
     }
@@ -793,19 +867,19 @@ CommitOutcome put_back_after(const CommitRecord& r, const fs::path& record_file,
     out.subject = r.subject;
     const std::vector<Place> places = places_of(r, other_folders);
 
-    const Later* waiting = nullptr;
+    Wait waiting;
     for (const RecordEntry& e : r.entries) {
         const size_t i = folder_index(r, e);
-        if (i < places.size() && (waiting = waits_for(e, r.folders[i], places[i], later))) break;
+        if (i < places.size() && (waiting = waits_for(e, r.folders[i], places[i], later)).later) break;
     }
-    if (waiting) {
+    if (waiting.later) {
         for (const RecordEntry& e : r.entries) {
             if (e.kind == RecordEntry::WorkCopy) continue;
             const size_t i = folder_index(r, e);
             const fs::path t = i < places.size() && !places[i].at.empty() ? places[i].at / e.target.filename() : e.target;
             out.targets.push_back(t);
-            out.not_put_back.push_back({t, e.kept.empty() ? fs::path() : t.parent_path() / e.kept.filename(),
-                                        StandingWhy::LaterWaits, 0, waiting->record});
+            out.not_put_back.push_back(standing_entry(e, t, StandingWhy::LaterWaits, 0, waiting.later->record));
+            out.not_put_back.back().later_file = waiting.file;
         }
         return out;
     }
@@ -828,10 +902,9 @@ CommitOutcome put_back_after(const CommitRecord& r, const fs::path& record_file,
         if (place.at.empty() || unrecorded != 0) {
             if (e.kind == RecordEntry::WorkCopy) continue;
             const fs::path t = place.at.empty() ? e.target : place.at / e.target.filename();
-            const fs::path k = e.kept.empty() ? fs::path() : t.parent_path() / e.kept.filename();
             out.targets.push_back(t);
-            if (unrecorded != 0) out.not_put_back.push_back({t, k, StandingWhy::Refused, unrecorded});
-            else out.not_put_back.push_back({t, k, StandingWhy::Away, 0});
+            if (unrecorded != 0) out.not_put_back.push_back(standing_entry(e, t, StandingWhy::Refused, unrecorded));
+            else out.not_put_back.push_back(standing_entry(e, t, StandingWhy::Away));
             continue;
         }
         put_back_entry(e, place, out);
@@ -840,6 +913,7 @@ CommitOutcome put_back_after(const CommitRecord& r, const fs::path& record_file,
         if (places[i].at.empty()) continue;
         if (unrecorded == 0) flush_folder(places[i].at);
         if (places[i].at != r.folders[i].folder) out.moved.push_back({r.folders[i].folder, places[i].at});
+        else if (!is_recorded_folder(r.folders[i], places[i].at)) out.copy_at_path.push_back(places[i].at);
     }
 
     if (out.stands() || record_file.empty()) return out;
@@ -910,7 +984,8 @@ void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<
 
 bool CommitOutcome::changed_or_tells() const {
     return !put_back.empty() || !removed.empty() || !later_work.empty() || !kept_gone.empty() ||
-           !not_put_back.empty() || !moved.empty();
+           !earlier_gone.empty() || !absent.empty() || !not_put_back.empty() || !moved.empty() ||
+           !copy_at_path.empty();
 }
 
 std::vector<CommitOutcome> Recovery::standing() const {

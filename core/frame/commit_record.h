@@ -82,6 +82,10 @@ struct RecordEntry {
     // The file the commit wrote: its new file (Replaced, Created) or the run's work copy
     // (WorkCopy), as it was when the record was made.
     FileIdentity written;
+    // The earlier file as the commit found it (Replaced, Removed): a put-back tells a target
+    // back in its place only where it holds this file again. Not known in a record written
+    // before records kept it.
+    FileIdentity earlier;
 };
 
 struct RecordFolder {
@@ -109,7 +113,8 @@ struct CommitRecord {
 RecordFolder record_folder(const std::filesystem::path& folder);
 
 // The record's bytes, and back. read_record is false when the text is not a whole record of
-// this version ("Wavecart commit record 3"); whether a whole record may be acted on is the
+// this version ("Wavecart commit record 4", or the version 3 before it, whose entries keep no
+// earlier file's identity); whether a whole record may be acted on is the
 // recovery's check (see above).
 std::string record_text(const CommitRecord& record);
 bool read_record(std::string_view text, CommitRecord& record);
@@ -139,14 +144,19 @@ struct CommitOutcome {
     struct Standing {
         Standing() = default;
         Standing(std::filesystem::path target_, std::filesystem::path kept_, StandingWhy why_, int error_number_ = 0,
-                 std::filesystem::path later_record_ = {})
+                 std::filesystem::path later_record_ = {}, bool had_earlier_ = false)
             : target(std::move(target_)), kept(std::move(kept_)), why(why_), error_number(error_number_),
-              later_record(std::move(later_record_)) {}
+              later_record(std::move(later_record_)), had_earlier(had_earlier_ || !kept.empty()) {}
         std::filesystem::path target;
-        std::filesystem::path kept;  // empty: it had no earlier file
+        std::filesystem::path kept;  // where its earlier file is kept, named only while it is there
         StandingWhy why = StandingWhy::Refused;
         int error_number = 0;
         std::filesystem::path later_record;  // LaterWaits: the later commit's record
+        // LaterWaits: the file of this commit the later record names (a work copy or an output);
+        // empty where the later record's files cannot be read, which holds every earlier record.
+        std::filesystem::path later_file;
+        // It had an earlier file, kept aside by the commit (which `kept` names while it is there).
+        bool had_earlier = false;
     };
     // A target holding later work: left as it is, its earlier file kept beside it at `kept`.
     struct KeptBeside {
@@ -160,13 +170,22 @@ struct CommitOutcome {
     };
     std::filesystem::path record;  // the record file (its unfinished name), empty for none
     std::string subject;
-    std::vector<std::filesystem::path> put_back;  // earlier files back in their place (or never replaced)
+    std::vector<std::filesystem::path> put_back;  // holding their earlier file again (or never replaced)
     std::vector<std::filesystem::path> removed;   // files the commit created, or its work copies, removed
     std::vector<KeptBeside> later_work;           // left as they are, their earlier file kept beside them
     // The kept earlier file was deleted by the user: the target is still the cut run's file.
     std::vector<std::filesystem::path> kept_gone;
+    // The kept earlier file was deleted and the target holds neither it nor the cut run's file:
+    // later work whose earlier file is gone, left as it is.
+    std::vector<std::filesystem::path> earlier_gone;
+    // The kept earlier file was deleted and the target is not there either.
+    std::vector<std::filesystem::path> absent;
     std::vector<Standing> not_put_back;
     std::vector<Moved> moved;
+    // A folder at the record's own path, put back there, whose device, inode and birth time
+    // differ from the recorded ones: a copy, or a drive mounted again. The record's own folder,
+    // should it still stand under another name, was not put back.
+    std::vector<std::filesystem::path> copy_at_path;
     std::vector<std::filesystem::path> targets;  // every file the commit touches, where it is now
     bool stands() const { return !not_put_back.empty(); }
     bool changed_or_tells() const;  // anything to tell the user
@@ -189,6 +208,9 @@ struct DamagedRecord {
     int error_number = 0;  // Unreadable: the system's reason
     std::string subject;   // the log its readable lines name (may be empty)
     std::vector<std::filesystem::path> files;  // the files its readable lines name (targets)
+    // The outputs its subject line names beside the log (a record of this version), told where
+    // no line of a file can be read.
+    std::vector<std::filesystem::path> outputs;
 };
 
 // What a recovery did.

@@ -12,9 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWayOut =
-    "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
-    "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。";
+// The way out of a standing record; where it names kept earlier files, they stay where they are.
+std::string way_out(const CommitOutcome& c) {
+    const bool names_kept = std::any_of(c.not_put_back.begin(), c.not_put_back.end(),
+                                        [](const CommitOutcome::Standing& s) { return !s.kept.empty(); });
+    return std::string("元に戻さなくてよいときは、次の記録ファイルを削除して下さい。") +
+           (names_kept ? "削除すると何も元に戻さず、変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。"
+                       : "削除すると何も元に戻しません。");
+}
 
 std::string of_log(const std::string& subject) { return subject.empty() ? "" : "（" + subject + "）"; }
 
@@ -24,8 +29,14 @@ std::string standing_reason(const CommitOutcome::Standing& s) {
             return "ファイルのあるフォルダが見つからないか、変換したときのフォルダではありません"
                    "（取り外されたか、接続が切れているか、作り直されています）";
         case StandingWhy::LaterWaits:
-            return "これらのファイルを後から書き換えた変換も途中で止まっています。後の変換から順に元に戻すため、"
-                   "その記録が片付くのを待っています（" +
+            // What the later record is known to hold: one of this commit's files, or nothing
+            // that can be read.
+            return (s.later_file.empty()
+                        ? std::string("後に止まった変換の記録が読めないため、この変換と同じファイルを書き換えたかどうか"
+                                      "分かりません")
+                        : "後に止まった変換の記録にも、この変換のファイル（" + path_text(s.later_file) +
+                              "）が書かれていて、その記録はまだ片付いていません") +
+                   "。記録は新しいものから順に元に戻すため、その記録が片付くのを待っています（" +
                    path_text(s.later_record) + "）。";
         case StandingWhy::Refused: break;
     }
@@ -55,6 +66,12 @@ std::string file_block(const fs::path& p) { return "\r\n" + path_text(p) + "\r\n
 std::string kept_line(const fs::path& kept) {
     if (kept.empty()) return "\u3000（変換前にはなかったファイルです）\r\n";
     return "\u3000変換前のファイル：" + path_text(kept) + "\r\n";
+}
+
+// The same for a file that stands: a kept earlier file is named only while it is there.
+std::string kept_line(const CommitOutcome::Standing& s) {
+    if (s.had_earlier && s.kept.empty()) return "\u3000（取っておいた変換前のファイルは、今は見つかりません）\r\n";
+    return kept_line(s.kept);
 }
 
 // A part of a commit's text: its sentence, then its files.
@@ -99,6 +116,28 @@ std::string outcome_parts(const CommitOutcome& c, Told told) {
              files);
 
     files.clear();
+    for (const auto& p : c.earlier_gone) files += file_block(p);
+    add_part(text,
+             "次のファイルは途中で止まった変換の後に書き込まれているため、そのままにしました。"
+             "取っておいた変換前のファイルは削除されていて、ありません。",
+             files);
+
+    files.clear();
+    for (const auto& p : c.absent) files += file_block(p);
+    add_part(text,
+             "次のファイルはありません。取っておいた変換前のファイルも削除されていたため、戻せませんでした。" +
+                 std::string(c.stands() ? "" : "要るときは、ログをもう一度変換して下さい。"),
+             files);
+
+    files.clear();
+    for (const auto& p : c.copy_at_path) files += "\r\n\u3000戻した場所：" + path_text(p) + "\r\n";
+    add_part(text,
+             "記録にあるフォルダの場所で元に戻しましたが、そこにあるフォルダは記録にあるフォルダそのものではなく、"
+             "写したものか、つなぎ直したドライブです。記録にあるフォルダが別の名前でまだあるときは、その中の"
+             "ファイルは元に戻していないので、確かめて下さい。",
+             files);
+
+    files.clear();
     for (const auto& m : c.moved)
         files += "\r\n\u3000戻した場所：" + path_text(m.found) + "\r\n\u3000記録にあるフォルダ：" + path_text(m.recorded) +
                  "\r\n";
@@ -113,17 +152,17 @@ std::string outcome_parts(const CommitOutcome& c, Told told) {
     const bool waits = c.not_put_back.front().why == StandingWhy::LaterWaits;
     if (waits) {
         text += "次のファイルは、まだ変換前の状態に戻していません。" + standing_reason(c.not_put_back.front()) + "\r\n";
-        for (const CommitOutcome::Standing& f : c.not_put_back) text += file_block(f.target) + kept_line(f.kept);
+        for (const CommitOutcome::Standing& f : c.not_put_back) text += file_block(f.target) + kept_line(f);
     } else {
         text += "次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n";
         for (const CommitOutcome::Standing& f : c.not_put_back)
-            text += file_block(f.target) + "\u3000理由：" + standing_reason(f) + "\r\n" + kept_line(f.kept);
+            text += file_block(f.target) + "\u3000理由：" + standing_reason(f) + "\r\n" + kept_line(f);
     }
     text += std::string("\r\n") +
             (waits ? "後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
                    : "フォルダが使えるようになれば、次の起動か変換のときに元に戻します。") +
             "それまでは、これらのファイルを書き込む変換はできません。\r\n";
-    if (told == Told::AtStartOrConvert) text += std::string(kWayOut) + "\r\n" + file_block(c.record);
+    if (told == Told::AtStartOrConvert) text += way_out(c) + "\r\n" + file_block(c.record);
     return text + "\r\n";
 }
 
@@ -139,11 +178,17 @@ std::string damaged_text(const std::vector<DamagedRecord>& damaged) {
         if (!d.subject.empty()) text += "\u3000ログ：" + d.subject + "\r\n";
         if (!d.files.empty()) text += "\u3000記録にあるファイル：\r\n";
         for (const auto& f : d.files) text += "\u3000\u3000" + path_text(f) + "\r\n";
+        if (d.files.empty() && !d.outputs.empty()) {
+            text += "\u3000ファイルの行が読めません。ログの行にある、この変換が書き換えるファイル：\r\n";
+            for (const auto& f : d.outputs) text += "\u3000\u3000" + path_text(f) + "\r\n";
+        } else if (d.files.empty() && d.why != DamagedRecord::Unreadable) {  // an unreadable one says so above
+            text += "\u3000ファイルの行が読めないため、どのファイルの記録か分かりません。\r\n";
+        }
     }
     return text +
            "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
            "もう一度変換して）から、記録ファイルを削除して下さい。"
-           "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）は残ります）。\r\n";
+           "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。\r\n";
 }
 
 // A box's text ends with its last line, not with the blank lines between its parts.
@@ -162,6 +207,12 @@ void trace_outcome(ProgramContext& st, const CommitOutcome& c) {
                       (k.kept.empty() ? "" : " ：\u3000変換前のファイル：" + path_text(k.kept)));
     for (const auto& p : c.kept_gone)
         st.trace.line("変換前のファイルが削除されていたため戻せないファイル ：\u3000" + path_text(p));
+    for (const auto& p : c.earlier_gone)
+        st.trace.line("変換の後に書き込まれ、変換前のファイルが削除されていたので残しました ：\u3000" + path_text(p));
+    for (const auto& p : c.absent)
+        st.trace.line("変換前のファイルも削除されていて、ないファイル ：\u3000" + path_text(p));
+    for (const auto& p : c.copy_at_path)
+        st.trace.line("記録にあるフォルダそのものではないフォルダで元に戻しました ：\u3000" + path_text(p));
     for (const auto& m : c.moved)
         st.trace.line("途中で止まった変換のフォルダを別の場所で元に戻しました ：\u3000" + path_text(m.found) +
                       " ：\u3000記録にあるフォルダ：" + path_text(m.recorded));

@@ -150,9 +150,9 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
              CommitOutcome c = outcome("", kRecord);
              c.put_back = {"/logs/a.dup"};
              DamagedRecord theirs{"/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl", DamagedRecord::NotOwned, 0,
-                                  "/logs/cq6.all", {"/logs/cq6_hn.csv", "/logs/cq6.dup"}};
+                                  "/logs/cq6.all", {"/logs/cq6_hn.csv", "/logs/cq6.dup"}, {}};
              DamagedRecord unreadable{"/p/Work/Wavecart_commit.0000000005.bbbbbbbbbbbb.jnl", DamagedRecord::Unreadable,
-                                      EACCES, "", {}};
+                                      EACCES, "", {}, {}};
              return Recovery{{c}, {theirs, unreadable}};
          }(),
          "前回の変換が途中で止まっていました。\r\n"
@@ -169,20 +169,22 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "\u3000理由：読み込めません（許可されていません）\r\n"
          "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
          "もう一度変換して）から、記録ファイルを削除して下さい。"
-         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）は残ります）。"},
+         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。"},
         {"waiting for a later record on its files, which is damaged",
          [] {
              CommitOutcome c = outcome("/logs/cq6.all", kRecord);
              c.not_put_back = {{"/logs/cq6_hn.csv", "/logs/cq6_hn.csv.abcdefghijkl.kept", StandingWhy::LaterWaits, 0,
                                 "/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl"}};
+             c.not_put_back[0].later_file = "/logs/cq6_hn.csv";
              DamagedRecord later{"/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl", DamagedRecord::NotWhole, 0,
-                                 "/logs/cq6.all", {"/logs/cq6_hn.csv"}};
+                                 "/logs/cq6.all", {"/logs/cq6_hn.csv"}, {}};
              return Recovery{{c}, {later}};
          }(),
          "前回の変換（/logs/cq6.all）が途中で止まっていました。\r\n"
          "次のファイルは、まだ変換前の状態に戻していません。"
-         "これらのファイルを後から書き換えた変換も途中で止まっています。後の変換から順に元に戻すため、"
-         "その記録が片付くのを待っています（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）。\r\n"
+         "後に止まった変換の記録にも、この変換のファイル（/logs/cq6_hn.csv）が書かれていて、その記録はまだ片付いて"
+         "いません。記録は新しいものから順に元に戻すため、その記録が片付くのを待っています"
+         "（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）。\r\n"
          "\r\n/logs/cq6_hn.csv\r\n"
          "\u3000変換前のファイル：/logs/cq6_hn.csv.abcdefghijkl.kept\r\n"
          "\r\n後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
@@ -198,7 +200,94 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "\u3000\u3000/logs/cq6_hn.csv\r\n"
          "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
          "もう一度変換して）から、記録ファイルを削除して下さい。"
-         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）は残ります）。"},
+         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。"},
+        {"kept files deleted: the cut run's file, later work saved over an output, an output gone",
+         [] {
+             CommitOutcome c = outcome("/logs/cq6.all", kRecord);
+             c.kept_gone = {"/logs/cq6_cn.csv"};
+             c.earlier_gone = {"/logs/cq6_hn.csv"};
+             c.absent = {"/logs/cq6.dup"};
+             return Recovery{{c}, {}};
+         }(),
+         "前回の変換（/logs/cq6.all）が途中で止まっていました。\r\n"
+         "次のファイルは、取っておいた変換前のファイルが削除されていたため、戻せませんでした。"
+         "途中で止まった変換が書いたままです。ほかのファイルと揃えるには、ログをもう一度変換して下さい。\r\n"
+         "\r\n/logs/cq6_cn.csv\r\n"
+         "\r\n次のファイルは途中で止まった変換の後に書き込まれているため、そのままにしました。"
+         "取っておいた変換前のファイルは削除されていて、ありません。\r\n"
+         "\r\n/logs/cq6_hn.csv\r\n"
+         "\r\n次のファイルはありません。取っておいた変換前のファイルも削除されていたため、戻せませんでした。"
+         "要るときは、ログをもう一度変換して下さい。\r\n"
+         "\r\n/logs/cq6.dup"},
+        {"put back in a copy standing at the recorded folder's path",
+         [] {
+             CommitOutcome c = outcome("/logs/cq6.all", kRecord);
+             c.put_back = {"/logs/cq6_hn.csv"};
+             c.copy_at_path = {"/logs"};
+             return Recovery{{c}, {}};
+         }(),
+         "前回の変換（/logs/cq6.all）が途中で止まっていました。\r\n"
+         "次のファイルは変換前のファイルに戻してあります。変換の結果が要るときは、ログをもう一度変換して下さい。\r\n"
+         "\r\n/logs/cq6_hn.csv\r\n"
+         "\r\n記録にあるフォルダの場所で元に戻しましたが、そこにあるフォルダは記録にあるフォルダそのものではなく、"
+         "写したものか、つなぎ直したドライブです。記録にあるフォルダが別の名前でまだあるときは、その中の"
+         "ファイルは元に戻していないので、確かめて下さい。\r\n"
+         "\r\n\u3000戻した場所：/logs"},
+        {"standing where no kept file is there to be named (a folder made again)",
+         [] {
+             CommitOutcome c = outcome("/logs/cq6.all", kRecord);
+             c.not_put_back = {{"/logs/cq6_hn.csv", "", StandingWhy::Away, 0, {}, true},
+                               {"/logs/cq6_cn.csv", "", StandingWhy::Away, 0}};
+             return Recovery{{c}, {}};
+         }(),
+         std::string("前回の変換（/logs/cq6.all）が途中で止まっていました。\r\n"
+                     "次のファイルを変換前の状態に戻そうとしましたが、戻せませんでした。\r\n"
+                     "\r\n/logs/cq6_hn.csv\r\n\u3000理由：") +
+             kAway +
+             "\r\n\u3000（取っておいた変換前のファイルは、今は見つかりません）\r\n"
+             "\r\n/logs/cq6_cn.csv\r\n\u3000理由：" +
+             kAway +
+             "\r\n\u3000（変換前にはなかったファイルです）\r\n"
+             "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。"
+             "それまでは、これらのファイルを書き込む変換はできません。\r\n"
+             "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻しません。\r\n"
+             "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl"},
+        {"records whose file lines cannot be read: the outputs its log line names, or none; one waiting for it",
+         [] {
+             CommitOutcome c = outcome("/logs/a.all", kRecord);
+             c.not_put_back = {{"/logs/a_hn.csv", "/logs/a_hn.csv.abcdefghijkl.kept", StandingWhy::LaterWaits, 0,
+                                "/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl"}};
+             DamagedRecord lines_lost{"/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl", DamagedRecord::NotWhole, 0,
+                                      "/logs/cq6.all", {}, {"/logs/cq6_hn.csv", "/logs/cq6_cn.csv"}};
+             DamagedRecord nothing{"/p/Work/Wavecart_commit.0000000005.bbbbbbbbbbbb.jnl", DamagedRecord::NotWhole, 0,
+                                   "", {}, {}};
+             return Recovery{{c}, {lines_lost, nothing}};
+         }(),
+         "前回の変換（/logs/a.all）が途中で止まっていました。\r\n"
+         "次のファイルは、まだ変換前の状態に戻していません。"
+         "後に止まった変換の記録が読めないため、この変換と同じファイルを書き換えたかどうか分かりません。"
+         "記録は新しいものから順に元に戻すため、その記録が片付くのを待っています"
+         "（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）。\r\n"
+         "\r\n/logs/a_hn.csv\r\n"
+         "\u3000変換前のファイル：/logs/a_hn.csv.abcdefghijkl.kept\r\n"
+         "\r\n後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
+         "それまでは、これらのファイルを書き込む変換はできません。\r\n"
+         "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
+         "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n"
+         "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl\r\n"
+         "\r\n途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n"
+         "\r\n/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl\r\n"
+         "\u3000理由：記録が壊れています（一部が欠けているか、書き換えられています）\r\n"
+         "\u3000ログ：/logs/cq6.all\r\n"
+         "\u3000ファイルの行が読めません。ログの行にある、この変換が書き換えるファイル：\r\n"
+         "\u3000\u3000/logs/cq6_hn.csv\r\n"
+         "\u3000\u3000/logs/cq6_cn.csv\r\n"
+         "\r\n/p/Work/Wavecart_commit.0000000005.bbbbbbbbbbbb.jnl\r\n"
+         "\u3000理由：記録が壊れています（一部が欠けているか、書き換えられています）\r\n"
+         "\u3000ファイルの行が読めないため、どのファイルの記録か分かりません。\r\n"
+         "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
+         "もう一度変換して）から、記録ファイルを削除して下さい。"
+         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。"},
         {"a record resolved with nothing to tell", Recovery{{outcome("/logs/cq6.all", kRecord)}, {}}, ""},
     };
     for (const auto& row : rows) {
@@ -237,7 +326,7 @@ TEST(RecoveryBox, EachReasonARecordIsNotUsedHasItsWords) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.reason);
         Context c;
-        tell_recovery(c.st, Recovery{{}, {DamagedRecord{kRecord, row.why, row.error_number, "/logs/a.all", {"/logs/a.dup"}}}});
+        tell_recovery(c.st, Recovery{{}, {DamagedRecord{kRecord, row.why, row.error_number, "/logs/a.all", {"/logs/a.dup"}, {}}}});
         EXPECT_NE(c.box().find(std::string("\r\n") + kRecord + "\r\n\u3000理由：" + row.reason +
                                "\r\n\u3000ログ：/logs/a.all\r\n\u3000記録にあるファイル：\r\n\u3000\u3000/logs/a.dup\r\n"),
                   std::string::npos)
@@ -259,7 +348,7 @@ TEST(RecoveryBox, AConvertTellsWhatItResolvedAndWhatStandsInItsWay) {
     CommitOutcome elsewhere = outcome("/media/c.all", "/p/Work/Wavecart_commit.0000000003.cccccccccccc.jnl");
     elsewhere.not_put_back = {{"/media/c_hn.csv", "/media/c_hn.csv.cccccccccccc.kept", StandingWhy::Away, 0}};
     elsewhere.targets = {"/media/c_hn.csv"};
-    const Recovery r{{resolved, in_the_way, elsewhere}, {DamagedRecord{kRecord, DamagedRecord::NotWhole, 0, "", {}}}};
+    const Recovery r{{resolved, in_the_way, elsewhere}, {DamagedRecord{kRecord, DamagedRecord::NotWhole, 0, "", {}, {}}}};
 
     const std::string resolved_text =
         "前回の変換（/logs/a.all）が途中で止まっていました。\r\n"

@@ -24,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -293,15 +294,18 @@ TEST(CommitRecord, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIts
                                              [&](const auto& s) { return s.target == f.logs / "cq_hn.csv"; });
                 ASSERT_NE(hn, c.not_put_back.end());
                 if (err == ENOENT) {
-                    // Nothing is done in a folder that is away: every file stands.
+                    // Nothing is done in a folder that is away: every file stands, and its kept
+                    // earlier file, not there to be seen, is not named.
                     EXPECT_TRUE(c.put_back.empty() && c.removed.empty());
                     EXPECT_EQ(hn->why, StandingWhy::Away);
                     EXPECT_EQ(c.not_put_back.size(), 4u);
+                    EXPECT_TRUE(hn->kept.empty());
+                    EXPECT_TRUE(hn->had_earlier);
                 } else {
                     EXPECT_EQ(hn->why, StandingWhy::Refused);
                     EXPECT_EQ(hn->error_number, err);
+                    kept = hn->kept;
                 }
-                kept = hn->kept;
                 EXPECT_TRUE(fs::exists(record));
             }
             // Meanwhile a commit in another folder goes on.
@@ -312,7 +316,9 @@ TEST(CommitRecord, ARecordThatCannotBeFinishedYetStaysAndStopsOnlyWhatTouchesIts
             group.commit();
         });
         EXPECT_EQ(read_file(other / "x_hn.csv"), "x");
-        EXPECT_EQ(read_file(kept), "old hn\r\n");  // where the record says the earlier file is
+        if (err != ENOENT) {
+            EXPECT_EQ(read_file(kept), "old hn\r\n");  // where the box says the earlier file is
+        }
         // The folder back and taking writes: the earlier set, whole.
         const Recovery r = recovered(f.work);
         EXPECT_TRUE(r.standing().empty());
@@ -1157,12 +1163,164 @@ TEST(CommitRecord, AFolderMadeAgainIsNotTheCommitsEvenWithItsInode) {
         const CommitOutcome& c = rec.commits[0];
         EXPECT_TRUE(c.stands());
         EXPECT_TRUE(c.put_back.empty() && c.removed.empty() && c.later_work.empty() && c.kept_gone.empty());
-        for (const auto& s : c.not_put_back) EXPECT_EQ(s.why, StandingWhy::Away);
+        // Away, and no kept earlier file named: the folder made again holds none.
+        for (const auto& s : c.not_put_back) {
+            EXPECT_EQ(s.why, StandingWhy::Away);
+            EXPECT_TRUE(s.kept.empty()) << s.kept;
+        }
         EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{{"cq_h.csv", "the user's own"},
                                                                          {"cq_hn.csv", "the user's own hn"}}));
         EXPECT_TRUE(fs::exists(record));
     }
     set_folder_stat_hook({});
+}
+
+// A kept earlier file deleted: the output is told by what it holds now. Still the cut run's
+// file: the kept file deleted; its earlier file again (a put-back cut short after its rename):
+// put back; later work saved over it, by rename or in place: left as it is, its earlier file
+// gone; nothing there: absent. None keeps the record standing, and no file is touched.
+TEST(CommitRecord, AKeptFileDeletedIsToldByWhatItsOutputHoldsNow) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& hn, const fs::path& kept)> then;
+        std::optional<std::string> bytes;  // cq_hn.csv afterwards (none: absent)
+        std::vector<fs::path> CommitOutcome::*told;
+    } rows[] = {
+        {"left as the cut run wrote it", [](const fs::path&, const fs::path& kept) { fs::remove(kept); },
+         "new cq_hn.csv", &CommitOutcome::kept_gone},
+        {"its earlier file back by rename", [](const fs::path& hn, const fs::path& kept) { fs::rename(kept, hn); },
+         "old hn\r\n", &CommitOutcome::put_back},
+        {"later work saved by rename",
+         [](const fs::path& hn, const fs::path& kept) {
+             fs::remove(kept);
+             write_file(hn.parent_path() / "editor.tmp", "later hn\r\n");
+             fs::rename(hn.parent_path() / "editor.tmp", hn);
+         },
+         "later hn\r\n", &CommitOutcome::earlier_gone},
+        {"later work saved in place",
+         [](const fs::path& hn, const fs::path& kept) {
+             fs::remove(kept);
+             write_file(hn, "later hn\r\n");
+         },
+         "later hn\r\n", &CommitOutcome::earlier_gone},
+        {"the output deleted too",
+         [](const fs::path& hn, const fs::path& kept) {
+             fs::remove(kept);
+             fs::remove(hn);
+         },
+         std::nullopt, &CommitOutcome::absent},
+    };
+    std::vector<fs::path> CommitOutcome::*const lists[] = {&CommitOutcome::put_back, &CommitOutcome::kept_gone,
+                                                           &CommitOutcome::earlier_gone, &CommitOutcome::absent};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));
+        const fs::path hn = f.logs / "cq_hn.csv";
+        fs::path kept;
+        for (const std::string& n : names_in(f.logs))
+            if (is_kept_of(n, hn)) kept = f.logs / n;
+        ASSERT_FALSE(kept.empty());
+        row.then(hn, kept);
+        const Recovery r = recovered(f.work);
+        ASSERT_EQ(r.commits.size(), 1u);
+        const CommitOutcome& c = r.commits[0];
+        EXPECT_FALSE(c.stands());
+        for (const auto list : lists) {
+            const bool holds = std::find((c.*list).begin(), (c.*list).end(), hn) != (c.*list).end();
+            EXPECT_EQ(holds, list == row.told) << "told in the wrong list";
+        }
+        EXPECT_EQ(fs::exists(hn), row.bytes.has_value());
+        if (row.bytes) {
+            EXPECT_EQ(read_file(hn), *row.bytes);
+        }
+        EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+        f.expect_no_record();
+    }
+}
+
+// A record of the version before earlier files' identities is still read and put back.
+TEST(CommitRecord, ARecordOfTheVersionBeforeIsStillReadAndPutBack) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path record = f.record();
+    CommitRecord r;
+    ASSERT_TRUE(read_record(read_file(record), r));
+    // The same record as the version before wrote it: its head, a subject line naming only
+    // the log, and three numbers on each file's line.
+    std::string text = "Wavecart commit record 3\r\n";
+    const auto line = [&](const std::string& head, const std::vector<std::string>& texts) {
+        text += head;
+        for (const std::string& t : texts) text += " " + std::to_string(t.size());
+        text += "\r\n";
+        for (const std::string& t : texts) text += t;
+        text += "\r\n";
+    };
+    line("S", {r.subject});
+    for (const RecordFolder& d : r.folders)
+        line("F " + std::to_string(d.dev) + " " + std::to_string(d.ino) + " " + std::to_string(d.birth_ns), {d.folder, ""});
+    for (const RecordEntry& e : r.entries)
+        line(std::string(1, static_cast<char>(e.kind)) + " " + std::to_string(int{e.written.known}) + " " +
+                 std::to_string(e.written.size) + " " + std::to_string(e.written.hash),
+             {e.target, e.kept, e.part});
+    ContentHash hash;
+    hash.update(text);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
+    write_file(record, text + "end " + hex + "\r\n");
+    ::chmod(record.c_str(), 0600);
+    CommitRecord read;
+    ASSERT_TRUE(read_record(read_file(record), read));
+    ASSERT_EQ(read.entries.size(), r.entries.size());
+    for (const RecordEntry& e : read.entries) EXPECT_FALSE(e.earlier.known);
+    const Recovery rec = recovered(f.work);
+    ASSERT_EQ(rec.commits.size(), 1u);
+    EXPECT_FALSE(rec.commits[0].stands());
+    EXPECT_TRUE(rec.damaged.empty());
+    f.expect_earlier(true);
+}
+
+// A record whose file lines are lost still names, from its subject line, the log and the files
+// its commit rewrites, so the user knows which to check.
+TEST(CommitRecord, ARecordWithItsFileLinesLostNamesTheLogsFiles) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path record = f.record();
+    const std::string text = read_file(record);
+    const size_t folder_line = text.find("\r\nF ");
+    ASSERT_NE(folder_line, std::string::npos);
+    write_file(record, text.substr(0, folder_line + 2));
+    ::chmod(record.c_str(), 0600);
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.damaged.size(), 1u);
+    const DamagedRecord& d = r.damaged[0];
+    EXPECT_EQ(d.why, DamagedRecord::NotWhole);
+    EXPECT_EQ(d.subject, (f.logs / "cq.all").string());
+    EXPECT_TRUE(d.files.empty());
+    EXPECT_EQ(std::set<fs::path>(d.outputs.begin(), d.outputs.end()),
+              (std::set<fs::path>{f.logs / "cq.dup", f.logs / "cq_hn.csv", f.logs / "cq_cn.csv", f.logs / "old.lst"}));
+    EXPECT_TRUE(fs::exists(record));
+}
+
+// The folder moved away and copied back to its path: the copy at the path shows the commit's
+// files and is put back, told as a folder that is not the record's own (its device, inode and
+// birth time differ), so the user knows the original, wherever it stands now, was not.
+TEST(CommitRecord, ACopyAtTheRecordsPathIsPutBackAndToldAsNotItsOwnFolder) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    const fs::path away = f.tmp / "away";
+    fs::rename(f.logs, away);
+    fs::copy(away, f.logs, fs::copy_options::recursive);
+    const std::map<std::string, std::string> original = bytes_in(away);
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    EXPECT_TRUE(c.moved.empty());
+    EXPECT_EQ(c.copy_at_path, std::vector<fs::path>{f.logs});
+    EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{
+                                    {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+    EXPECT_EQ(bytes_in(away), original);
 }
 
 // The log folder renamed, and a folder made at its path holding a copy of a file the cut
