@@ -1054,6 +1054,12 @@ TEST(CommitRecord, AnOutputTouchedOrCopiedBackIsStillTheCutRunsFile) {
     }
 }
 
+// True when the outcome tells of a file acted on or found changed (not of one standing).
+bool told_of_a_file(const CommitOutcome& c) {
+    return !c.put_back.empty() || !c.removed.empty() || !c.later_work.empty() || !c.kept_gone.empty() ||
+           !c.earlier_gone.empty() || !c.absent.empty();
+}
+
 // A file of the cut run's size with other bytes (the user's, or another run's as long) is not
 // the commit's file: its bytes decide, not its size. Over a target it is later work, left as it
 // is with its earlier file kept beside it; a folder at the log folder's path that holds only
@@ -1073,8 +1079,7 @@ TEST(CommitRecord, AFileOfTheCutRunsSizeWithOtherBytesIsNotTheCommits) {
     const Recovery waiting = recovered(f.work);
     ASSERT_EQ(waiting.commits.size(), 1u);
     EXPECT_TRUE(waiting.commits[0].stands());
-    EXPECT_TRUE(waiting.commits[0].put_back.empty() && waiting.commits[0].removed.empty() &&
-                waiting.commits[0].later_work.empty() && waiting.commits[0].kept_gone.empty());
+    EXPECT_FALSE(told_of_a_file(waiting.commits[0]));
     EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{{"cq.dup", dup}}));
     // The folder back, the user's file of the commit's size over its cq_hn.csv.
     fs::remove_all(f.logs);
@@ -1411,8 +1416,8 @@ TEST(CommitRecord, APutBackCutShortGoesOnOnlyInTheFolderItFound) {
         ASSERT_EQ(r.commits.size(), 1u);
         const CommitOutcome& c = r.commits[0];
         EXPECT_TRUE(c.stands());
-        EXPECT_TRUE(c.put_back.empty() && c.removed.empty() && c.later_work.empty() && c.kept_gone.empty() &&
-                    c.moved.empty());
+        EXPECT_FALSE(told_of_a_file(c));
+        EXPECT_TRUE(c.moved.empty() && c.copy_at_path.empty());
         EXPECT_EQ(bytes_in(copy), users);
     }
     const Recovery r = recovered(f.work, {moved});

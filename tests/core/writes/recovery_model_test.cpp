@@ -35,8 +35,12 @@
 // - a finished commit is never undone: the outputs hold its run's bytes or later ones;
 // - a record planted untrusted, damaged, or untrusted now is never acted on: it stands with
 //   its bytes, and nothing it names changes;
-// - what a recovery tells is true: a file put back holds its earlier bytes, a file removed is
-//   gone, later work beside its kept earlier file, a kept file deleted over the cut run's file;
+// - what a recovery tells is true, and of a file in the commit's folder or a copy of it (never of
+//   a folder that only stands at its path): a file put back holds its earlier bytes exactly, a
+//   file removed is gone, later work beside its kept earlier file; a kept earlier file gone is
+//   told over the cut run's file, over later work (neither that nor the earlier file) or over an
+//   absent target, each only as it is; a copy at the record's path is never the commit's own
+//   folder;
 // - each child ends as it may: killed only where the model killed it, failed only where its
 //   folder refused writes or the model refused a rename, and nothing on its error output (a
 //   sanitizer's report).
@@ -144,6 +148,10 @@ std::set<std::string> names_in(const fs::path& dir) {
     return out;
 }
 
+// True for the lines a recovery tells of one file: put back, removed, later work, and a kept
+// earlier file deleted (over the cut run's file, over later work, or with the target gone).
+bool is_file_told(const std::string& kind) { return kind.size() == 1 && std::string_view("pxbgea").find(kind) != std::string_view::npos; }
+
 bool is_writers_name(const std::string& name) {
     return is_temporary_name(name) || name.ends_with(".kept");
 }
@@ -221,7 +229,10 @@ void tell_recovery(const ChildLink& link, const Recovery& r) {
         for (const fs::path& p : c.removed) link.tell("x\t" + p.string());
         for (const CommitOutcome::KeptBeside& b : c.later_work) link.tell("b\t" + b.target.string() + "\t" + b.kept.string());
         for (const fs::path& p : c.kept_gone) link.tell("g\t" + p.string());
+        for (const fs::path& p : c.earlier_gone) link.tell("e\t" + p.string());
+        for (const fs::path& p : c.absent) link.tell("a\t" + p.string());
         for (const CommitOutcome::Moved& m : c.moved) link.tell("m\t" + m.recorded.string() + "\t" + m.found.string());
+        for (const fs::path& p : c.copy_at_path) link.tell("c\t" + p.string());
         for (const CommitOutcome::Standing& s : c.not_put_back)
             link.tell((s.why == StandingWhy::LaterWaits ? "w\t" : "s\t") + s.target.string());
     }
@@ -590,19 +601,6 @@ private:
         undone_before_.clear();
         for (const std::string& n : names_in(work_))
             if (n.ends_with(".undone")) undone_before_.insert(stem_of(n));
-        kept_before_.clear();
-        for (const Folder& f : folders_)
-            if (f.alive())
-                for (const std::string& n : names_in(f.at))
-                    if (n.ends_with(".kept")) kept_before_.insert(f.at / n);
-        kept_names_.clear();
-        for (const std::string& n : names_in(work_)) {
-            CommitRecord rec;
-            const std::optional<std::string> text = bytes_at(work_ / n);
-            if (!is_record_name(n) || n != stem_of(n) || !text || !read_record(*text, rec)) continue;
-            for (const RecordEntry& e : rec.entries)
-                if (!e.kept.empty()) kept_names_[n][e.target.filename().string()] = e.kept.filename().string();
-        }
         log_ += " " + what + "(";
         fs::path refusing;  // the stick's folder, without write bits while it refuses writes
         if (read_only_ && folders_[static_cast<size_t>(main_)].alive() && folders_[static_cast<size_t>(main_)].at != away_) {
@@ -612,10 +610,14 @@ private:
         // Folders made again at a path another folder left: with the seam, they show its
         // device and inode to the recovery.
         std::map<fs::path, std::pair<dev_t, ino_t>> ghosts;
+        seamed_.clear();
         if (seam_)
             for (const auto& [path, ghost] : ghosts_) {
                 const int now = folder_at(path);
-                if (now >= 0 && now != ghost.first) ghosts[path] = ghost.second;
+                if (now >= 0 && now != ghost.first) {
+                    ghosts[path] = ghost.second;
+                    seamed_.insert(path);
+                }
             }
         const fs::path err_file = root_ / "child-stderr";
         int up[2], down[2];
@@ -753,7 +755,7 @@ private:
         // newest first, and an older one may act on a file after a newer one.
         std::map<std::string, size_t> last;
         for (size_t i = from; i < end.told.size(); ++i)
-            if (end.told[i].size() > 1 && std::string("pxbg").find(end.told[i][0]) != std::string::npos) last[end.told[i][1]] = i;
+            if (end.told[i].size() > 1 && is_file_told(end.told[i][0])) last[end.told[i][1]] = i;
         told_now_.clear();
         for (size_t i = from; i < end.told.size(); ++i) {
             told_now_ += "\n    ";
@@ -789,12 +791,14 @@ private:
             const std::string name = p.filename().string();
             const std::optional<std::string> now = bytes_at(p);
             const auto earlier = run.earlier.find(name);
+            const std::optional<std::string> earlier_bytes =
+                earlier != run.earlier.end() ? earlier->second : std::optional<std::string>();
             const std::string own = is_output(name) ? content(run.version, name) : work_copy_bytes(run.version, name);
             // A file told of stands in the folder the commit was made in, or in a copy of it: a
             // folder that only stands at its path, or holds files of its names, is not the
             // commit's, and what a put-back there says is no outcome of it.
             const int told_in = folder_at(p.parent_path());
-            if (!retold && std::string("pxbg").find(f[0]) != std::string::npos &&
+            if (!retold && is_file_told(f[0]) &&
                 (told_in < 0 || !folders_[static_cast<size_t>(told_in)].runs.count(r)))
                 fail("told of a file in a folder that is not the commit's: " + f[0] + " " + f[1]);
             if (broken_) break;
@@ -803,19 +807,13 @@ private:
                     const std::string kept = fs::path(f[2]).filename().string();
                     for (Folder& in : folders_)
                         if (in.alive() && !kept.empty() && fs::exists(in.at / kept)) in.leftovers.insert(kept);
-                } else if (f[0] == "g") {
+                } else if (f[0] == "g" || f[0] == "e" || f[0] == "a") {
                     if (const int in = folder_at(p.parent_path()); in >= 0) excuse(folders_[static_cast<size_t>(in)]);
                 }
             } else if (f[0] == "p") {
                 if (run.finished) fail("a finished commit told as put back: " + f[1]);
-                // It holds its earlier file, or that was back before (its kept file gone) and
-                // the user wrote over it since.
-                const auto names = kept_names_.find(stem);
-                const bool kept_was_there = names != kept_names_.end() && names->second.count(name) &&
-                                            kept_before_.count(p.parent_path() / names->second.at(name));
-                const bool was_back = !kept_was_there && now && now != own;
-                if (earlier != run.earlier.end() && earlier->second && now != earlier->second && !was_back)
-                    fail("told as put back, but it does not hold its earlier file: " + f[1]);
+                // It holds its earlier file, byte for byte.
+                if (!earlier_bytes || now != earlier_bytes) fail("told as put back, but it does not hold its earlier file: " + f[1]);
             } else if (f[0] == "x") {
                 if (run.finished) fail("a finished commit's file told as removed: " + f[1]);
                 if (now) fail("told as removed, but there: " + f[1]);
@@ -829,11 +827,31 @@ private:
                     fail("a kept file beside later work that does not hold the earlier file: " + f[2]);
                 const int in = folder_at(p.parent_path());
                 if (in >= 0) folders_[static_cast<size_t>(in)].leftovers.insert(fs::path(f[2]).filename().string());
-            } else if (f[0] == "g") {
-                // The target is still the cut run's file, or it went with its earlier file.
-                if (now && now != own) fail("told as a kept file deleted, but the target is not the cut run's file: " + f[1]);
-                // Told: the output is still the cut run's, to be converted again.
+            } else if (f[0] == "g" || f[0] == "e" || f[0] == "a") {
+                // A kept earlier file gone (deleted by the user, or never made: the run was killed
+                // before it kept it, and the target written over since) is told as it is: "g"
+                // over the cut run's file, "a" where the target is gone too, "e" over a file that
+                // is neither the earlier file nor the cut run's (later work, left as it is).
+                if (f[0] == "g" && now != own)
+                    fail("told as a kept file deleted over the cut run's file, but it is not: " + f[1]);
+                else if (f[0] == "a" && now) fail("told as absent, but there: " + f[1]);
+                else if (f[0] == "e" && (!now || now == own || now == earlier_bytes))
+                    fail("told as later work whose earlier file is gone, but it is " +
+                         std::string(!now ? "absent" : now == own ? "the cut run's file" : "the earlier file") + ": " + f[1]);
+                // Told: the output is not put back, and the folder may hold two runs.
                 if (const int in = folder_at(p.parent_path()); in >= 0) excuse(folders_[static_cast<size_t>(in)]);
+            }
+            if (f[0] == "c") {
+                // A copy at the record's own path, put back there: never the commit's own folder,
+                // which (elsewhere) stays as it is, told.
+                const int in = folder_at(p);
+                Folder& origin = folders_[static_cast<size_t>(run.folder)];
+                if (in == run.folder) {
+                    // Only where the seam showed the folder with another's device and inode.
+                    if (!seamed_.count(p)) fail("the commit's own folder told as a copy at its path: " + f[1]);
+                } else if (in < 0 || !folders_[static_cast<size_t>(in)].runs.count(r))
+                    fail("told as a copy at the record's path, but no copy of its folder is there: " + f[1]);
+                else if (origin.alive()) excuse(origin);
             }
             if (f[0] == "m") {
                 // Resolved in another folder than the one the commit was made in (a copy): the
@@ -1530,10 +1548,8 @@ private:
     std::map<fs::path, std::pair<int, std::pair<dev_t, ino_t>>> ghosts_;
     // Where each record's own folder stood when its put-back began in another folder.
     std::map<std::string, fs::path> put_back_elsewhere_at_;
+    std::set<fs::path> seamed_;  // the folders the seam showed with another's device and inode in the last child
     std::set<std::string> undone_before_;  // the records resolved and not yet told before the child
-    std::set<fs::path> kept_before_;  // the kept files there before the child
-    // The kept file of each target, by the unresolved records before the child.
-    std::map<std::string, std::map<std::string, std::string>> kept_names_;
     bool seam_ = false;
     bool read_only_ = false;
     std::vector<int> logs_;  // each log's version now (0: never converted)
