@@ -1394,41 +1394,64 @@ TEST(CommitRecord, APutBackInACopyCutShortAfterItsStepsIsFinishedByTheNext) {
     f.expect_no_record();
 }
 
-// A put-back in a copy of the folder cut short after its steps, the copy then moved and another
-// folder made at the path the put-back found it at (with the user's files named like the
-// commit's): the next recovery goes on only in the folder it found, known by the device, inode
-// and birth time it noted, never in whatever folder now stands at that path. The user's files
-// there stay as they are, none told of, and the record stands until the folder itself is given.
+// A put-back in a copy of the folder cut short after its steps, and another folder at the path
+// it found the copy at, with the user's files named like the commit's: the copy moved away, or
+// deleted and a folder made again there that shows the found folder's device and inode (as ext4
+// may give it, here through the recovery's folder seam) but not its birth time. The next
+// recovery goes on only in the folder it found, known by the device, inode and birth time it
+// noted, never in whatever folder now stands at that path: the user's files there stay as they
+// are, none told of, and the record stands until the folder itself is given.
 TEST(CommitRecord, APutBackCutShortGoesOnOnlyInTheFolderItFound) {
-    Folders f;
-    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
-    const fs::path copy = f.tmp / "copy", moved = f.tmp / "moved";
-    fs::copy(f.logs, copy, fs::copy_options::recursive);
-    fs::rename(f.logs, f.tmp / "away");
-    ASSERT_TRUE(killed_at({"", WriteStep::Create, "Wavecart_commit.jnl.undone"}, [&] { recovered(f.work, {copy}); }));
-    fs::rename(copy, moved);
-    fs::create_directories(copy);
-    const std::map<std::string, std::string> users{
-        {"cq_hn.csv", "the user's own hn"}, {"cq.dup", "the user's own dup"}, {"old.lst", "the user's own list"}};
-    for (const auto& [name, bytes] : users) write_file(copy / name, bytes);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const Recovery r = recovered(f.work, {copy});
+    for (const bool made_again : {false, true}) {
+        SCOPED_TRACE(made_again ? "the copy deleted and a folder made again at its path" : "the copy moved away");
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+        const fs::path copy = f.tmp / "copy", moved = f.tmp / "moved";
+        fs::copy(f.logs, copy, fs::copy_options::recursive);
+        fs::rename(f.logs, f.tmp / "away");
+        ASSERT_TRUE(killed_at({"", WriteStep::Create, "Wavecart_commit.jnl.undone"}, [&] { recovered(f.work, {copy}); }));
+        CommitRecord noted;
+        ASSERT_TRUE(read_record(read_file(f.record()), noted));
+        ASSERT_EQ(noted.folders.size(), 1u);
+        ASSERT_EQ(noted.folders[0].found, copy);
+        if (made_again) {
+            if (noted.folders[0].found_birth_ns == 0) {
+                std::cout << "skipped here: no birth times to tell a folder made again by\n";
+                continue;
+            }
+            fs::remove_all(copy);
+        } else {
+            fs::rename(copy, moved);
+        }
+        fs::create_directories(copy);
+        if (made_again)
+            set_folder_stat_hook([&](const fs::path& folder, struct stat& sb) {
+                if (folder == copy) sb.st_dev = noted.folders[0].found_dev, sb.st_ino = noted.folders[0].found_ino;
+            });
+        const std::map<std::string, std::string> users{
+            {"cq_hn.csv", "the user's own hn"}, {"cq.dup", "the user's own dup"}, {"old.lst", "the user's own list"}};
+        for (const auto& [name, bytes] : users) write_file(copy / name, bytes);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Recovery r = recovered(f.work, {copy});
+            ASSERT_EQ(r.commits.size(), 1u);
+            const CommitOutcome& c = r.commits[0];
+            EXPECT_TRUE(c.stands());
+            EXPECT_FALSE(told_of_a_file(c));
+            EXPECT_TRUE(c.moved.empty() && c.copy_at_path.empty());
+            EXPECT_EQ(bytes_in(copy), users);
+        }
+        set_folder_stat_hook({});
+        if (made_again) continue;
+        const Recovery r = recovered(f.work, {moved});
         ASSERT_EQ(r.commits.size(), 1u);
-        const CommitOutcome& c = r.commits[0];
-        EXPECT_TRUE(c.stands());
-        EXPECT_FALSE(told_of_a_file(c));
-        EXPECT_TRUE(c.moved.empty() && c.copy_at_path.empty());
+        EXPECT_FALSE(r.commits[0].stands());
+        ASSERT_EQ(r.commits[0].moved.size(), 1u);
+        EXPECT_EQ(r.commits[0].moved[0].found, moved);
+        EXPECT_EQ(bytes_in(moved), (std::map<std::string, std::string>{
+                                       {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
         EXPECT_EQ(bytes_in(copy), users);
+        f.expect_no_record();
     }
-    const Recovery r = recovered(f.work, {moved});
-    ASSERT_EQ(r.commits.size(), 1u);
-    EXPECT_FALSE(r.commits[0].stands());
-    ASSERT_EQ(r.commits[0].moved.size(), 1u);
-    EXPECT_EQ(r.commits[0].moved[0].found, moved);
-    EXPECT_EQ(bytes_in(moved), (std::map<std::string, std::string>{
-                                   {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
-    EXPECT_EQ(bytes_in(copy), users);
-    f.expect_no_record();
 }
 
 // A record is written for its owner alone, and one the program did not write for this user is
