@@ -1454,6 +1454,30 @@ TEST(CommitRecord, APutBackCutShortGoesOnOnlyInTheFolderItFound) {
     }
 }
 
+// A put-back cut short in the log folder renamed (found there by its files) goes on in that
+// folder, even where a folder at the recorded path now holds a copy of a file the commit wrote:
+// the folder the put-back found comes first, then the one at its path.
+TEST(CommitRecord, APutBackCutShortGoesOnWhereItFoundItsFolderBeforeTheRecordedPath) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));  // cq.dup, cq_hn.csv new
+    const fs::path renamed = f.tmp / "renamed";
+    fs::rename(f.logs, renamed);
+    ASSERT_TRUE(killed_at({"", WriteStep::PutBack, "cq_hn.csv"}, [&] { recovered(f.work, {renamed}); }));
+    fs::create_directories(f.logs);
+    fs::copy_file(renamed / "cq_hn.csv", f.logs / "cq_hn.csv");
+    const std::map<std::string, std::string> at_path = bytes_in(f.logs);
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    ASSERT_EQ(c.moved.size(), 1u);
+    EXPECT_EQ(c.moved[0].found, renamed);
+    EXPECT_EQ(bytes_in(renamed), (std::map<std::string, std::string>{
+                                     {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+    EXPECT_EQ(bytes_in(f.logs), at_path);
+    f.expect_no_record();
+}
+
 // A record is written for its owner alone, and one the program did not write for this user is
 // never acted on: one another user owns, one others may write, one with a ".." part in a path,
 // one naming a file outside the folders it lists, one whose work copy carries no identity.

@@ -794,12 +794,14 @@ private:
             const std::optional<std::string> earlier_bytes =
                 earlier != run.earlier.end() ? earlier->second : std::optional<std::string>();
             const std::string own = is_output(name) ? content(run.version, name) : work_copy_bytes(run.version, name);
-            // A file told of stands in the folder the commit was made in, or in a copy of it: a
-            // folder that only stands at its path, or holds files of its names, is not the
-            // commit's, and what a put-back there says is no outcome of it.
+            // A file told of stands in the folder the commit was made in, or in a copy of it (one
+            // made before the commit, or after it: sharing its log, the same conversion there
+            // gives the commit's bytes). A folder that only stands at its path, or holds files of
+            // its names, is not the commit's, and what a put-back there says is no outcome of it.
             const int told_in = folder_at(p.parent_path());
             if (!retold && is_file_told(f[0]) &&
-                (told_in < 0 || !folders_[static_cast<size_t>(told_in)].runs.count(r)))
+                (told_in < 0 || (!folders_[static_cast<size_t>(told_in)].runs.count(r) &&
+                                 folders_[static_cast<size_t>(told_in)].log != folders_[static_cast<size_t>(run.folder)].log)))
                 fail("told of a file in a folder that is not the commit's: " + f[0] + " " + f[1]);
             if (broken_) break;
             if (retold || !last_word) {
