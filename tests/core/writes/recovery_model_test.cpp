@@ -794,14 +794,8 @@ private:
             const std::optional<std::string> earlier_bytes =
                 earlier != run.earlier.end() ? earlier->second : std::optional<std::string>();
             const std::string own = is_output(name) ? content(run.version, name) : work_copy_bytes(run.version, name);
-            // A file told of stands in the folder the commit was made in, or in a copy of it (one
-            // made before the commit, or after it: sharing its log, the same conversion there
-            // gives the commit's bytes). A folder that only stands at its path, or holds files of
-            // its names, is not the commit's, and what a put-back there says is no outcome of it.
-            const int told_in = folder_at(p.parent_path());
-            if (!retold && is_file_told(f[0]) &&
-                (told_in < 0 || (!folders_[static_cast<size_t>(told_in)].runs.count(r) &&
-                                 folders_[static_cast<size_t>(told_in)].log != folders_[static_cast<size_t>(run.folder)].log)))
+            // A file told of stands in the folder the commit was made in, or in a copy of it.
+            if (!retold && is_file_told(f[0]) && !of_the_commit(folder_at(p.parent_path()), r))
                 fail("told of a file in a folder that is not the commit's: " + f[0] + " " + f[1]);
             if (broken_) break;
             if (retold || !last_word) {
@@ -851,9 +845,11 @@ private:
                 if (in == run.folder) {
                     // Only where the seam showed the folder with another's device and inode.
                     if (!seamed_.count(p)) fail("the commit's own folder told as a copy at its path: " + f[1]);
-                } else if (in < 0 || !folders_[static_cast<size_t>(in)].runs.count(r))
+                } else if (!of_the_commit(in, r)) {
                     fail("told as a copy at the record's path, but no copy of its folder is there: " + f[1]);
-                else if (origin.alive()) excuse(origin);
+                } else if (origin.alive()) {
+                    excuse(origin);
+                }
             }
             if (f[0] == "m") {
                 // Resolved in another folder than the one the commit was made in (a copy): the
@@ -866,6 +862,16 @@ private:
                 if (in != run.folder && origin.alive() && origin_was != fs::path(f[1])) excuse(origin);
             }
         }
+    }
+
+    // True when the folder `fi` (-1: none) is where run `r`'s commit was made, or a copy of it:
+    // made before the commit, or after it (sharing its log, the same conversion there gives the
+    // commit's bytes). A folder that only stands at its path, or holds files of its names, is
+    // not the commit's, and what a put-back there says is no outcome of it.
+    bool of_the_commit(int fi, int r) const {
+        if (fi < 0) return false;
+        const Folder& f = folders_[static_cast<size_t>(fi)];
+        return f.runs.count(r) > 0 || f.log == folders_[static_cast<size_t>(runs_[static_cast<size_t>(r) - 1].folder)].log;
     }
 
     // True when `name` in `f` is the kept earlier file of a finished commit.
