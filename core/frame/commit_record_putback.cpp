@@ -175,9 +175,13 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
         return;
     }
     if (linked(target, kept) || same_bytes(t, target, k, kept)) {
-        // Never replaced: the kept link or copy only goes.
+        // Never replaced: the kept link or copy only goes. Where the target no longer holds its
+        // earlier file, later work was written into it in place (through both links): it stays,
+        // and is told as later work whose earlier file is gone.
+        const bool earlier_there = !e.earlier.known || is_earlier(e, t, target);
         if (const int err = put_back_remove(k, t)) out.not_put_back.push_back(standing(e, t, err));
-        else out.put_back.push_back(t);
+        else if (earlier_there) out.put_back.push_back(t);
+        else out.earlier_gone.push_back(t);
         return;
     }
     out.later_work.push_back({t, k});  // later work: the earlier file stays beside it

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <csignal>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -1195,6 +1196,27 @@ TEST(CommitRecord, AKeptFileDeletedIsToldByWhatItsOutputHoldsNow) {
         EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
         f.expect_no_record();
     }
+}
+
+// An output the cut commit never reached (its kept file another link of it), then written in
+// place: both links hold the later work, so it is not told put back. It stays as it is, told as
+// later work whose earlier file is gone, and the kept link, the same file, goes.
+TEST(CommitRecord, AnOutputNeverReplacedThenWrittenInPlaceIsNotToldPutBack) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_hn.csv"}, [&] { f.commit(); }));
+    {
+        std::ofstream out(f.logs / "cq_hn.csv", std::ios::binary | std::ios::app);
+        out << "later line\r\n";
+    }
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    EXPECT_EQ(c.earlier_gone, std::vector<fs::path>{f.logs / "cq_hn.csv"});
+    EXPECT_EQ(std::count(c.put_back.begin(), c.put_back.end(), f.logs / "cq_hn.csv"), 0);
+    EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "old hn\r\nlater line\r\n");
+    EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
+    f.expect_no_record();
 }
 
 // A record of the version before earlier files' identities is still read and put back.
