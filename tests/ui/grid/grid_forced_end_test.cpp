@@ -1,7 +1,8 @@
 // The ends of the program the user cannot refuse, reached while a grid editor holds unsaved
 // edits: each asks, naming the editor's file, whether to save them before the program ends;
 // はい writes them, いいえ leaves the file as it was, and a save that fails is told before the
-// end.
+// end. The download window's end, which the user can refuse, keeps the program going when the
+// save fails.
 #include "ui/dialogs/grid_editor.h"
 
 #include "core/frame/fatal.h"
@@ -10,6 +11,7 @@
 #include "tests/support/refused_writes.h"
 #include "tests/ui/options/options_fixture.h"
 #include "ui/dialogs/frm_config.h"
+#include "ui/dialogs/frm_download.h"
 #include "ui/frame/startup_windows.h"
 
 #include <QLineEdit>
@@ -191,6 +193,34 @@ TEST_F(GridForcedEnd, EveryEditorIsAskedThoughASaveFailed) {
     EXPECT_EQ(read_file(st.input.out_name_ham_n), kRecords);
     EXPECT_EQ(read_file(st.input.out_name_con_n), kEdited);
     EXPECT_FALSE(forms.is_loaded<Wavecart>());
+}
+
+// The download window opened for missing reference files ends the program when it closes:
+// it asks first, and a save that fails keeps the program and the window.
+TEST_F(GridForcedEnd, TheDownloadWindowsEndAsksAndAFailedSaveKeepsTheProgram) {
+    Grid4frm* g = edit<Grid4frm>();
+    st.settings.inet_flag = "NG";
+    frmDownLoad* d = forms.get<frmDownLoad>();
+    {
+        const RefusedWrites refused("contest_hn.csv", WriteStep::Write, ENOSPC);
+        ui.answer(vbYes);
+        ui.answer(vbOK);  // the write failure
+        d->cmdOK_Click();
+    }
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, question(st.input.out_name_ham_n));
+    EXPECT_FALSE(ui.ended);
+    EXPECT_TRUE(forms.is_loaded<frmDownLoad>());
+    EXPECT_TRUE(g->has_unsaved_edits());
+
+    ui.boxes.clear();
+    ui.answer(vbYes);
+    EXPECT_THROW(d->unload(), ProgramEnded);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, question(st.input.out_name_ham_n));
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), kEdited);
+    // The window goes with the test, not as the program's end.
+    st.main.dl_from_menu = "Wavecart";
 }
 
 }  // namespace
