@@ -123,8 +123,8 @@ void frmRmk_Rireki_sel::Form_Load() {
             if (!gfFileExists(path)) throw std::runtime_error("missing");
             h = read_layout_history(path);
         } catch (const std::exception&) {
-            s.ui.msgbox(SJ("Wavecart_Ｒｉｒｅｋｉ．ｃｆｇ が不良です。\r\n\r\nサンプルのWavecart_Ｒｉｒｅｋｉ．ｃｆｇと"
-                           "\r\n\r\n入れ替えてから再起動してください。"),
+            s.ui.msgbox("Wavecart_Ｒｉｒｅｋｉ．ｃｆｇ が不良です。\r\n\r\nサンプルのWavecart_Ｒｉｒｅｋｉ．ｃｆｇと"
+                        "\r\n\r\n入れ替えてから再起動してください。",
                         vbOKOnly, vbNoIcon, kProgramTitle);
             forced_end(s, 1);
         }
