@@ -23,8 +23,9 @@
 //            another link of its kept file
 //     e2     the kept file: bits 0-1 absent, bytes (bits 2-3 say which), another link of the
 //            target, a link to a file outside; bit 4 the temporary there
-//     e3     the identity the record gives the written file: 0 none, 1-4 that of those bytes,
-//            else the right size and another hash
+//     e3     bits 0-2 the identity the record gives the written file: 0 none, 1-4 that of
+//            those bytes, else the right size and another hash; bits 3-5 the same for the
+//            earlier file (replaced and removed files; none: a record of the version before)
 //   the rest the bytes the files may hold, cut at '\n' (four, fixed ones where missing).
 // Outside the scratch folder, beside it, stand files the links point to, and every log folder
 // holds a file of the user's own. The rules checked:
@@ -37,6 +38,9 @@
 // - a kept earlier file is removed only where its target holds it afterwards, or the commit
 //   finished;
 // - a file removed as the commit's own held the identity the record gave it;
+// - what is told of a file is what it holds afterwards: put back, its earlier file (by the
+//   identity the record gives it, or the bytes its kept file held); the kept file deleted, the
+//   cut run's file; later work whose earlier file is gone, neither; absent, nothing;
 // - nothing crashes; the record built is read back as itself.
 #include "core/frame/atomic_file.h"
 #include "core/frame/commit_record.h"
@@ -234,6 +238,12 @@ void run_recovery(std::string_view data) {
             entry.written = identity_of_bytes(pool[w - 5]);
             entry.written.hash ^= 1;
         }
+        const unsigned k = (e[3] >> 3) % 8;
+        if (has_kept && k >= 1 && k <= 4) entry.earlier = identity_of_bytes(pool[k - 1]);
+        else if (has_kept && k >= 5) {
+            entry.earlier = identity_of_bytes(pool[k - 5]);
+            entry.earlier.hash ^= 1;
+        }
         if ((entry.kind == RecordEntry::Created || entry.kind == RecordEntry::WorkCopy) && !entry.written.known)
             untrusted = true;  // a file it would remove without its identity
         record.entries.push_back(entry);
@@ -342,6 +352,24 @@ void run_recovery(std::string_view data) {
         if (!kept.empty() && was(kept).kind == 'f' && is(kept).kind == 0 && form != ".done" &&
             !(is(target).kind == 'f' && is(target).bytes == was(kept).bytes))
             broken("a kept earlier file removed while its target does not hold it", kept);
+        // What is told of the file is what it holds now.
+        const auto holds = [&](const FileIdentity& id) {
+            return is(target).kind == 'f' && same_file(id, identity_of_bytes(is(target).bytes));
+        };
+        const auto told = [&](const std::vector<fs::path> CommitOutcome::*list) {
+            return std::any_of(recovery.commits.begin(), recovery.commits.end(), [&](const CommitOutcome& c) {
+                return std::find((c.*list).begin(), (c.*list).end(), target) != (c.*list).end();
+            });
+        };
+        if (e.earlier.known && told(&CommitOutcome::put_back) && !holds(e.earlier) &&
+            !(was(kept).kind != 0 && is(target).kind == was(kept).kind && is(target).bytes == was(kept).bytes))
+            broken("a file told put back that holds neither its earlier file nor its kept file's bytes", target);
+        if (told(&CommitOutcome::kept_gone) && !holds(e.written))
+            broken("a file told as the cut run's that is not", target);
+        if (told(&CommitOutcome::absent) && is(target).kind != 0) broken("a file told absent that is there", target);
+        if (told(&CommitOutcome::earlier_gone) &&
+            (is(target).kind == 0 || holds(e.written) || (e.earlier.known && holds(e.earlier))))
+            broken("a file told as later work that is its earlier file, the cut run's, or nothing", target);
         // A file removed as the commit's own was the file the record names.
         if ((e.kind == RecordEntry::Created || e.kind == RecordEntry::WorkCopy) && was(target).kind == 'f' &&
             is(target).kind == 0 && !same_file(e.written, identity_of_bytes(was(target).bytes)))

@@ -246,6 +246,12 @@ void commit_record_folders() {
         {'\x04', cut},   {'\x00', sub},   {'\x00', ""}};
     for (const auto& [flags, entries] : seeds)
         seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(entries.size() / 4) + entries + bytes);
+    // Records that know each earlier file: kept files deleted under later work, an absent
+    // output, an output holding its earlier file and one still the cut run's; one kept file
+    // there, put back.
+    const std::string told = "\x20\x09\x00\x0a\x40\x00\x00\x0a\x60\x01\x00\x0a\x80\x05\x00\x0a\xa0\x05\x01\x0a"s;
+    for (const char flags : {'\x00', '\x20'})
+        seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(told.size() / 4) + told + bytes);
     // A put-back cut short after it found the first folder (in place, and renamed): its earlier
     // files back already, the created file gone.
     const std::string resumed = "\x20\x01\x00\x02\x01\x00\x00\x02\x40\x05\x01\x02"s;

@@ -1,51 +1,33 @@
 // The record a commit of several files keeps while it replaces them (core/frame/commit_group.h),
 // and what puts a cut-short commit's earlier files back.
 //
-// A record names the command's subject (the log a Convert converts), each folder it writes in
-// (with that folder's device, inode and, where the file system gives one, birth time), and for
-// each file: what the commit does to it (replaces, creates or removes it, or a work copy of the
-// run beside it), the name its earlier file is kept under, the temporary the new file is
-// written to and the identity of the file the commit wrote (its new file, or the run's work
-// copy). Its last line holds a hash of all that came before, so a record with a line lost or a
-// byte changed is known as damaged, never read as another one.
+// A record's life:
+// - a commit that ends: written (before any rename) -> the renames -> marked done
+//   ("<record>.done") -> its kept earlier files removed -> gone;
+// - a commit cut short (a kill, a power cut, a failed rename): put back -> its outcome kept
+//   ("<record>.undone") -> told to the user -> gone.
+// A record names the command's subject (the log, and the files it rewrites), each folder it
+// writes in (with the folder's device, inode and birth time) and, for each file, what the
+// commit does to it, the name its earlier file is kept under, the temporary the new file is
+// written to, and the identities of the file the commit wrote and of the earlier file. Its last
+// line holds a hash of all before it: a record with a line lost or a byte changed is damaged,
+// never read as another. Only a record its running user owns, that nobody else may write and
+// whose every path is absolute, normal and in a folder it lists is acted on
+// (commit_record_text.cpp); any other is left as it is and told.
 //
-// A record is acted on only when it can be trusted: the running user owns it and nobody else
-// may write it (records are written for their owner alone), every path in it is absolute and
-// normal, every file it names stands directly in a folder it lists, and every file it would
-// remove carries the identity it was written with. Any other record is left as it is and told.
-//
-// A record acts only on what a folder shows, and only on files that are still what the cut
-// commit left:
-// - a folder is the commit's folder only when it holds a file of the commit: a kept earlier
-//   file or a temporary of the record's names, or a target that is the commit's own new file
-//   (the same size and bytes). A folder that shows none of these (away, an empty mount point,
-//   a folder deleted and made again, even with the same inode) is not: its entries stand and
-//   nothing is done there. The device, inode and birth time only rank the folders under other
-//   paths that may be the record's folder (renamed, mounted elsewhere, copied); what they hold
-//   decides.
-// - an earlier file is put back over the commit's own new file, or where the target is gone;
-//   where the target is still the earlier file itself (the kept file's other link, or the same
-//   bytes as its kept copy) only the kept file goes. A file the commit created, or a work copy
-//   of the run, is removed only when it is the file the commit wrote.
-// - a kept earlier file is removed only once it is back in its place, or its commit finished.
-//   A target holding later work stays as it is and its earlier file stays beside it, kept; an
-//   entry whose kept file the user deleted, while the target is still the commit's new file,
-//   is told as such. Neither keeps the record standing.
-// - a put-back the system refuses, or a folder not found, stands: the record stays in the work
-//   folder and every recovery tries it again.
-// - records are undone the newest first (a later commit's kept files are what an earlier one
-//   left): a record stands, untouched, while a later record naming one of its files stands or
-//   cannot be used (damaged or untrusted; one whose files cannot be read at all holds every
-//   earlier record).
-// - two folders of one record are never put back in one folder.
-// Before its first step a put-back writes into the record where it found each folder: its
-// steps take away the files the folder was found by, so a put-back cut short goes on in that
-// folder (or, moved under one of the folders the recovery is given, in the one with the
-// recorded device, inode and birth time).
-// A record resolved is not deleted at once: it becomes "<record>.undone", which holds what was
-// done, until the caller has told the user (forget_told); a recovery that finds one tells the
-// same again and touches no file. A record marked done only has its kept files removed, in
-// each folder found as above, then goes.
+// A put-back answers three questions, in this order:
+// 1. Which folder: the one that shows the commit's files (a kept earlier file, a temporary of
+//    the record's names, or a target holding the commit's own new file), the recorded folder
+//    itself first (commit_record_folders.cpp). A folder that shows none stands as away, and
+//    nothing is done there.
+// 2. Which records wait: records are undone the newest first; a record stands untouched while
+//    a later one naming any of its files stands or cannot be used (commit_record_putback.cpp).
+// 3. What each entry does, by what its target holds now (commit_record_putback.cpp): the
+//    commit's own new file or nothing gives way to the kept earlier file; its earlier file
+//    again is told put back; later work stays, its earlier file kept beside it, or told gone
+//    where the user deleted the kept file; a file the commit created or a work copy goes only
+//    while it is the file the commit wrote. A put-back the system refuses stands and is tried
+//    again by every recovery.
 #pragma once
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"

@@ -19,7 +19,20 @@ void ErrorEnd_msg(ProgramContext& st) {
                              "どうにか動いている時には使用した感想等もお送りいただけると" + "\r\n\r\n" +
                              "今後の励みになるんですが．．．．．" + "\r\n\r\n\r\n";
     st.ui.msgbox(text, vbOKOnly, vbInformation, "\u3000\u3000\u3000\u3000\u3000\u3000お手数をお掛けしています。");
-    st.ui.end_program(1);
+    forced_end(st, 1);
+}
+
+void settle_before_forced_end(ProgramContext& st) {
+    // Once: a fault inside the save asked for here ends through this path again, and must
+    // not ask again.
+    if (st.asked_before_forced_end || !st.ask_before_forced_end) return;
+    st.asked_before_forced_end = true;
+    st.ask_before_forced_end();
+}
+
+void forced_end(ProgramContext& st, int code) {
+    settle_before_forced_end(st);
+    st.ui.end_program(code);
 }
 
 void report_write_error(ProgramContext& st, const WriteError& e, const std::string& more) {

@@ -13,8 +13,17 @@ namespace wavecart {
 // and ends the program.
 [[noreturn]] void ErrorEnd(ProgramContext& st, int number, const std::string& description);
 
-// Shows the apology box and ends the program at once.
+// Shows the apology box and ends the program (forced_end).
 [[noreturn]] void ErrorEnd_msg(ProgramContext& st);
+
+// Before an end the user cannot refuse (a fault, a file the program cannot go on without,
+// an answer that ends it): what the windows hold unsaved is asked about, once a run
+// (ProgramContext::ask_before_forced_end). A save that fails there is told by its own box;
+// the end comes all the same.
+void settle_before_forced_end(ProgramContext& st);
+
+// settle_before_forced_end, then the program's end.
+[[noreturn]] void forced_end(ProgramContext& st, int code);
 
 // Shows bad input, or a file that could not be written, to the user (one box) and writes a
 // trace line; the program goes on.

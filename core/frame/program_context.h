@@ -6,6 +6,7 @@
 #include "core/frame/ui.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace wavecart {
 
@@ -25,6 +26,10 @@ struct ProgramContext {
     // a handler wrapper begins the next; the handlers it runs in turn belong to it.
     long command = 0;
     int handler_depth = 0;  // handler wrappers running now, one inside another
+    // Asks about what the windows hold unsaved (a grid editor's edits) before an end the user
+    // cannot refuse; the window side sets it. settle_before_forced_end runs it once a run.
+    std::function<void()> ask_before_forced_end;
+    bool asked_before_forced_end = false;
 };
 
 }  // namespace wavecart

@@ -4,6 +4,7 @@
 #include "core/frame/bytes.h"
 #include "core/frame/codepage.h"
 #include "core/frame/errors.h"
+#include "core/frame/fatal.h"
 #include "core/frame/paths.h"
 #include "core/input/log_file.h"
 #include "core/input/rcvd_analysis.h"
@@ -233,7 +234,7 @@ void no_name_in_header(AppState& st) {
         st.input.no_name_skip_flag = 1;
         return;
     }
-    st.ui.end_program(0);
+    forced_end(st, 0);
 }
 
 ZloHeadResult read_zlo_head(AppState& st) {

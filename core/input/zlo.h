@@ -121,7 +121,7 @@ struct ZloHeadResult {
 ZloHeadResult read_zlo_head(AppState& st);
 
 // The warning box about a log without contest name: Retry sets st.input.no_name_skip_flag,
-// Cancel ends the program.
+// Cancel ends the program (forced_end: unsaved edits are asked about first).
 void no_name_in_header(AppState& st);
 
 // What read_zlo did.

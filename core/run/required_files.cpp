@@ -273,10 +273,13 @@ int get_need_files1(AppState& st) {
         } else if (st.ui.msgbox(need_files_restart_text(m.text), vbYesNo, vbCritical, kNeedFilesTitle) == vbYes) {
             st.settings.inet_flag = "OK";
             ini::ini_write_cfg(st);
-            st.ui.end_program(0);
+            forced_end(st, 0);
         }
+        // Asked before the main window goes: its unload, a way out the user may refuse, asks
+        // nothing again then.
+        settle_before_forced_end(st);
         call(st.windows.unload_Wavecart);
-        st.ui.end_program(0);
+        forced_end(st, 0);
     });
     return count;
 }

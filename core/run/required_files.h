@@ -90,7 +90,8 @@ std::string need_files_restart_text(const std::string& list);
 // Checks the contest logger's files. When one is missing: with the internet option on, Yes
 // opens the download window with the reference downloads ticked and No ends the program;
 // with it off, Yes turns the option on in the configuration file and both answers end the
-// program. Gives the number of missing files.
+// program. Each end is one the user cannot refuse (forced_end): unsaved edits are asked
+// about first. Gives the number of missing files.
 int get_need_files1(AppState& st);
 
 // ---- the rest of the second start-up step ----

@@ -22,7 +22,7 @@ void require(SettingsStore& st, const char* name) {
     const std::string folder = dir_text(st.strPath);
     st.ui.msgbox(folder + name + " がありません！\r\n" + folder + " にコピーして下さい！", vbOKOnly, vbNoIcon,
                  kProgramTitle);
-    st.ui.end_program(1);
+    forced_end(st, 1);
 }
 
 void add_phrase(SettingsStore& st, const char* name, const std::string& phrase) {

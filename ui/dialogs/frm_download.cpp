@@ -4,6 +4,7 @@
 #include "core/run/required_files.h"
 #include "core/web/download.h"
 #include "ui/controls.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/mainwindow/wavecart.h"
 #include "ui/size_cap.h"
 #include "ui/window_pos.h"
@@ -295,6 +296,9 @@ bool frmDownLoad::opened_from_menu() const { return st().main.dl_from_menu == "W
 void frmDownLoad::cmdOK_Click() {
     guarded(st(), "Private sub cmdOK_Click()", [&] {
         if (!opened_from_menu()) {
+            // The program ends: a grid editor's unsaved edits are asked about first, and a
+            // save that failed keeps it going.
+            if (!settle_grid_edits(forms())) return;
             save_position();
             st().ui.end_program(0);
         }
@@ -305,9 +309,14 @@ void frmDownLoad::cmdOK_Click() {
 }
 
 void frmDownLoad::Form_Unload(int& Cancel) {
-    (void)Cancel;
-    // Opened by start-up for missing reference files, the window is all the program shows.
+    // Opened for missing reference files (by start-up, or by the settings window's OK), the
+    // window's close ends the program, once a grid editor's unsaved edits were asked about;
+    // a save that failed keeps the window.
     if (!opened_from_menu()) {
+        if (!settle_grid_edits(forms())) {
+            Cancel = 1;
+            return;
+        }
         save_position();
         st().ui.end_program(0);
     }

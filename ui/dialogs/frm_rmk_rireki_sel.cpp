@@ -123,10 +123,10 @@ void frmRmk_Rireki_sel::Form_Load() {
             if (!gfFileExists(path)) throw std::runtime_error("missing");
             h = read_layout_history(path);
         } catch (const std::exception&) {
-            s.ui.msgbox(SJ("Wavecart_Ｒｉｒｅｋｉ．ｃｆｇ が不良です。\r\n\r\nサンプルのWavecart_Ｒｉｒｅｋｉ．ｃｆｇと"
-                           "\r\n\r\n入れ替えてから再起動してください。"),
+            s.ui.msgbox("Wavecart_Ｒｉｒｅｋｉ．ｃｆｇ が不良です。\r\n\r\nサンプルのWavecart_Ｒｉｒｅｋｉ．ｃｆｇと"
+                        "\r\n\r\n入れ替えてから再起動してください。",
                         vbOKOnly, vbNoIcon, kProgramTitle);
-            s.ui.end_program(1);
+            forced_end(s, 1);
         }
         // A record with fewer than 49 fields is left out; the rest of the file stays usable.
         for (long n : h.bad_lines)

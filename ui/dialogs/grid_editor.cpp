@@ -857,4 +857,12 @@ bool settle_grid_edits(Forms& forms) {
     return true;
 }
 
+void settle_grid_edits_at_end(Forms& forms) {
+    for (GridEditor* w : open_editors(forms))
+        if (w) {
+            w->settle_edits();
+            w->let_edits_go();
+        }
+}
+
 }  // namespace wavecart

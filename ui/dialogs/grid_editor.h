@@ -148,6 +148,9 @@ public:
     // The edits given up at the question are kept again: a way out that asked several
     // editors did not go after all.
     void keep_edits() { let_go_ = false; }
+    // The edits are done with, whatever was answered (the program ends): nothing asks about
+    // them again.
+    void let_edits_go() { let_go_ = true; }
     // The widths of the columns as shown, in twips.
     std::array<int, kGridColumns> shown_widths() const;
     // The current cell as row (1-based record number) and column (1 to 15); row 0 when empty.
@@ -219,5 +222,10 @@ bool close_grid_editors(Forms& forms);
 // (settle_edits). False when a save failed: the program goes on, and every editor keeps its
 // edits.
 bool settle_grid_edits(Forms& forms);
+
+// Before an end the user cannot refuse (ProgramContext::ask_before_forced_end): each open
+// editor holding unsaved edits asks whether to save them (settle_edits), whatever became of
+// the one before; a save that failed was told by its box. Nothing asks about them again.
+void settle_grid_edits_at_end(Forms& forms);
 
 }  // namespace wavecart

@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs/frm_config.h"
 #include "ui/dialogs/frm_download.h"
+#include "ui/dialogs/grid_editor.h"
 #include "ui/dialogs/read_master.h"
 #include "ui/mainwindow/wavecart.h"
 
@@ -41,6 +42,9 @@ void connect_windows(Forms& forms) {
         main->cmdSetMas_dat->setVisible(false);
     };
     w.show_frmDownLoad_needed = [&forms] { frmDownLoad::show_for_needed_files(forms); };
+
+    // An end the user cannot refuse asks about the grid editors' unsaved edits first.
+    forms.st().ask_before_forced_end = [&forms] { settle_grid_edits_at_end(forms); };
 }
 
 }  // namespace wavecart

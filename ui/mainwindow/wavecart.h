@@ -274,6 +274,9 @@ public:
     void disp_hdb_name();
 
     // ---- the Convert gate and the display group ----
+    // The display group: the input and output viewers' and grid editors' toolbar buttons,
+    // menu entries and buttons.
+    std::vector<QObject*> display_group();
     void chk_go();
     void disp_enable_t();
     void disp_enable_f();

@@ -72,6 +72,9 @@ void lock_commands(Wavecart& w, RunLock& lock) {
     lock.add(w.SSTab2);
     lock.add(w.txtQSL_Q);
     lock.add(w.txtQSL_S);
+    // The earlier results' viewers and grid editors: the run replaces those files, and an
+    // editor opened meanwhile would hold their earlier text and save it over the new.
+    for (QObject* o : w.display_group()) lock.add(o);
     // The remarks layout.
     for (const auto& [i, b] : w.Command1) lock.add(b);
     for (const auto& [i, l] : w.lblRmks1) lock.add(l);

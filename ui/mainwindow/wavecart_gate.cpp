@@ -21,19 +21,19 @@ void Wavecart::chk_go() {
     });
 }
 
+std::vector<QObject*> Wavecart::display_group() {
+    std::vector<QObject*> out;
+    for (const char* key : {"入力ﾌｧｲﾙ", "contest_n", "hamlog_n", "＊．ｄｕｐ"}) out.push_back(Toolbar1_Buttons(QString::fromUtf8(key)));
+    for (QObject* o : std::initializer_list<QObject*>{mnuDisp_in, cmdDisp_in, mnuDisp_con_n_new, mnuDisp_ham_n_new,
+                                                      mnuDisp_dup, cmdDisp_con_n_new, cmdDisp_ham_n_new})
+        out.push_back(o);
+    return out;
+}
+
 namespace {
 
-// The display group: the input and output viewers' toolbar buttons, menu entries and buttons.
 void set_display_group(Wavecart& w, bool on) {
-    for (const char* key : {"入力ﾌｧｲﾙ", "contest_n", "hamlog_n", "＊．ｄｕｐ"})
-        w.Toolbar1_Buttons(QString::fromUtf8(key))->setEnabled(on);
-    w.mnuDisp_in->setEnabled(on);
-    w.cmdDisp_in->setEnabled(on);
-    w.mnuDisp_con_n_new->setEnabled(on);
-    w.mnuDisp_ham_n_new->setEnabled(on);
-    w.mnuDisp_dup->setEnabled(on);
-    w.cmdDisp_con_n_new->setEnabled(on);
-    w.cmdDisp_ham_n_new->setEnabled(on);
+    for (QObject* o : w.display_group()) o->setProperty("enabled", on);
 }
 
 }  // namespace

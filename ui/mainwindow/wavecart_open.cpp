@@ -65,13 +65,17 @@ std::optional<fs::path> choose_file(Wavecart& w, OpenDialogInfo info) {
 
 std::optional<fs::path> choose_log(Wavecart& w, OpenDialogInfo info) {
     std::optional<fs::path> chosen = choose_file(w, std::move(info));
-    if (chosen && has_folder(*chosen)) {
+    if (!chosen) return chosen;
+    if (has_folder(*chosen)) {
         try {
             check_input_readable(*chosen);
         } catch (const InputError& e) {
             throw LogNotRead{e};
         }
     }
+    // No grid editor stays open beside another log: it would answer that log's display
+    // command with the records of its own file.
+    if (!close_result_windows(w)) throw ResultsKept{};
     return chosen;
 }
 
@@ -128,6 +132,9 @@ void open_command(Wavecart& w, std::string_view trace_line, const std::function<
         } catch (const LogNotRead& e) {
             before.put_back(w);
             report_input_error(s, e.error);
+        } catch (const ResultsKept&) {
+            // The failed save was told; the editor keeps its edits beside the log open now.
+            before.put_back(w);
         }
     });
 }
@@ -172,8 +179,6 @@ void show_input(Wavecart& w, const InputShown& shown) {
     AppState& s = w.st();
     InputDescription& in = s.input;
 
-    // The viewer and grid editors of the previous input close.
-    close_result_windows(w);
     ini::ini_write(s);
     for (QLabel* l : {w.Label28, w.Label30, w.Label31, w.Label32, w.Label33, w.Label34, w.Label35}) l->clear();
 

@@ -43,17 +43,25 @@ struct LogNotRead {
     InputError error;
 };
 
+// The viewer and grid editors of the log open now could not all close when another log was
+// chosen: an editor's save failed (its box told why). Thrown by choose_log and let through
+// as LogNotRead is, to the open_command around the menu command.
+struct ResultsKept {};
+
 // The open-file dialog of a log opener: the one chosen file, or nothing when it was
 // cancelled. A chosen file that cannot be read (check_input_readable) throws LogNotRead
 // before the opener does anything with it; a name without a folder is left to the opener.
+// Then, before anything of the chosen log is taken, the viewer and grid editors of the log
+// open now close (close_result_windows): an editor holding unsaved edits asks first, and
+// one whose save failed stays open with them and throws ResultsKept.
 std::optional<fs::path> choose_log(Wavecart& w, OpenDialogInfo info);
 
 // Runs a menu command that opens a log as `guarded` runs a handler (no trace line when
-// `trace_line` is empty). When the chosen log cannot be read, the command ends there: the
-// input description, the province-master choice, the input-time frame, the status line and
-// the exchange warnings are put back as they were before the command, and one box names the
-// file and why it cannot be read. The log open before stays the input, its labels and
-// counts as they were.
+// `trace_line` is empty). When the chosen log cannot be read, or a grid editor of the log
+// open now kept its edits (ResultsKept), the command ends there: the input description, the
+// province-master choice, the input-time frame, the status line and the exchange warnings
+// are put back as they were before the command; for a log that cannot be read, one box names
+// the file and why. The log open before stays the input, its labels and counts as they were.
 void open_command(Wavecart& w, std::string_view trace_line, const std::function<void()>& body);
 
 // The dialog of the shared open-file dialog that starts in a folder setting: "　", the
@@ -77,9 +85,9 @@ void show_refusal(Wavecart& w, const std::string& text);
 bool close_result_windows(Wavecart& w);
 
 // The input label and every caption, tooltip and count of the input just taken, from what
-// the core's Disp_in_name computed; first the viewers of the previous input are closed,
-// the settings written and the manager look-up labels emptied. An input of another type
-// than zLog binary ends the silence of the no-contest-name warning.
+// the core's Disp_in_name computed; first the settings are written and the manager look-up
+// labels emptied (the viewers of the previous input closed when the log was chosen). An
+// input of another type than zLog binary ends the silence of the no-contest-name warning.
 void show_input(Wavecart& w, const InputShown& shown);
 
 // Puts the exchange labels of a received-exchange check onto the window.

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <csignal>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -1244,6 +1245,27 @@ TEST(CommitRecord, AKeptFileDeletedIsToldByWhatItsOutputHoldsNow) {
     }
 }
 
+// An output the cut commit never reached (its kept file another link of it), then written in
+// place: both links hold the later work, so it is not told put back. It stays as it is, told as
+// later work whose earlier file is gone, and the kept link, the same file, goes.
+TEST(CommitRecord, AnOutputNeverReplacedThenWrittenInPlaceIsNotToldPutBack) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_hn.csv"}, [&] { f.commit(); }));
+    {
+        std::ofstream out(f.logs / "cq_hn.csv", std::ios::binary | std::ios::app);
+        out << "later line\r\n";
+    }
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    EXPECT_EQ(c.earlier_gone, std::vector<fs::path>{f.logs / "cq_hn.csv"});
+    EXPECT_EQ(std::count(c.put_back.begin(), c.put_back.end(), f.logs / "cq_hn.csv"), 0);
+    EXPECT_EQ(read_file(f.logs / "cq_hn.csv"), "old hn\r\nlater line\r\n");
+    EXPECT_EQ(names_in(f.logs), (std::set<std::string>{"cq_hn.csv", "cq_cn.csv", "old.lst"}));
+    f.expect_no_record();
+}
+
 // A record of the version before earlier files' identities is still read and put back.
 TEST(CommitRecord, ARecordOfTheVersionBeforeIsStillReadAndPutBack) {
     Folders f;
@@ -1305,6 +1327,34 @@ TEST(CommitRecord, ARecordWithItsFileLinesLostNamesTheLogsFiles) {
     EXPECT_EQ(std::set<fs::path>(d.outputs.begin(), d.outputs.end()),
               (std::set<fs::path>{f.logs / "cq.dup", f.logs / "cq_hn.csv", f.logs / "cq_cn.csv", f.logs / "old.lst"}));
     EXPECT_TRUE(fs::exists(record));
+}
+
+// A folder deleted and made again, holding a copy of each of two files the cut commit wrote:
+// it shows the commit's files and is taken. The copy of the file it created goes; the copy of
+// the file it replaced, whose kept earlier file went with the old folder, stays and is told
+// as the cut run's; the user's own file stays; and the folder is told as not the record's own.
+TEST(CommitRecord, AFolderMadeAgainWithACopyOfTheCommitsFilesIsTakenAndToldSo) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));
+    CommitRecord r;
+    ASSERT_TRUE(read_record(read_file(f.record()), r));
+    fs::remove_all(f.logs);
+    fs::create_directories(f.logs);
+    write_file(f.logs / "cq_hn.csv", "new cq_hn.csv");
+    write_file(f.logs / "cq.dup", "new cq.dup");
+    write_file(f.logs / "notes.txt", "the user's own");
+    const RecordFolder now = record_folder(f.logs);
+    const bool other_numbers = now.dev != r.folders[0].dev || now.ino != r.folders[0].ino ||
+                               (now.birth_ns != 0 && r.folders[0].birth_ns != 0 && now.birth_ns != r.folders[0].birth_ns);
+    const Recovery rec = recovered(f.work);
+    ASSERT_EQ(rec.commits.size(), 1u);
+    const CommitOutcome& c = rec.commits[0];
+    EXPECT_EQ(c.removed, std::vector<fs::path>{f.logs / "cq.dup"});
+    EXPECT_EQ(c.kept_gone, std::vector<fs::path>{f.logs / "cq_hn.csv"});
+    EXPECT_TRUE(c.put_back.empty());
+    EXPECT_EQ(c.copy_at_path, other_numbers ? std::vector<fs::path>{f.logs} : std::vector<fs::path>{});
+    EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{{"cq_hn.csv", "new cq_hn.csv"},
+                                                                     {"notes.txt", "the user's own"}}));
 }
 
 // The folder moved away and copied back to its path: the copy at the path shows the commit's

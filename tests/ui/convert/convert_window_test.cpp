@@ -234,6 +234,38 @@ TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
 }
 
+// A second Convert: the earlier results' viewers and grid editors open from nothing while the
+// run replaces their files, and open again after it.
+TEST(ConvertWindowLock, TheEarlierResultsOpenFromNothingWhileTheRunReplacesThem) {
+    struct EditorsWatched : public test::ScriptedUi {
+        void progress(long value) override {
+            ScriptedUi::progress(value);
+            if (!w || seen) return;
+            seen = true;
+            for (QObject* o : {static_cast<QObject*>(w->cmdDisp_ham_n_new), static_cast<QObject*>(w->cmdDisp_con_n_new),
+                               static_cast<QObject*>(w->mnuDisp_ham_n_new), static_cast<QObject*>(w->mnuDisp_dup),
+                               static_cast<QObject*>(w->Toolbar1_Buttons(u("hamlog_n")))})
+                if (o->property("enabled").toBool()) open.push_back(o->objectName().toStdString());
+        }
+        Wavecart* w = nullptr;
+        bool seen = false;
+        std::vector<std::string> open;
+    };
+    WindowWatched<EditorsWatched> run;
+    auto& [ui, st, folder, forms] = run;
+    Wavecart& w = *ui.w;
+    ui.choose_files({path_text(folder.log("cq6.all"))});
+    w.mnuOpen->trigger();
+    w.cmdStart->click();
+    ASSERT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
+    ui.seen = false;
+    w.cmdStart->click();
+    EXPECT_TRUE(ui.seen);
+    EXPECT_EQ(ui.open, std::vector<std::string>{});
+    EXPECT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
+    EXPECT_TRUE(w.cmdDisp_con_n_new->isEnabled());
+}
+
 // The zLog binary log carries the contest's name, which the layout's contest item puts in
 // Remarks1; everything else is as in the other formats.
 TEST_F(ConvertWindow, ZloLogThroughItsMenuAndConvert) {

@@ -6,13 +6,17 @@
 #include "core/frame/paths.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/files.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/scripted_ui.h"
 #include "ui/mainwindow/wavecart.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace wavecart {
 namespace {
@@ -31,7 +35,7 @@ const char* const kOtherLogRecords =
     "\"JA3AAA\",\"24/03/09\",\"09:20U\",\"59\",\"59\",\"7\",\"SSB\",\"390\",\"\",\"J\",\"\",\"Japan\",\"\",\"\",\"8\"\r\n"
     "\"JA4BBB\",\"24/03/09\",\"09:25U\",\"59\",\"59\",\"7\",\"SSB\",\"390\",\"\",\"J\",\"\",\"Japan\",\"\",\"\",\"8\"\r\n";
 
-class GridOtherLog : public testing::TestWithParam<int> {
+class GridOtherLogBase : public testing::Test {
 protected:
     void SetUp() override {
         folder.lay(st);
@@ -55,6 +59,21 @@ protected:
         ui.boxes.clear();
     }
 
+    // The first log open, its output file 2 in its editor with the first call typed over.
+    Grid4frm* edit_first(Wavecart& w) {
+        open(w, first);
+        w.Toolbar1_ButtonClick(u("hamlog_n"));
+        Grid4frm* g = forms.find<Grid4frm>();
+        if (!g) return nullptr;
+        g->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(g));
+        g->Grid->setFocus();
+        g->set_current(1, 1);
+        QTest::keyClick(g->Grid, Qt::Key_X);
+        QTest::keyClick(g->Text1, Qt::Key_Return);
+        return g;
+    }
+
     test::ScriptedUi ui;
     AppState st{ui};
     test::ConvertFolder folder;
@@ -62,19 +81,12 @@ protected:
     fs::path first, other;
 };
 
+class GridOtherLog : public GridOtherLogBase, public testing::WithParamInterface<int> {};
+
 TEST_P(GridOtherLog, TheQuestionNamesTheEditorsOwnFileAndTheOtherLogsFileStaysAsItWas) {
     const int answer = GetParam();
     Wavecart& w = *forms.get<Wavecart>();
-    open(w, first);
-    w.Toolbar1_ButtonClick(u("hamlog_n"));
-    Grid4frm* g = forms.find<Grid4frm>();
-    ASSERT_NE(g, nullptr);
-    g->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(g));
-    g->Grid->setFocus();
-    g->set_current(1, 1);
-    QTest::keyClick(g->Grid, Qt::Key_X);
-    QTest::keyClick(g->Text1, Qt::Key_Return);
+    ASSERT_NE(edit_first(w), nullptr);
 
     ui.answer(answer);
     ui.choose_files({path_text(other)});
@@ -88,6 +100,52 @@ TEST_P(GridOtherLog, TheQuestionNamesTheEditorsOwnFileAndTheOtherLogsFileStaysAs
                                     "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？");
     EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), answer == vbYes ? kFirstLogEdited : kFirstLogRecords);
     EXPECT_EQ(test::read_file(folder.logs() / "other_hn.csv"), kOtherLogRecords);
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+}
+
+// When the editor's save fails, the other log is not taken: the first log stays open with
+// its labels, the editor keeps its edits, and the display command shows that editor, on the
+// file of the log that is open. The next try asks again.
+TEST_F(GridOtherLogBase, ASaveThatFailsKeepsTheLogOpenAndItsEditor) {
+    Wavecart& w = *forms.get<Wavecart>();
+    Grid4frm* g = edit_first(w);
+    ASSERT_NE(g, nullptr);
+    const QString label = w.lblIn_name->text();
+    const QString count = w.Label37->text();
+    {
+        const test::RefusedWrites refused("first_hn.csv", WriteStep::Write, ENOSPC);
+        ui.answer(vbYes);
+        ui.answer(vbOK);  // the write failure
+        ui.choose_files({path_text(other)});
+        w.Toolbar1_ButtonClick(u("開く"));
+    }
+    Forms::destroy_unloaded();
+
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, path_text(folder.logs() / "first_hn.csv") +
+                                    "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？");
+    EXPECT_EQ(ui.boxes[1].text.substr(0, ui.boxes[1].text.find('\r')), "ファイルに書き込めません。");
+    EXPECT_EQ(st.input.in_name, first);
+    EXPECT_EQ(st.input.out_name_ham_n, folder.logs() / "first_hn.csv");
+    EXPECT_EQ(w.lblIn_name->text(), label);
+    EXPECT_EQ(w.Label37->text(), count);
+    ASSERT_EQ(forms.find<Grid4frm>(), g);
+    EXPECT_TRUE(g->has_unsaved_edits());
+    EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), kFirstLogRecords);
+    EXPECT_EQ(test::read_file(folder.logs() / "other_hn.csv"), kOtherLogRecords);
+
+    w.Toolbar1_ButtonClick(u("hamlog_n"));
+    EXPECT_EQ(forms.find<Grid4frm>(), g);
+    EXPECT_EQ(g->file(), st.input.out_name_ham_n);
+
+    ui.boxes.clear();
+    ui.answer(vbYes);
+    ui.choose_files({path_text(other)});
+    w.Toolbar1_ButtonClick(u("開く"));
+    Forms::destroy_unloaded();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(st.input.in_name, other);
+    EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), kFirstLogEdited);
     EXPECT_FALSE(forms.is_loaded<Grid4frm>());
 }
 

@@ -49,6 +49,23 @@ TEST_F(LayoutWindows, OneRecordOpensSelectedAndShownWithAnEmptySaveNameLabel) {
     EXPECT_EQ(h->lblHozon_Rmks->text(), "Contest A");
 }
 
+// Without its history file the window cannot open: the box says so in words the user can
+// read, and the program ends.
+TEST_F(LayoutWindows, AMissingHistoryFileIsToldInReadableWordsAndEndsTheProgram) {
+    fs::remove(history());
+    ui.answer(vbOK);
+    try {
+        open_history();
+        FAIL() << "the program went on";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.code, 1);
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Wavecart_Ｒｉｒｅｋｉ．ｃｆｇ が不良です。\r\n\r\nサンプルのWavecart_Ｒｉｒｅｋｉ．ｃｆｇと"
+              "\r\n\r\n入れ替えてから再起動してください。");
+}
+
 TEST_F(LayoutWindows, OddRecordsReadAsFortyNineFieldsAndBadOnesAreSkipped) {
     use_history("odd.cfg");
     frmRmk_Rireki_sel* h = open_history();
