@@ -70,23 +70,29 @@ bool is_written(const RecordEntry& e, const fs::path& p, const Entry& now) {
     return same_file(e.written, identity_of(p));
 }
 
-// True when the folder at `at` holds a file of the record's folder `f`: a kept earlier file
-// or a temporary of the record's names, or a target that is the commit's own new file.
-bool shows_commit(const CommitRecord& r, const RecordFolder& f, const fs::path& at) {
+// What the folder at `at` shows of the record's folder `f`.
+enum class Shows {
+    Nothing,
+    Bytes,  // only a target that is the commit's own new file: a folder converting the same log
+            // elsewhere can hold the same bytes
+    Names,  // a kept earlier file or a temporary of the record's names
+};
+
+Shows shows_commit(const CommitRecord& r, const RecordFolder& f, const fs::path& at) {
     struct stat sb {};
-    if (!stat_folder(at, sb)) return false;
+    if (!stat_folder(at, sb)) return Shows::Nothing;
     for (const RecordEntry& e : r.entries) {
         if (e.target.parent_path() != f.folder) continue;
-        if (!e.kept.empty() && look(at / e.kept.filename()).there) return true;
-        if (!e.part.empty() && look(at / e.part.filename()).there) return true;
+        if (!e.kept.empty() && look(at / e.kept.filename()).there) return Shows::Names;
+        if (!e.part.empty() && look(at / e.part.filename()).there) return Shows::Names;
     }
     for (const RecordEntry& e : r.entries) {
         if (e.target.parent_path() != f.folder || (e.kind != RecordEntry::Replaced && e.kind != RecordEntry::Created))
             continue;
         const fs::path t = at / e.target.filename();
-        if (is_written(e, t, look(t))) return true;
+        if (is_written(e, t, look(t))) return Shows::Bytes;
     }
-    return false;
+    return Shows::Nothing;
 }
 
 // A path given by the caller as the record writes paths: absolute, normal, with no separator
@@ -102,13 +108,16 @@ fs::path plain(const fs::path& folder) {
 // the commit's files; else, of the folder at its path and those of `others` that show them,
 // the one with the recorded device, inode and birth time first (a folder made again at the
 // path can hold a file with the commit's bytes while the folder itself, renamed, stands under
-// another path), then the one at its path; else, once a put-back found it, see below.
+// another path), then the one at its path; else, once a put-back found it, see below. Once a
+// put-back found it, a folder that shows only the commit's bytes comes after the folder the
+// put-back found: converting the same log elsewhere gives the same bytes.
 Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<fs::path>& others) {
-    if (!f.found.empty() && shows_commit(r, f, f.found)) return {f.found, true};
-    Place best;
-    int best_rank = -1;
+    if (!f.found.empty() && shows_commit(r, f, f.found) != Shows::Nothing) return {f.found, true};
+    Place best, by_bytes;
+    int best_rank = -1, by_bytes_rank = -1;
     const auto consider = [&](const fs::path& at, int rank) {
-        if (!shows_commit(r, f, at)) return;
+        const Shows shows = shows_commit(r, f, at);
+        if (shows == Shows::Nothing) return;
         struct stat sb {};
         stat_folder(at, sb);
         if (sb.st_dev == f.dev && sb.st_ino == f.ino) {
@@ -116,7 +125,11 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
             if (birth != 0 && f.birth_ns != 0) rank = birth == f.birth_ns ? 3 : rank;
             else rank = 2;
         }
-        if (rank > best_rank) best = {at, true}, best_rank = rank;
+        if (shows == Shows::Bytes && !f.found.empty()) {
+            if (rank > by_bytes_rank) by_bytes = {at, true}, by_bytes_rank = rank;
+        } else if (rank > best_rank) {
+            best = {at, true}, best_rank = rank;
+        }
     };
     consider(f.folder, 1);
     for (const fs::path& given : others) {
@@ -128,7 +141,7 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
     // the folder it found, or that folder moved under one of `others`, known by the device,
     // inode and birth time the put-back wrote beside it (a record that has none beside it: the
     // recorded ones). A folder at the found path that is not that folder (made again there) is
-    // never taken.
+    // never taken. Only where that folder is not found, a folder that shows the commit's bytes.
     const bool noted = f.found_ino != 0;
     const std::uint64_t dev = noted ? f.found_dev : f.dev, ino = noted ? f.found_ino : f.ino;
     const std::int64_t born = noted ? f.found_birth_ns : f.birth_ns;
@@ -138,12 +151,12 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
         const std::int64_t birth = birth_of(at);
         return birth == 0 || born == 0 || birth == born;
     };
-    if (same_folder(f.found)) return {f.found, false};
+    if (same_folder(f.found)) return {f.found, by_bytes.at == f.found};
     for (const fs::path& given : others) {
         const fs::path at = plain(given);
-        if (same_folder(at)) return {at, false};
+        if (same_folder(at)) return {at, by_bytes.at == at};
     }
-    return {};
+    return by_bytes;
 }
 
 // False when the folder at `at` is known not to be the recorded folder `f` itself: its device or

@@ -157,9 +157,11 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
         // The kept file is gone: back in its place (a put-back cut short after its rename), or
         // deleted by the user. Only the target's bytes tell which (a record of the version
         // before earlier files' identities: a target still there is taken as back).
-        if (target.there && e.kind == RecordEntry::Replaced && is_written(e, t, target))
+        if (target.there && e.earlier.known && is_earlier(e, t, target))
+            out.put_back.push_back(t);  // its earlier file (the same bytes as the cut run's, it may be)
+        else if (target.there && e.kind == RecordEntry::Replaced && is_written(e, t, target))
             out.kept_gone.push_back(t);  // the target is still the cut run's file
-        else if (target.there && (!e.earlier.known || is_earlier(e, t, target)))
+        else if (target.there && !e.earlier.known)
             out.put_back.push_back(t);
         else if (target.there)
             out.earlier_gone.push_back(t);  // later work, its earlier file gone: left as it is

@@ -1266,6 +1266,27 @@ TEST(CommitRecord, AnOutputNeverReplacedThenWrittenInPlaceIsNotToldPutBack) {
     f.expect_no_record();
 }
 
+// A commit killed before it kept the earlier file of an output whose new bytes are its earlier
+// ones (the same log converted again): the output holds its earlier file, and is told put back,
+// not as a kept file deleted.
+TEST(CommitRecord, AnOutputHoldingItsEarlierFileIsToldPutBackThoughTheCutRunWroteTheSame) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Link, "cq_hn.csv"}, [&] {
+        CommitGroup group(f.work, (f.logs / "cq.all").string());
+        AtomicFile file(f.logs / "cq_hn.csv");
+        file.write("old hn\r\n");
+        group.add(std::move(file));
+        group.commit();
+    }));
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    EXPECT_EQ(c.put_back, std::vector<fs::path>{f.logs / "cq_hn.csv"});
+    EXPECT_TRUE(c.kept_gone.empty());
+    f.expect_earlier(true);
+}
+
 // A record of the version before earlier files' identities is still read and put back.
 TEST(CommitRecord, ARecordOfTheVersionBeforeIsStillReadAndPutBack) {
     Folders f;
@@ -1525,6 +1546,33 @@ TEST(CommitRecord, APutBackCutShortGoesOnWhereItFoundItsFolderBeforeTheRecordedP
     EXPECT_EQ(bytes_in(renamed), (std::map<std::string, std::string>{
                                      {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
     EXPECT_EQ(bytes_in(f.logs), at_path);
+    f.expect_no_record();
+}
+
+// A put-back cut short after its steps in the log folder renamed, and a folder given beside it
+// that holds the cut run's bytes (the same log converted there): the put-back goes on in the
+// folder it found, known by its numbers, and the other folder, which shows only the commit's
+// bytes, is left as it is and told of nowhere.
+TEST(CommitRecord, APutBackCutShortGoesOnInItsFolderBeforeOneShowingOnlyTheCommitsBytes) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));  // cq.dup, cq_hn.csv new
+    const fs::path renamed = f.tmp / "renamed", same_log = f.tmp / "same_log";
+    fs::rename(f.logs, renamed);
+    ASSERT_TRUE(killed_at({"", WriteStep::Create, "Wavecart_commit.jnl.undone"}, [&] { recovered(f.work, {renamed}); }));
+    fs::create_directories(same_log);
+    write_file(same_log / "cq_hn.csv", "new cq_hn.csv");
+    write_file(same_log / "cq.dup", "new cq.dup");
+    const std::map<std::string, std::string> there = bytes_in(same_log);
+    const Recovery r = recovered(f.work, {same_log, renamed});
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    ASSERT_EQ(c.moved.size(), 1u);
+    EXPECT_EQ(c.moved[0].found, renamed);
+    for (const fs::path& t : c.targets) EXPECT_EQ(t.parent_path(), renamed) << t;
+    EXPECT_EQ(bytes_in(renamed), (std::map<std::string, std::string>{
+                                     {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+    EXPECT_EQ(bytes_in(same_log), there);
     f.expect_no_record();
 }
 
