@@ -368,7 +368,8 @@ void run_recovery(std::string_view data) {
             broken("a file told as the cut run's that is not", target);
         if (told(&CommitOutcome::absent) && is(target).kind != 0) broken("a file told absent that is there", target);
         if (told(&CommitOutcome::earlier_gone) &&
-            (is(target).kind == 0 || holds(e.written) || (e.earlier.known && holds(e.earlier))))
+            (is(target).kind == 0 || (e.kind == RecordEntry::Replaced && holds(e.written)) ||
+             (e.earlier.known && holds(e.earlier))))
             broken("a file told as later work that is its earlier file, the cut run's, or nothing", target);
         // A file removed as the commit's own was the file the record names.
         if ((e.kind == RecordEntry::Created || e.kind == RecordEntry::WorkCopy) && was(target).kind == 'f' &&

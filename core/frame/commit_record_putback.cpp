@@ -178,11 +178,13 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
     }
     if (linked(target, kept) || same_bytes(t, target, k, kept)) {
         // Never replaced: the kept link or copy only goes. Where the target no longer holds its
-        // earlier file, later work was written into it in place (through both links): it stays,
-        // and is told as later work whose earlier file is gone.
+        // earlier file, it was written in place (through both links) and stays as it is: told as
+        // the cut run's file where it holds those bytes, else as later work whose earlier file is
+        // gone.
         const bool earlier_there = !e.earlier.known || is_earlier(e, t, target);
         if (const int err = put_back_remove(k, t)) out.not_put_back.push_back(standing(e, t, err));
         else if (earlier_there) out.put_back.push_back(t);
+        else if (e.kind == RecordEntry::Replaced && is_written(e, t, target)) out.kept_gone.push_back(t);
         else out.earlier_gone.push_back(t);
         return;
     }
