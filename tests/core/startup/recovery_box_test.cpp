@@ -62,6 +62,22 @@ const char* const kAway =
     "ファイルのあるフォルダが見つからないか、変換したときのフォルダではありません"
     "（取り外されたか、接続が切れているか、作り直されています）";
 
+// The fixed parts of a box, as the user reads them: the way out of a record whose kept files
+// it names, the end of a record waiting for a later one, and the head and end of the part on
+// records that are not used.
+const std::string kWayOutKept =
+    "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
+    "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n";
+const std::string kLaterWaitsEnd =
+    "\r\n後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
+    "それまでは、これらのファイルを書き込む変換はできません。\r\n";
+const std::string kDamagedHead =
+    "\r\n途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n";
+const std::string kDamagedEnd =
+    "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
+    "もう一度変換して）から、記録ファイルを削除して下さい。"
+    "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。";
+
 // Each kind of outcome, alone or beside others, as the start's box tells it.
 TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
     const struct {
@@ -141,9 +157,8 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
              "\u3000理由：読み取り専用のドライブです\r\n"
              "\u3000（変換前にはなかったファイルです）\r\n"
              "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。"
-             "それまでは、これらのファイルを書き込む変換はできません。\r\n"
-             "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
-             "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n"
+             "それまでは、これらのファイルを書き込む変換はできません。\r\n" +
+             kWayOutKept +
              "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl"},
         {"an untrusted record and an unreadable one, after a commit put back",
          [] {
@@ -157,8 +172,8 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          }(),
          "前回の変換が途中で止まっていました。\r\n"
          "次のファイルは変換前のファイルに戻してあります。変換の結果が要るときは、ログをもう一度変換して下さい。\r\n"
-         "\r\n/logs/a.dup\r\n"
-         "\r\n途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n"
+         "\r\n/logs/a.dup\r\n" +
+         kDamagedHead +
          "\r\n/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl\r\n"
          "\u3000理由：ほかのユーザーの記録か、ふつうのファイルではありません\r\n"
          "\u3000ログ：/logs/cq6.all\r\n"
@@ -166,10 +181,8 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "\u3000\u3000/logs/cq6_hn.csv\r\n"
          "\u3000\u3000/logs/cq6.dup\r\n"
          "\r\n/p/Work/Wavecart_commit.0000000005.bbbbbbbbbbbb.jnl\r\n"
-         "\u3000理由：読み込めません（許可されていません）\r\n"
-         "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
-         "もう一度変換して）から、記録ファイルを削除して下さい。"
-         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。"},
+         "\u3000理由：読み込めません（許可されていません）\r\n" +
+         kDamagedEnd},
         {"waiting for a later record on its files, which is damaged",
          [] {
              CommitOutcome c = outcome("/logs/cq6.all", kRecord);
@@ -186,21 +199,17 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "いません。記録は新しいものから順に元に戻すため、その記録が片付くのを待っています"
          "（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）。\r\n"
          "\r\n/logs/cq6_hn.csv\r\n"
-         "\u3000変換前のファイル：/logs/cq6_hn.csv.abcdefghijkl.kept\r\n"
-         "\r\n後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
-         "それまでは、これらのファイルを書き込む変換はできません。\r\n"
-         "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
-         "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n"
-         "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl\r\n"
-         "\r\n途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n"
+         "\u3000変換前のファイル：/logs/cq6_hn.csv.abcdefghijkl.kept\r\n" +
+         kLaterWaitsEnd +
+         kWayOutKept +
+         "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl\r\n" +
+         kDamagedHead +
          "\r\n/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl\r\n"
          "\u3000理由：記録が壊れています（一部が欠けているか、書き換えられています）\r\n"
          "\u3000ログ：/logs/cq6.all\r\n"
          "\u3000記録にあるファイル：\r\n"
-         "\u3000\u3000/logs/cq6_hn.csv\r\n"
-         "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
-         "もう一度変換して）から、記録ファイルを削除して下さい。"
-         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。"},
+         "\u3000\u3000/logs/cq6_hn.csv\r\n" +
+         kDamagedEnd},
         {"kept files deleted: the cut run's file, later work saved over an output, an output gone",
          [] {
              CommitOutcome c = outcome("/logs/cq6.all", kRecord);
@@ -269,13 +278,11 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "記録は新しいものから順に元に戻すため、その記録が片付くのを待っています"
          "（/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl）。\r\n"
          "\r\n/logs/a_hn.csv\r\n"
-         "\u3000変換前のファイル：/logs/a_hn.csv.abcdefghijkl.kept\r\n"
-         "\r\n後の変換の記録が片付けば、次の起動か変換のときに元に戻します。"
-         "それまでは、これらのファイルを書き込む変換はできません。\r\n"
-         "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
-         "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n"
-         "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl\r\n"
-         "\r\n途中で止まった変換の記録ファイルが使えないため、記録にあるファイルには何もしていません。\r\n"
+         "\u3000変換前のファイル：/logs/a_hn.csv.abcdefghijkl.kept\r\n" +
+         kLaterWaitsEnd +
+         kWayOutKept +
+         "\r\n/p/Work/Wavecart_commit.0000000003.abcdefghijkl.jnl\r\n" +
+         kDamagedHead +
          "\r\n/p/Work/Wavecart_commit.0000000004.aaaaaaaaaaaa.jnl\r\n"
          "\u3000理由：記録が壊れています（一部が欠けているか、書き換えられています）\r\n"
          "\u3000ログ：/logs/cq6.all\r\n"
@@ -284,10 +291,8 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "\u3000\u3000/logs/cq6_cn.csv\r\n"
          "\r\n/p/Work/Wavecart_commit.0000000005.bbbbbbbbbbbb.jnl\r\n"
          "\u3000理由：記録が壊れています（一部が欠けているか、書き換えられています）\r\n"
-         "\u3000ファイルの行が読めないため、どのファイルの記録か分かりません。\r\n"
-         "\r\n記録にあるファイルは、二つの変換のファイルが混ざっているかもしれません。確かめて（要るときはログを"
-         "もう一度変換して）から、記録ファイルを削除して下さい。"
-         "削除しても、ほかのファイルは何も変わりません（取っておいた変換前のファイル（＊.kept）があれば、そのまま残ります）。"},
+         "\u3000ファイルの行が読めないため、どのファイルの記録か分かりません。\r\n" +
+         kDamagedEnd},
         {"a record resolved with nothing to tell", Recovery{{outcome("/logs/cq6.all", kRecord)}, {}}, ""},
     };
     for (const auto& row : rows) {
@@ -367,9 +372,8 @@ TEST(RecoveryBox, AConvertTellsWhatItResolvedAndWhatStandsInItsWay) {
                                    "\u3000理由：読み取り専用のドライブです\r\n"
                                    "\u3000変換前のファイル：/logs/b_hn.csv.bbbbbbbbbbbb.kept\r\n"
                                    "\r\nフォルダが使えるようになれば、次の起動か変換のときに元に戻します。"
-                                   "それまでは、これらのファイルを書き込む変換はできません。\r\n"
-                                   "元に戻さなくてよいときは、次の記録ファイルを削除して下さい。削除すると何も元に戻さず、"
-                                   "変換前のファイルは今ある場所（上の「変換前のファイル」）に残ります。\r\n"
+                                   "それまでは、これらのファイルを書き込む変換はできません。\r\n" +
+                                   kWayOutKept +
                                    "\r\n/p/Work/Wavecart_commit.0000000002.bbbbbbbbbbbb.jnl");
         } else {
             EXPECT_EQ(c.box(), resolved_text);

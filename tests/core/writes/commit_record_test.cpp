@@ -424,6 +424,15 @@ TEST(CommitRecord, AFailedCommitNamesTheOutputAndCarriesItsPutBack) {
     }
 }
 
+// A record's text `body` with its last line, the hash of all before it.
+std::string sealed(const std::string& body) {
+    ContentHash hash;
+    hash.update(body);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
+    return body + "end " + hex + "\r\n";
+}
+
 // The record in the form the version before wrote, whole: a file's identity with its time.
 std::string as_version_2(std::string text) {
     CommitRecord r;
@@ -437,11 +446,7 @@ std::string as_version_2(std::string text) {
                std::to_string(e.written.size) + " " + std::to_string(e.written.hash) + " 1700000000000000000" +
                sized(e.target) + sized(e.kept) + sized(e.part) + "\r\n" + e.target.native() + e.kept.native() +
                e.part.native() + "\r\n";
-    ContentHash hash;
-    hash.update(out);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
-    return out + "end " + hex + "\r\n";
+    return sealed(out);
 }
 
 // A record written before the found folder's own device, inode and birth time were noted
@@ -459,12 +464,8 @@ TEST(CommitRecord, ARecordWithoutTheFoundFoldersNumbersIsStillRead) {
     const size_t at = text.find(full);
     ASSERT_NE(at, std::string::npos);
     std::string body = text.substr(0, text.rfind("end ")).replace(at, full.size(), shorter);
-    ContentHash hash;
-    hash.update(body);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
     CommitRecord read;
-    ASSERT_TRUE(read_record(body + "end " + hex + "\r\n", read));
+    ASSERT_TRUE(read_record(sealed(body), read));
     ASSERT_EQ(read.folders.size(), 1u);
     EXPECT_EQ(read.folders[0].found, "/media/logs");
     EXPECT_EQ(read.folders[0].ino, 131u);
@@ -1311,11 +1312,7 @@ TEST(CommitRecord, ARecordOfTheVersionBeforeIsStillReadAndPutBack) {
         line(std::string(1, static_cast<char>(e.kind)) + " " + std::to_string(int{e.written.known}) + " " +
                  std::to_string(e.written.size) + " " + std::to_string(e.written.hash),
              {e.target, e.kept, e.part});
-    ContentHash hash;
-    hash.update(text);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
-    write_file(record, text + "end " + hex + "\r\n");
+    write_file(record, sealed(text));
     ::chmod(record.c_str(), 0600);
     CommitRecord read;
     ASSERT_TRUE(read_record(read_file(record), read));
