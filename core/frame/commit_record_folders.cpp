@@ -62,13 +62,13 @@ Entry look(const fs::path& p) {
     return e;
 }
 
-// True when the file at `p` is the file the entry's commit wrote.
-bool is_written(const RecordEntry& e, const fs::path& p, const Entry& now) {
-    if (!e.written.known || !now.there || !S_ISREG(now.sb.st_mode) ||
-        static_cast<std::uint64_t>(now.sb.st_size) != e.written.size)
+bool holds(const FileIdentity& id, const fs::path& p, const Entry& now) {
+    if (!id.known || !now.there || !S_ISREG(now.sb.st_mode) || static_cast<std::uint64_t>(now.sb.st_size) != id.size)
         return false;
-    return same_file(e.written, identity_of(p));
+    return same_file(id, identity_of(p));
 }
+
+bool is_written(const RecordEntry& e, const fs::path& p, const Entry& now) { return holds(e.written, p, now); }
 
 // What the folder at `at` shows of the record's folder `f`.
 enum class Shows {

@@ -41,6 +41,9 @@ struct Entry {
     struct stat sb {};
 };
 Entry look(const std::filesystem::path& p);
+// True when the file at `p` (its entry `now`) is the file `id` describes: a regular file of its
+// size and bytes (the size, from the entry, spares reading a file that cannot be it).
+bool holds(const FileIdentity& id, const std::filesystem::path& p, const Entry& now);
 // True when the file at `p` is the file the entry's commit wrote.
 bool is_written(const RecordEntry& e, const std::filesystem::path& p, const Entry& now);
 // A path given by the caller as the record writes paths: absolute, normal, with no separator

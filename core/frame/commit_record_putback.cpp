@@ -22,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // True when the file at `p` is the entry's earlier file as the commit found it.
-bool is_earlier(const RecordEntry& e, const fs::path& p, const Entry& now) {
-    if (!e.earlier.known || !now.there || !S_ISREG(now.sb.st_mode) ||
-        static_cast<std::uint64_t>(now.sb.st_size) != e.earlier.size)
-        return false;
-    return same_file(e.earlier, identity_of(p));
-}
+bool is_earlier(const RecordEntry& e, const fs::path& p, const Entry& now) { return holds(e.earlier, p, now); }
 
 // True when `now` and `kept` are two links of one file: no rename reached the target.
 bool linked(const Entry& now, const Entry& kept) {
@@ -157,7 +152,7 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
         // The kept file is gone: back in its place (a put-back cut short after its rename), or
         // deleted by the user. Only the target's bytes tell which (a record of the version
         // before earlier files' identities: a target still there is taken as back).
-        if (target.there && e.earlier.known && is_earlier(e, t, target))
+        if (is_earlier(e, t, target))
             out.put_back.push_back(t);  // its earlier file (the same bytes as the cut run's, it may be)
         else if (target.there && e.kind == RecordEntry::Replaced && is_written(e, t, target))
             out.kept_gone.push_back(t);  // the target is still the cut run's file
