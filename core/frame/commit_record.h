@@ -37,7 +37,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -70,6 +69,15 @@ struct RecordEntry {
     FileIdentity earlier;
 };
 
+// A folder's device, inode and birth time (nanoseconds since the epoch; 0 where the file
+// system gives none). No inode: no folder there, or a record that gives no numbers.
+struct FolderNumbers {
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    std::int64_t birth_ns = 0;
+    bool known() const { return ino != 0; }
+};
+
 struct RecordFolder {
     std::filesystem::path folder;
     std::uint64_t dev = 0;
@@ -91,7 +99,8 @@ struct CommitRecord {
     std::vector<RecordEntry> entries;
 };
 
-// `folder` as a record lists it: its path, device, inode and birth time.
+// `folder` as a record lists it: its path, device, inode and birth time (through the test seam
+// below).
 RecordFolder record_folder(const std::filesystem::path& folder);
 
 // The record's bytes, and back. read_record is false when the text is not a whole record of
@@ -237,10 +246,12 @@ private:
     CommitOutcome put_back_;
 };
 
-// Test seam: while set, every stat of a record's folder the recovery takes passes through it
-// (a test makes a folder made again show the recorded device and inode, where the file system
-// would not reuse one). An empty hook takes it away.
-using FolderStatHook = std::function<void(const std::filesystem::path& folder, struct stat& sb)>;
+// Test seam: while set, every reading of a folder's numbers passes through it, the commit's
+// (record_folder) and the recovery's alike (a test makes a folder made again show the recorded
+// device and inode, where the file system would not reuse one, or another birth time). Only
+// where two paths are compared with each other is it passed by (commit_record_parts.h). An
+// empty hook takes it away.
+using FolderStatHook = std::function<void(const std::filesystem::path& folder, FolderNumbers& numbers)>;
 void set_folder_stat_hook(FolderStatHook hook);
 
 }  // namespace wavecart

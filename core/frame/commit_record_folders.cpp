@@ -21,36 +21,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The birth time of the folder at `at` where the file system gives one, else 0.
-std::int64_t birth_of(const fs::path& at) {
-    struct statx sx {};
-    if (::statx(AT_FDCWD, at.c_str(), 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) return 0;
-    return static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1'000'000'000 + sx.stx_btime.tv_nsec;
-}
-
 FolderStatHook& folder_stat_hook() {
     static FolderStatHook hook;
     return hook;
 }
 
-// The folder at `at`, through the test seam; false when it is no folder.
-bool stat_folder(const fs::path& at, struct stat& sb) {
-    if (::stat(at.c_str(), &sb) != 0) return false;
-    if (folder_stat_hook()) folder_stat_hook()(at, sb);
-    return S_ISDIR(sb.st_mode);
+}  // namespace
+
+namespace record_parts {
+
+FolderNumbers numbers_of(const fs::path& at, Seam seam) {
+    struct stat sb {};
+    if (at.empty() || ::stat(at.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return {};
+    FolderNumbers n{sb.st_dev, sb.st_ino, 0};
+    struct statx sx {};
+    if (::statx(AT_FDCWD, at.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        n.birth_ns = static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1'000'000'000 + sx.stx_btime.tv_nsec;
+    if (seam == Seam::Through && folder_stat_hook()) folder_stat_hook()(at, n);
+    return n;
 }
 
-}  // namespace
+bool same_folder(const FolderNumbers& a, const FolderNumbers& b) {
+    return a.known() && b.known() && a.dev == b.dev && a.ino == b.ino &&
+           (a.birth_ns == 0 || b.birth_ns == 0 || a.birth_ns == b.birth_ns);
+}
+
+FolderNumbers recorded_numbers(const RecordFolder& f) { return {f.dev, f.ino, f.birth_ns}; }
+FolderNumbers found_numbers(const RecordFolder& f) { return {f.found_dev, f.found_ino, f.found_birth_ns}; }
+
+}  // namespace record_parts
 
 RecordFolder record_folder(const fs::path& folder) {
     RecordFolder f;
     f.folder = folder;
-    struct stat sb {};
-    if (::stat(folder.c_str(), &sb) == 0) {
-        f.dev = sb.st_dev;
-        f.ino = sb.st_ino;
-        f.birth_ns = birth_of(folder);
-    }
+    const FolderNumbers n = numbers_of(folder);
+    f.dev = n.dev;
+    f.ino = n.ino;
+    f.birth_ns = n.birth_ns;
     return f;
 }
 
@@ -79,8 +86,7 @@ enum class Shows {
 };
 
 Shows shows_commit(const CommitRecord& r, const RecordFolder& f, const fs::path& at) {
-    struct stat sb {};
-    if (!stat_folder(at, sb)) return Shows::Nothing;
+    if (!numbers_of(at).known()) return Shows::Nothing;
     for (const RecordEntry& e : r.entries) {
         if (e.target.parent_path() != f.folder) continue;
         if (!e.kept.empty() && look(at / e.kept.filename()).there) return Shows::Names;
@@ -118,13 +124,8 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
     const auto consider = [&](const fs::path& at, int rank) {
         const Shows shows = shows_commit(r, f, at);
         if (shows == Shows::Nothing) return;
-        struct stat sb {};
-        stat_folder(at, sb);
-        if (sb.st_dev == f.dev && sb.st_ino == f.ino) {
-            const std::int64_t birth = birth_of(at);
-            if (birth != 0 && f.birth_ns != 0) rank = birth == f.birth_ns ? 3 : rank;
-            else rank = 2;
-        }
+        const FolderNumbers now = numbers_of(at);
+        if (same_folder(now, recorded_numbers(f))) rank = now.birth_ns != 0 && f.birth_ns != 0 ? 3 : 2;
         if (shows == Shows::Bytes && !f.found.empty()) {
             if (rank > by_bytes_rank) by_bytes = {at, true}, by_bytes_rank = rank;
         } else if (rank > best_rank) {
@@ -142,19 +143,11 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
     // inode and birth time the put-back wrote beside it (a record that has none beside it: the
     // recorded ones). A folder at the found path that is not that folder (made again there) is
     // never taken. Only where that folder is not found, a folder that shows the commit's bytes.
-    const bool noted = f.found_ino != 0;
-    const std::uint64_t dev = noted ? f.found_dev : f.dev, ino = noted ? f.found_ino : f.ino;
-    const std::int64_t born = noted ? f.found_birth_ns : f.birth_ns;
-    auto same_folder = [&](const fs::path& at) {
-        struct stat sb {};
-        if (!stat_folder(at, sb) || sb.st_dev != dev || sb.st_ino != ino) return false;
-        const std::int64_t birth = birth_of(at);
-        return birth == 0 || born == 0 || birth == born;
-    };
-    if (same_folder(f.found)) return {f.found, by_bytes.at == f.found};
+    const FolderNumbers noted = f.found_ino != 0 ? found_numbers(f) : recorded_numbers(f);
+    if (same_folder(numbers_of(f.found), noted)) return {f.found, by_bytes.at == f.found};
     for (const fs::path& given : others) {
         const fs::path at = plain(given);
-        if (same_folder(at)) return {at, by_bytes.at == at};
+        if (same_folder(numbers_of(at), noted)) return {at, by_bytes.at == at};
     }
     return by_bytes;
 }
@@ -163,11 +156,9 @@ Place place_of(const CommitRecord& r, const RecordFolder& f, const std::vector<f
 // inode differ, or its birth time where both are known (a copy, a drive mounted again, a folder
 // made again). A record that gives no numbers says nothing either way.
 bool is_recorded_folder(const RecordFolder& f, const fs::path& at) {
-    struct stat sb {};
-    if (f.ino == 0 || !stat_folder(at, sb)) return true;
-    if (sb.st_dev != f.dev || sb.st_ino != f.ino) return false;
-    const std::int64_t birth = birth_of(at);
-    return birth == 0 || f.birth_ns == 0 || birth == f.birth_ns;
+    const FolderNumbers now = numbers_of(at);
+    const FolderNumbers recorded = recorded_numbers(f);
+    return !recorded.known() || !now.known() || same_folder(now, recorded);
 }
 
 // `r` with where each folder was found (`places`) written beside it; false when nothing new
@@ -176,7 +167,7 @@ bool mark_found(CommitRecord& r, const std::vector<Place>& places) {
     bool newly = false;
     for (size_t i = 0; i < places.size(); ++i) {
         if (places[i].at.empty() || r.folders[i].found == places[i].at) continue;
-        const RecordFolder at = record_folder(places[i].at);
+        const FolderNumbers at = numbers_of(places[i].at);
         RecordFolder& f = r.folders[i];
         f.found = places[i].at;
         f.found_dev = at.dev;
@@ -187,38 +178,34 @@ bool mark_found(CommitRecord& r, const std::vector<Place>& places) {
     return newly;
 }
 
-Node node_of(const fs::path& at) {
-    struct stat sb {};
-    if (at.empty() || ::stat(at.c_str(), &sb) != 0) return {};
-    return {true, sb.st_dev, sb.st_ino};
-}
-
-bool same_node(const Node& a, const Node& b) { return a.there && b.there && a.dev == b.dev && a.ino == b.ino; }
-
 // Where each folder of the record stands now. Two folders of one record are never put back in
 // one: a folder found under another path that is another of the record's folders (at its
-// path, or by the device and inode the record gives it), or where one listed before it was
-// found, counts as not found (its entries then stand), so no entry acts on the files of
-// another folder's entries.
+// path, or by the numbers the record gives it), or where one listed before it was found,
+// counts as not found (its entries then stand), so no entry acts on the files of another
+// folder's entries. A folder found is compared with those at the record's paths, and with the
+// others found, by what the file system says; with the numbers the record gives, as the commit
+// read them (through the test seam).
 std::vector<Place> places_of(const CommitRecord& r, const std::vector<fs::path>& others) {
     std::vector<Place> places;
-    std::vector<Node> at_path, recorded, found;
+    std::vector<FolderNumbers> at_path, found, found_seen;
     for (const RecordFolder& f : r.folders) {
         places.push_back(place_of(r, f, others));
-        at_path.push_back(node_of(f.folder));
-        recorded.push_back({f.ino != 0, static_cast<dev_t>(f.dev), static_cast<ino_t>(f.ino)});
-        found.push_back(node_of(places.back().at));
+        at_path.push_back(numbers_of(f.folder, Seam::PassedBy));
+        found.push_back(numbers_of(places.back().at, Seam::PassedBy));
+        found_seen.push_back(numbers_of(places.back().at));
     }
     for (size_t i = 0; i < places.size(); ++i) {
-        if (places[i].at.empty() || places[i].at == r.folders[i].folder || same_node(found[i], at_path[i])) continue;
+        if (places[i].at.empty() || places[i].at == r.folders[i].folder || same_folder(found[i], at_path[i])) continue;
         for (size_t j = 0; j < places.size(); ++j) {
             if (j == i) continue;
-            const bool taken = places[i].at == r.folders[j].folder || same_node(found[i], at_path[j]) ||
-                               (same_node(found[i], recorded[j]) && !same_node(found[i], recorded[i])) ||
-                               (j < i && (places[i].at == places[j].at || same_node(found[i], found[j])));
+            const bool taken =
+                places[i].at == r.folders[j].folder || same_folder(found[i], at_path[j]) ||
+                (same_folder(found_seen[i], recorded_numbers(r.folders[j])) &&
+                 !same_folder(found_seen[i], recorded_numbers(r.folders[i]))) ||
+                (j < i && (places[i].at == places[j].at || same_folder(found[i], found[j])));
             if (taken) {
                 places[i] = {};
-                found[i] = {};
+                found[i] = found_seen[i] = {};
                 break;
             }
         }

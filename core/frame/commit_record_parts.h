@@ -50,6 +50,21 @@ bool is_written(const RecordEntry& e, const std::filesystem::path& p, const Entr
 // at its end.
 std::filesystem::path plain(const std::filesystem::path& folder);
 
+// A folder's numbers are read by numbers_of alone and compared by same_folder alone. A reading
+// to be compared with numbers a record holds goes through the test seam, as the record's own
+// were read (record_folder, mark_found); a reading to be compared with another path's reading
+// passes it by: two paths are one folder only by what the file system says, and the seam may
+// show a folder made again with the numbers of one that still stands elsewhere.
+enum class Seam { Through, PassedBy };
+// The numbers of the folder at `at` (none known where no folder is there).
+FolderNumbers numbers_of(const std::filesystem::path& at, Seam seam = Seam::Through);
+// True when `a` and `b` are known and one folder's: the same device and inode, and the same
+// birth time where both give one.
+bool same_folder(const FolderNumbers& a, const FolderNumbers& b);
+// The numbers a record gives its folder `f`, and those noted for where a put-back found it.
+FolderNumbers recorded_numbers(const RecordFolder& f);
+FolderNumbers found_numbers(const RecordFolder& f);
+
 // Where a folder of the record stands now.
 struct Place {
     std::filesystem::path at;  // empty: not found
@@ -61,14 +76,5 @@ std::vector<Place> places_of(const CommitRecord& r, const std::vector<std::files
 bool is_recorded_folder(const RecordFolder& f, const std::filesystem::path& at);
 // `r` with where each folder was found written beside it; false when nothing new was found.
 bool mark_found(CommitRecord& r, const std::vector<Place>& places);
-
-// The device and inode of the folder at `at` (never through the test seam: two paths are one
-// folder only by what the file system says).
-struct Node {
-    bool there = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-};
-Node node_of(const std::filesystem::path& at);
 
 }  // namespace wavecart::record_parts

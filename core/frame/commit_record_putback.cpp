@@ -42,11 +42,10 @@ struct Later {
     bool unknown = false;          // its files cannot be read: every record before it waits
     std::vector<fs::path> files;   // its files, where it names them and where they are now
     struct InFolder {
-        std::uint64_t dev = 0, ino = 0;
-        std::int64_t birth_ns = 0;
+        FolderNumbers folder;
         fs::path name;
     };
-    std::vector<InFolder> by_folder;  // its files by their folder's device, inode and birth time
+    std::vector<InFolder> by_folder;  // its files by their folder's numbers
 };
 
 Later later_of(const CommitRecord& r, const CommitOutcome& c) {
@@ -58,7 +57,7 @@ Later later_of(const CommitRecord& r, const CommitOutcome& c) {
         for (const RecordFolder& f : r.folders) {
             if (f.folder != e.target.parent_path()) continue;
             if (!f.found.empty()) l.files.push_back(f.found / e.target.filename());
-            l.by_folder.push_back({f.dev, f.ino, f.birth_ns, e.target.filename()});
+            l.by_folder.push_back({recorded_numbers(f), e.target.filename()});
         }
     }
     return l;
@@ -85,16 +84,14 @@ Wait waits_for(const RecordEntry& e, const RecordFolder& f, const Place& place, 
     std::vector<fs::path> at{e.target};
     if (!f.found.empty()) at.push_back(f.found / name);
     if (!place.at.empty()) at.push_back(place.at / name);
-    const Node now = node_of(place.at);
+    const FolderNumbers now = numbers_of(place.at);
     for (const Later& l : later) {
         if (l.unknown) return {&l, {}};
         for (const fs::path& a : at)
             if (std::find(l.files.begin(), l.files.end(), a) != l.files.end()) return {&l, a};
         for (const Later::InFolder& n : l.by_folder) {
-            if (n.name != name || n.ino == 0) continue;
-            const bool recorded_there = n.dev == f.dev && n.ino == f.ino &&
-                                        (n.birth_ns == 0 || f.birth_ns == 0 || n.birth_ns == f.birth_ns);
-            if (recorded_there || (now.there && now.dev == n.dev && now.ino == n.ino))
+            if (n.name != name) continue;
+            if (same_folder(n.folder, recorded_numbers(f)) || same_folder(now, n.folder))
                 return {&l, place.at.empty() ? e.target : place.at / name};
         }
     }

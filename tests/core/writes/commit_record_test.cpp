@@ -1159,8 +1159,8 @@ TEST(CommitRecord, AFolderMadeAgainIsNotTheCommitsEvenWithItsInode) {
     const bool reused = sb.st_dev == r.folders[0].dev && sb.st_ino == r.folders[0].ino;
     SCOPED_TRACE(reused ? "the inode reused" : "the recorded inode shown through the seam");
     if (!reused)
-        set_folder_stat_hook([&](const fs::path& folder, struct stat& st) {
-            if (folder == f.logs) st.st_dev = r.folders[0].dev, st.st_ino = r.folders[0].ino;
+        set_folder_stat_hook([&](const fs::path& folder, FolderNumbers& n) {
+            if (folder == f.logs) n.dev = r.folders[0].dev, n.ino = r.folders[0].ino;
         });
     write_file(f.logs / "cq_h.csv", "the user's own");
     write_file(f.logs / "cq_hn.csv", "the user's own hn");
@@ -1493,8 +1493,8 @@ TEST(CommitRecord, APutBackCutShortGoesOnOnlyInTheFolderItFound) {
         }
         fs::create_directories(copy);
         if (made_again)
-            set_folder_stat_hook([&](const fs::path& folder, struct stat& sb) {
-                if (folder == copy) sb.st_dev = noted.folders[0].found_dev, sb.st_ino = noted.folders[0].found_ino;
+            set_folder_stat_hook([&](const fs::path& folder, FolderNumbers& n) {
+                if (folder == copy) n.dev = noted.folders[0].found_dev, n.ino = noted.folders[0].found_ino;
             });
         const std::map<std::string, std::string> users{
             {"cq_hn.csv", "the user's own hn"}, {"cq.dup", "the user's own dup"}, {"old.lst", "the user's own list"}};

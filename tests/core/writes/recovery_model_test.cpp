@@ -10,8 +10,9 @@
 // the stick pulled and brought back under its first path or another, or
 // renamed; another folder at the first path while the stick is elsewhere (a mount point, a
 // folder made again beside the old one, with files of the user's own); the folder deleted and
-// made again (on ext4 often with the same inode, and with the recovery's folder-stat seam
-// always where a sequence asks for it); the folder copied aside while the stick is away (where
+// made again (on ext4 often with the same inode, and, where a sequence asks for it, always
+// with the old one through the folder-stat seam the commit and the recovery read alike); the
+// folder copied aside while the stick is away (where
 // a record of it waits: the stick pulled, copied, brought back half the time, and a Convert in
 // the copy); the stick refusing writes (its folder without write bits, and the
 // children without the power to pass over them: every create, rename and delete refused);
@@ -275,6 +276,10 @@ struct Folder {
     int log = 0;  // its log (a copy has its folder's; another folder a log of its own)
     dev_t dev = 0;
     ino_t ino = 0;
+    // With the seam, a folder made at a path another folder left shows that folder's device and
+    // inode, to the commit and the recovery alike, wherever it goes, as a file system that gave
+    // it the other's inode would.
+    std::optional<std::pair<dev_t, ino_t>> shown;
     bool excused = false;  // may hold two runs with no record waiting, until it holds one with none
     std::map<std::string, UserFile> user;  // the user's own files in it
     std::set<std::string> user_wrote;      // every file the user wrote in it (a kept one comes back)
@@ -469,6 +474,10 @@ private:
         ::stat(at.c_str(), &sb);
         f.dev = sb.st_dev;
         f.ino = sb.st_ino;
+        if (const auto ghost = ghosts_.find(at); seam_ && ghost != ghosts_.end()) {
+            const Folder& left = folders_[static_cast<size_t>(ghost->second.first)];
+            f.shown = left.shown.value_or(std::pair{left.dev, left.ino});
+        }
         folders_.push_back(f);
         return static_cast<int>(folders_.size()) - 1;
     }
@@ -608,16 +617,13 @@ private:
             ::chmod(refusing.c_str(), 0555);
         }
         // Folders made again at a path another folder left: with the seam, they show its
-        // device and inode to the recovery.
+        // device and inode.
         std::map<fs::path, std::pair<dev_t, ino_t>> ghosts;
         seamed_.clear();
-        if (seam_)
-            for (const auto& [path, ghost] : ghosts_) {
-                const int now = folder_at(path);
-                if (now >= 0 && now != ghost.first) {
-                    ghosts[path] = ghost.second;
-                    seamed_.insert(path);
-                }
+        for (const Folder& f : folders_)
+            if (f.alive() && f.shown) {
+                ghosts[f.at] = *f.shown;
+                seamed_.insert(f.at);
             }
         const fs::path err_file = root_ / "child-stderr";
         int up[2], down[2];
@@ -655,11 +661,11 @@ private:
                 return 0;
             });
             if (!ghosts.empty())
-                set_folder_stat_hook([ghosts](const fs::path& folder, struct stat& sb) {
+                set_folder_stat_hook([ghosts](const fs::path& folder, FolderNumbers& n) {
                     const auto it = ghosts.find(folder);
                     if (it == ghosts.end()) return;
-                    sb.st_dev = it->second.first;
-                    sb.st_ino = it->second.second;
+                    n.dev = it->second.first;
+                    n.ino = it->second.second;
                 });
             int code = kThrew;
             try {
@@ -1674,8 +1680,10 @@ TEST(RecoveryModel, RandomSequencesNeverMixRunsNorLoseTheUsersFiles) {
 }
 
 // Sequences once run where the model and the code disagreed (run as root: a record planted as
-// another user's, naming only a run's work copy, which the earlier record waits for), each with
-// the place in its run that set where its folders stand.
+// another user's, naming only a run's work copy, which the earlier record waits for; a folder
+// made again, shown through the folder-stat seam with the numbers of the one it replaced, whose
+// numbers the commit read otherwise than the put-back), each with the place in its run that set
+// where its folders stand.
 TEST(RecoveryModel, SequencesThatOnceDisagreedAgree) {
     ASSERT_TRUE(children_are_refused_by_permissions());
     const struct {
@@ -1685,6 +1693,8 @@ TEST(RecoveryModel, SequencesThatOnceDisagreedAgree) {
         {5206, 206},     // from 5000
         {90011, 11},     // from 90000
         {123481, 25},    // from 123456
+        {4000218, 218},  // from 4000000
+        {8889106, 218},  // from 8888888
     };
     for (const auto& c : cases) run_sequence(c.seed, c.sequence);
 }
