@@ -1693,5 +1693,130 @@ TEST(CommitRecord, AnOutcomeIsToldAgainUntilItWasTold) {
     }
 }
 
+// ---- which records wait, and which folder is a record's own ----
+
+// A commit in `folder` cut short after its renames: the run's work copies (each with its bytes)
+// written first, then the files it writes (each with its bytes).
+void cut_after_renames(const fs::path& work, const fs::path& folder, const std::map<std::string, std::string>& files,
+                       const std::map<std::string, std::string>& work_copies) {
+    std::vector<fs::path> copies;
+    for (const auto& [name, bytes] : work_copies) {
+        write_file(folder / name, bytes);
+        copies.push_back(folder / name);
+    }
+    ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, files.begin()->first.c_str(), 2}, [&] {
+        CommitGroup group(work, (folder / "cq.all").string());
+        group.work_copies(copies);
+        for (const auto& [name, bytes] : files) {
+            AtomicFile file(folder / name);
+            file.write(bytes);
+            group.add(std::move(file));
+        }
+        group.commit();
+    }));
+}
+
+// A later record that stands (its put-back of cq_x.csv refused) and shares with an earlier one
+// only a work copy's name, its own or the earlier's: the earlier record waits, untouched, and
+// says for which file; once the later one resolves, both do, and the folder holds its earlier
+// file alone.
+TEST(CommitRecord, AnEarlierRecordWaitsForALaterOneSharingOnlyAWorkCopy) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> earlier_copies, later_copies;
+        const char* shared;  // the file the earlier record waits for
+    } rows[] = {
+        {"the later run's work copy is the earlier run's output", {}, {{"cq.dup", "second's work copy"}}, "cq.dup"},
+        {"the earlier run's work copy is the later run's output", {{"cq_x.csv", "first's work copy"}}, {}, "cq_x.csv"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir tmp;
+        const fs::path logs = tmp / "logs", work = tmp / "Work";
+        fs::create_directories(logs);
+        fs::create_directories(work);
+        write_file(logs / "cq_hn.csv", "old hn\r\n");
+        cut_after_renames(work, logs, {{"cq.dup", "first dup"}, {"cq_hn.csv", "first hn"}}, row.earlier_copies);
+        const fs::path earlier = newest_record(work, {});
+        cut_after_renames(work, logs, {{"cq_x.csv", "second x"}}, row.later_copies);
+        const fs::path later = newest_record(work, {earlier.filename().string()});
+        ASSERT_FALSE(earlier.empty() || later.empty());
+        {
+            const test::RefusedWrites refused("cq_x.csv", WriteStep::PutBack, EACCES);
+            const Recovery r = recovered(work);
+            ASSERT_EQ(r.commits.size(), 2u);
+            EXPECT_EQ(r.commits[0].record, later);
+            EXPECT_TRUE(r.commits[0].stands());
+            const CommitOutcome& c = r.commits[1];
+            EXPECT_EQ(c.record, earlier);
+            EXPECT_TRUE(c.put_back.empty() && c.removed.empty() && c.later_work.empty());
+            ASSERT_EQ(c.not_put_back.size(), 2u);
+            for (const CommitOutcome::Standing& s : c.not_put_back) {
+                EXPECT_EQ(s.why, StandingWhy::LaterWaits);
+                EXPECT_EQ(s.later_record, later);
+                EXPECT_EQ(s.later_file, logs / row.shared);
+            }
+            EXPECT_EQ(read_file(logs / "cq_hn.csv"), "first hn");
+            EXPECT_TRUE(fs::exists(earlier));
+        }
+        const Recovery r = recovered(work);
+        EXPECT_TRUE(r.standing().empty());
+        EXPECT_EQ(bytes_in(logs), (std::map<std::string, std::string>{{"cq_hn.csv", "old hn\r\n"}}));
+        EXPECT_TRUE(names_in(work).empty());
+    }
+}
+
+// A folder made again at the record's path, holding a copy of a file the cut commit created,
+// that shows the recorded device and inode but another birth time (here through the folder
+// seam, which the commit reads the folder through too): it is not the record's own folder.
+// Alone, it is put back there and told as a folder at the record's path that is not its own;
+// beside the folder itself under another path, the folder itself is put back.
+TEST(CommitRecord, AFolderMadeAgainWithTheRecordedInodeIsKnownByItsBirthTime) {
+    constexpr std::int64_t kBorn = 1'700'000'000'000'000'000;
+    for (const bool itself_renamed : {false, true}) {
+        SCOPED_TRACE(itself_renamed ? "the folder itself under another path" : "the folder made again alone");
+        Folders f;
+        const fs::path renamed = f.tmp / "renamed";
+        struct stat sb {};
+        ASSERT_EQ(::stat(f.logs.c_str(), &sb), 0);
+        bool made_again = false;
+        FolderNumbers recorded;
+        // The folder itself shows its birth time wherever it is; the one made again at its path,
+        // the recorded device and inode and another birth time.
+        set_folder_stat_hook([&](const fs::path& folder, FolderNumbers& n) {
+            if (made_again && folder == f.logs) n = {recorded.dev, recorded.ino, kBorn + 1};
+            else if (n.ino == sb.st_ino) n.birth_ns = kBorn;
+        });
+        ASSERT_TRUE(killed_at({"", WriteStep::Rename, "cq_cn.csv"}, [&] { f.commit(); }));  // cq.dup, cq_hn.csv new
+        CommitRecord r;
+        ASSERT_TRUE(read_record(read_file(f.record()), r));
+        ASSERT_EQ(r.folders.size(), 1u);
+        ASSERT_EQ(r.folders[0].birth_ns, kBorn);
+        recorded = {r.folders[0].dev, r.folders[0].ino, r.folders[0].birth_ns};
+        if (itself_renamed) fs::rename(f.logs, renamed);
+        else fs::rename(f.logs, f.tmp / "away");
+        fs::create_directories(f.logs);
+        write_file(f.logs / "cq.dup", "new cq.dup");
+        made_again = true;
+        const Recovery rec = recovered(f.work, {renamed});
+        set_folder_stat_hook({});
+        ASSERT_EQ(rec.commits.size(), 1u);
+        const CommitOutcome& c = rec.commits[0];
+        EXPECT_FALSE(c.stands());
+        if (itself_renamed) {
+            EXPECT_TRUE(c.copy_at_path.empty());
+            ASSERT_EQ(c.moved.size(), 1u);
+            EXPECT_EQ(c.moved[0].found, renamed);
+            EXPECT_EQ(bytes_in(renamed), (std::map<std::string, std::string>{
+                                             {"cq_hn.csv", "old hn\r\n"}, {"cq_cn.csv", "old cn\r\n"}, {"old.lst", "old list\r\n"}}));
+            EXPECT_EQ(bytes_in(f.logs), (std::map<std::string, std::string>{{"cq.dup", "new cq.dup"}}));
+        } else {
+            EXPECT_TRUE(c.moved.empty());
+            EXPECT_EQ(c.copy_at_path, std::vector<fs::path>{f.logs});
+            EXPECT_EQ(c.removed, std::vector<fs::path>{f.logs / "cq.dup"});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wavecart
