@@ -121,7 +121,8 @@ enum class StandingWhy {
                  // cannot be used: records are undone the newest first
 };
 
-// What one record's put-back did and what stands.
+// What one record's put-back did and what stands. Each list of what it did to a file or a folder
+// is a row of core/frame/commit_outcome.h, with its letter, its sentence and its trace words.
 struct CommitOutcome {
     struct Standing {
         Standing() = default;

@@ -317,12 +317,6 @@ void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<
 
 }  // namespace
 
-bool CommitOutcome::changed_or_tells() const {
-    return !put_back.empty() || !removed.empty() || !later_work.empty() || !kept_gone.empty() ||
-           !earlier_gone.empty() || !absent.empty() || !not_put_back.empty() || !moved.empty() ||
-           !copy_at_path.empty();
-}
-
 std::vector<CommitOutcome> Recovery::standing() const {
     std::vector<CommitOutcome> out;
     for (const CommitOutcome& c : commits)
