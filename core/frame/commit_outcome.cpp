@@ -76,6 +76,19 @@ const OutcomeKind kKinds[] = {
             return traced("途中で止まった変換の後に書き込まれたファイルなので残しました", i.first) +
                    (i.second.empty() ? "" : " ：\u3000変換前のファイル：" + path_text(i.second));
         }),
+    kind_of<&CommitOutcome::kept_changed>(
+        'K',
+        [](const CommitOutcome&) {
+            return std::string(
+                "次のファイルは、取っておいた変換前のファイルが変換の後に書き換えられていたため、元に戻さずに"
+                "そのままにしました。書き換えられたファイルは、取っておいた名前のままそのそばに残してあります。"
+                "確かめて、要らないものを削除して下さい。");
+        },
+        [](const OutcomeItem& i) { return file_block(i.first) + "\u3000取っておいたファイル：" + path_text(i.second) + "\r\n"; },
+        [](const OutcomeItem& i) {
+            return traced("取っておいた変換前のファイルが変換の後に書き換えられていたので、戻さずに残しました", i.first) +
+                   " ：\u3000取っておいたファイル：" + path_text(i.second);
+        }),
     kind_of<&CommitOutcome::kept_gone>(
         'G',
         [](const CommitOutcome& c) {
@@ -93,6 +106,18 @@ const OutcomeKind kKinds[] = {
         shown_file,
         [](const OutcomeItem& i) {
             return traced("変換の後に書き込まれ、変換前のファイルが削除されていたので残しました", i.first);
+        }),
+    kind_of<&CommitOutcome::cannot_tell>(
+        'U',
+        [](const CommitOutcome&) {
+            return std::string(
+                "次のファイルは、取っておいた変換前のファイルがもうないため、そのままにしました。以前の版の記録なので、"
+                "このファイルが変換前のファイルか、変換の後に書き込まれたものかは分かりません。確かめて下さい。");
+        },
+        shown_file,
+        [](const OutcomeItem& i) {
+            return traced("以前の版の記録で、変換前のファイルか変換の後に書き込まれたものか分からないので残しました",
+                          i.first);
         }),
     kind_of<&CommitOutcome::absent>(
         'A',
