@@ -22,14 +22,28 @@ struct OutcomeItem {
     std::filesystem::path second;
 };
 
-struct OutcomeKind {
-    char letter;     // its line in the kept outcome
+// An outcome's list in CommitOutcome, item by item.
+struct OutcomeList {
     bool two_paths;  // its items carry a second path
     std::vector<OutcomeItem> (*items)(const CommitOutcome& c);
     void (*add)(CommitOutcome& c, OutcomeItem item);
-    std::string (*sentence)(const CommitOutcome& c);  // the box's words above its items
-    std::string (*shown)(const OutcomeItem& item);    // one item in the box
-    std::string (*traced)(const OutcomeItem& item);   // one item's trace line
+};
+
+struct OutcomeKind {
+    char letter;  // its line in the kept outcome
+    OutcomeList list;
+    // The box's words above its items; then, where one of them keeps a file beside it and where
+    // nothing of the record stands, the words for that (none where null).
+    const char* sentence;
+    const char* kept_beside = nullptr;
+    const char* once_resolved = nullptr;
+    std::string (*shown)(const OutcomeItem& item) = nullptr;  // one item in the box (null: its file's block)
+    const char* trace;                                        // the trace line's words before its paths
+    std::string (*trace_paths)(const OutcomeItem& item) = nullptr;  // (null: its file)
+
+    std::string box_sentence(const CommitOutcome& c) const;
+    std::string box_item(const OutcomeItem& item) const;
+    std::string trace_line(const OutcomeItem& item) const;
 };
 
 // Every outcome kind, in the order the box and the trace log tell them.

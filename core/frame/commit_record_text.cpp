@@ -440,8 +440,8 @@ std::string outcome_text(const CommitOutcome& c) {
     std::string text(kOutcomeHead);
     put_line(text, 'S', {}, {c.subject});
     for (const OutcomeKind& k : outcome_kinds())
-        for (const OutcomeItem& i : k.items(c)) {
-            if (k.two_paths) put_line(text, k.letter, {}, {i.first.native(), i.second.native()});
+        for (const OutcomeItem& i : k.list.items(c)) {
+            if (k.list.two_paths) put_line(text, k.letter, {}, {i.first.native(), i.second.native()});
             else put_line(text, k.letter, {}, {i.first.native()});
         }
     for (const fs::path& p : c.targets) put_line(text, 'T', {}, {p.native()});
@@ -460,14 +460,14 @@ bool read_outcome(std::string_view text, CommitOutcome& c) {
     auto texts_of = [&](char letter) {
         if (letter == 'S' || letter == 'T') return 1;
         const OutcomeKind* k = kind_of(letter);
-        return k ? (k->two_paths ? 2 : 1) : -1;
+        return k ? (k->list.two_paths ? 2 : 1) : -1;
     };
     Line line;
     while (!in.done()) {
         if (!in.next(texts_of, line) || !line.numbers.empty()) return false;
         if (line.kind == 'S') c.subject = line.texts[0];
         else if (line.kind == 'T') c.targets.emplace_back(line.texts[0]);
-        else kind_of(line.kind)->add(c, {line.texts[0], line.texts.size() > 1 ? fs::path(line.texts[1]) : fs::path()});
+        else kind_of(line.kind)->list.add(c, {line.texts[0], line.texts.size() > 1 ? fs::path(line.texts[1]) : fs::path()});
     }
     return true;
 }

@@ -82,8 +82,8 @@ std::string outcome_parts(const CommitOutcome& c, Told told) {
     std::string text;
     for (const OutcomeKind& k : outcome_kinds()) {
         std::string files;
-        for (const OutcomeItem& i : k.items(c)) files += k.shown(i);
-        add_part(text, k.sentence(c), files);
+        for (const OutcomeItem& i : k.list.items(c)) files += k.box_item(i);
+        add_part(text, k.box_sentence(c), files);
     }
 
     if (!c.stands()) return text;
@@ -139,7 +139,7 @@ std::string box_text(std::string text) {
 
 void trace_outcome(ProgramContext& st, const CommitOutcome& c) {
     for (const OutcomeKind& k : outcome_kinds())
-        for (const OutcomeItem& i : k.items(c)) st.trace.line(k.traced(i));
+        for (const OutcomeItem& i : k.list.items(c)) st.trace.line(k.trace_line(i));
     for (const auto& f : c.not_put_back)
         st.trace.line("変換前に戻せないファイル ：\u3000" + path_text(f.target) + " ：\u3000" + standing_reason(f));
 }
