@@ -39,8 +39,11 @@
 //   finished;
 // - a file removed as the commit's own held the identity the record gave it;
 // - what is told of a file is what it holds afterwards: put back, its earlier file (by the
-//   identity the record gives it, or the bytes its kept file held); the kept file deleted, the
-//   cut run's file; later work whose earlier file is gone, neither; absent, nothing;
+//   identity the record gives it, or in a record of the version before the bytes its kept file
+//   held); the kept file deleted, the cut run's file; later work whose earlier file is gone,
+//   neither; absent, nothing; a kept file changed since the commit is one that was there and
+//   not its earlier file, left as it was with its file; a file a record of the version before
+//   cannot tell is there, not the cut run's file, and left as it was;
 // - nothing crashes; the record built is read back as itself.
 #include "core/frame/atomic_file.h"
 #include "core/frame/commit_record.h"
@@ -361,9 +364,27 @@ void run_recovery(std::string_view data) {
                 return std::find((c.*list).begin(), (c.*list).end(), target) != (c.*list).end();
             });
         };
-        if (e.earlier.known && told(&CommitOutcome::put_back) && !holds(e.earlier) &&
-            !(was(kept).kind != 0 && is(target).kind == was(kept).kind && is(target).bytes == was(kept).bytes))
-            broken("a file told put back that holds neither its earlier file nor its kept file's bytes", target);
+        // Put back: its earlier file, by the identity the record gives it; in a record of the
+        // version before, the bytes its kept file held.
+        if (told(&CommitOutcome::put_back) &&
+            (e.earlier.known ? !holds(e.earlier)
+                             : !(was(kept).kind != 0 && is(target).kind == was(kept).kind &&
+                                 is(target).bytes == was(kept).bytes)))
+            broken("a file told put back that does not hold its earlier file", target);
+        const bool kept_changed = std::any_of(recovery.commits.begin(), recovery.commits.end(), [&](const CommitOutcome& c) {
+            return std::any_of(c.kept_changed.begin(), c.kept_changed.end(),
+                               [&](const CommitOutcome::KeptBeside& k) { return k.target == target && k.kept == kept; });
+        });
+        if (kept_changed && (!e.earlier.known || was(kept).kind == 0 ||
+                             (was(kept).kind == 'f' && same_file(e.earlier, identity_of_bytes(was(kept).bytes)))))
+            broken("a kept file told as changed since the commit that is its earlier file, or none", kept);
+        if (kept_changed && (!(is(kept) == was(kept)) || !(is(target) == was(target))))
+            broken("a kept file changed since the commit, or its file, not left as it was", kept);
+        if (told(&CommitOutcome::cannot_tell) &&
+            (e.earlier.known || is(target).kind == 0 || !(is(target) == was(target)) ||
+             (e.kind == RecordEntry::Replaced && holds(e.written))))
+            broken("a file told as one a record of the version before cannot tell that is not, or not left as it was",
+                   target);
         if (told(&CommitOutcome::kept_gone) && !holds(e.written))
             broken("a file told as the cut run's that is not", target);
         if (told(&CommitOutcome::absent) && is(target).kind != 0) broken("a file told absent that is there", target);

@@ -252,6 +252,13 @@ void commit_record_folders() {
     const std::string told = "\x20\x09\x00\x0a\x40\x00\x00\x0a\x60\x01\x00\x0a\x80\x05\x00\x0a\xa0\x05\x01\x0a"s;
     for (const char flags : {'\x00', '\x20'})
         seed("fuzz_commit_record", std::string(1, flags) + static_cast<char>(told.size() / 4) + told + bytes);
+    // A kept file changed since the commit, over the cut run's file and (a removed file's) over
+    // nothing; and in a record of the version before, which knows no earlier file, kept files
+    // deleted under later work and over the cut run's file.
+    const std::string changed = "\x20\x05\x09\x0a\xa2\x00\x09\x08"s;
+    const std::string version_3 = "\x20\x09\x00\x02\x40\x05\x00\x02"s;
+    for (const std::string& entries : {changed, version_3})
+        seed("fuzz_commit_record", std::string(1, '\x00') + static_cast<char>(entries.size() / 4) + entries + bytes);
     // A put-back cut short after it found the first folder (in place, and renamed): its earlier
     // files back already, the created file gone.
     const std::string resumed = "\x20\x01\x00\x02\x01\x00\x00\x02\x40\x05\x01\x02"s;

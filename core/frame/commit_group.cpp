@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,95 @@ void add_folder(CommitRecord& r, const fs::path& folder) {
     r.folders.push_back(record_folder(folder));
 }
 
+// What the commit does to the file at `path` (`file`: the new file written for it), with a fresh
+// name for its earlier file; nothing for a removal or a work copy that is not there.
+std::optional<RecordEntry> planned(const fs::path& path, RecordEntry::Kind kind, const AtomicFile* file) {
+    RecordEntry e;
+    e.kind = kind;
+    e.target = fs::absolute(path).lexically_normal();
+    if (file) {
+        e.written = file->identity();
+        e.part = e.target.parent_path() / file->temporary().filename();
+    } else if (kind == RecordEntry::WorkCopy) {
+        // A work copy is removed at a put-back only while it is this run's: its identity now.
+        e.written = identity_of(e.target);
+        if (!e.written.known) return std::nullopt;  // none there
+    }
+    if (kind != RecordEntry::WorkCopy && exists_as_entry(e.target)) {
+        do e.kept = kept_name(e.target, random_tag());
+        while (exists_as_entry(e.kept));
+        // What the earlier file is: a put-back tells a target back only where it holds this.
+        e.earlier = identity_of(e.target);
+    } else if (kind == RecordEntry::Replaced) {
+        e.kind = RecordEntry::Created;
+    } else if (kind == RecordEntry::Removed) {
+        return std::nullopt;  // nothing to remove
+    }
+    return e;
+}
+
+// The earlier files the commit has kept aside so far.
+class KeptFiles {
+public:
+    explicit KeptFiles(const CommitRecord& r) : record_(r), kept_(r.entries.size(), false) {}
+    // Keeps the earlier file of each entry that has one; a WriteError of the file that cannot be.
+    void keep() {
+        for (size_t i = 0; i < record_.entries.size(); ++i) {
+            const RecordEntry& e = record_.entries[i];
+            if (e.kept.empty()) continue;
+            if (const int err = keep_earlier(e)) throw WriteError(e.target, err, FileAction::Keep);
+            kept_[i] = true;
+        }
+    }
+    // Removes every kept file; true when every one is gone.
+    bool forget() {
+        bool gone = true;
+        for (size_t i = 0; i < record_.entries.size(); ++i)
+            if (kept_[i] && ::unlink(record_.entries[i].kept.c_str()) != 0 && errno != ENOENT) gone = false;
+        return gone;
+    }
+
+private:
+    const CommitRecord& record_;
+    std::vector<bool> kept_;
+};
+
+// The record, then the earlier files kept; nothing is renamed yet, so a failure here leaves
+// every earlier file where it was (what was kept and the record go, and the failure goes on).
+void write_record_and_keep(const CommitRecord& record, const fs::path& record_file, KeptFiles& kept) {
+    try {
+        if (!record_file.empty()) write_file_atomic(record_file, record_text(record), Flush::Lasting, Access::OwnerOnly);
+        kept.keep();
+    } catch (const WriteError&) {
+        kept.forget();
+        if (!record_file.empty()) ::unlink(record_file.c_str());
+        throw;
+    }
+    sync_folders_of(targets_of(record));
+}
+
+// Done: from here on the new set stands, whatever happens; the record is marked done, then the
+// kept files go, then the record.
+void mark_done(const CommitRecord& record, const fs::path& record_file, KeptFiles& kept) {
+    if (record_file.empty()) {
+        kept.forget();
+        return;
+    }
+    const fs::path done = done_name(record_file);
+    int err = injected(WriteStep::Rename, record_file);
+    if (err == 0 && ::rename(record_file.c_str(), done.c_str()) != 0) err = errno;
+    if (err != 0) {
+        // The record cannot say the commit finished: the earlier set comes back, and the
+        // failure names the first output (the record is no file the user knows).
+        const WriteError failed(record.entries.front().target, err, FileAction::Replace);
+        throw CommitFailed(failed, put_back_commit(record, record_file));
+    }
+    sync_folder(done);
+    // A kept file that will not go (the folder stopped taking writes) keeps the record, so
+    // the next recovery removes it: without the record nothing would name it again.
+    if (kept.forget()) ::unlink(done.c_str());
+}
+
 }  // namespace
 
 void CommitGroup::add(AtomicFile file) {
@@ -113,79 +203,30 @@ const AtomicFile* CommitGroup::find(const fs::path& path) const {
     return nullptr;
 }
 
-void CommitGroup::commit() {
-    if (files_.empty() && removals_.empty()) return;
-    auto clear = [&] {
-        files_.clear();  // removes the temporaries not renamed
-        removals_.clear();
-    };
-    // What happens to each target, with a fresh name for its earlier file.
+void CommitGroup::clear() {
+    files_.clear();  // removes the temporaries not renamed
+    removals_.clear();
+}
+
+CommitRecord CommitGroup::plan() const {
     CommitRecord record;
     record.subject = subject_;
-    auto plan = [&](const fs::path& path, RecordEntry::Kind kind, const AtomicFile* file) {
-        RecordEntry e;
-        e.kind = kind;
-        e.target = fs::absolute(path).lexically_normal();
-        if (file) {
-            e.written = file->identity();
-            e.part = e.target.parent_path() / file->temporary().filename();
-        } else if (kind == RecordEntry::WorkCopy) {
-            // A work copy is removed at a put-back only while it is this run's: its identity now.
-            e.written = identity_of(e.target);
-            if (!e.written.known) return;  // none there
-        }
-        if (kind != RecordEntry::WorkCopy && exists_as_entry(e.target)) {
-            do e.kept = kept_name(e.target, random_tag());
-            while (exists_as_entry(e.kept));
-            // What the earlier file is: a put-back tells a target back only where it holds this.
-            e.earlier = identity_of(e.target);
-        } else if (kind == RecordEntry::Replaced) {
-            e.kind = RecordEntry::Created;
-        } else if (kind == RecordEntry::Removed) {
-            return;  // nothing to remove
-        }
-        add_folder(record, e.target.parent_path());
-        record.entries.push_back(std::move(e));
+    auto add = [&](const fs::path& path, RecordEntry::Kind kind, const AtomicFile* file) {
+        std::optional<RecordEntry> e = planned(path, kind, file);
+        if (!e) return;
+        add_folder(record, e->target.parent_path());
+        record.entries.push_back(std::move(*e));
     };
-    for (const auto& f : files_) plan(f->path(), RecordEntry::Replaced, f.get());
-    for (const auto& p : removals_) plan(p, RecordEntry::Removed, nullptr);
-    for (const auto& p : work_copies_) plan(p, RecordEntry::WorkCopy, nullptr);
+    for (const auto& f : files_) add(f->path(), RecordEntry::Replaced, f.get());
+    for (const auto& p : removals_) add(p, RecordEntry::Removed, nullptr);
+    for (const auto& p : work_copies_) add(p, RecordEntry::WorkCopy, nullptr);
+    return record;
+}
 
-    if (record.entries.empty()) {  // only removals of files that are not there
-        clear();
-        return;
-    }
-    const fs::path record_file = record_folder_.empty() ? fs::path() : new_record_name(record_folder_);
-    std::vector<bool> kept(record.entries.size(), false);  // the earlier file is kept aside
-    // True when every kept file is gone.
-    auto forget_kept = [&] {
-        bool gone = true;
-        for (size_t i = 0; i < record.entries.size(); ++i)
-            if (kept[i] && ::unlink(record.entries[i].kept.c_str()) != 0 && errno != ENOENT) gone = false;
-        return gone;
-    };
-
-    // The record, then the earlier files kept; nothing is renamed yet, so a failure here
-    // leaves every earlier file where it was.
-    try {
-        if (!record_file.empty()) write_file_atomic(record_file, record_text(record), Flush::Lasting, Access::OwnerOnly);
-        for (size_t i = 0; i < record.entries.size(); ++i) {
-            const RecordEntry& e = record.entries[i];
-            if (e.kept.empty()) continue;
-            if (const int err = keep_earlier(e)) throw WriteError(e.target, err, FileAction::Keep);
-            kept[i] = true;
-        }
-    } catch (const WriteError&) {
-        forget_kept();
-        if (!record_file.empty()) ::unlink(record_file.c_str());
-        clear();
-        throw;
-    }
-    sync_folders_of(targets_of(record));
-
-    // The renames back to back, then each folder flushed once. After a failure the earlier
-    // set comes back by the record's own rules, and the failure carries what the put-back did;
-    // what cannot be put back yet keeps the record for the next start or Convert.
+// After a failure the earlier set comes back by the record's own rules, and the failure carries
+// what the put-back did; what cannot be put back yet keeps the record for the next start or
+// Convert.
+void CommitGroup::rename_all(const CommitRecord& record, const fs::path& record_file) {
     try {
         for (const auto& f : files_) f->rename_over();
     } catch (const WriteError& failed) {
@@ -197,25 +238,25 @@ void CommitGroup::commit() {
     for (const auto& p : removals_) ::unlink(p.c_str());
     sync_folders_of(targets_of(record));
     clear();
+}
 
-    // Done: from here on the new set stands, whatever happens; the kept files go.
-    if (!record_file.empty()) {
-        const fs::path done = done_name(record_file);
-        int err = injected(WriteStep::Rename, record_file);
-        if (err == 0 && ::rename(record_file.c_str(), done.c_str()) != 0) err = errno;
-        if (err != 0) {
-            // The record cannot say the commit finished: the earlier set comes back, and the
-            // failure names the first output (the record is no file the user knows).
-            const WriteError failed(record.entries.front().target, err, FileAction::Replace);
-            throw CommitFailed(failed, put_back_commit(record, record_file));
-        }
-        sync_folder(done);
-        // A kept file that will not go (the folder stopped taking writes) keeps the record, so
-        // the next recovery removes it: without the record nothing would name it again.
-        if (forget_kept()) ::unlink(done.c_str());
-    } else {
-        forget_kept();
+void CommitGroup::commit() {
+    if (files_.empty() && removals_.empty()) return;
+    const CommitRecord record = plan();
+    if (record.entries.empty()) {  // only removals of files that are not there
+        clear();
+        return;
     }
+    const fs::path record_file = record_folder_.empty() ? fs::path() : new_record_name(record_folder_);
+    KeptFiles kept(record);
+    try {
+        write_record_and_keep(record, record_file, kept);
+    } catch (const WriteError&) {
+        clear();
+        throw;
+    }
+    rename_all(record, record_file);
+    mark_done(record, record_file, kept);
 }
 
 }  // namespace wavecart

@@ -31,6 +31,8 @@
 
 namespace wavecart {
 
+struct CommitRecord;
+
 class CommitGroup {
 public:
     CommitGroup() = default;
@@ -50,9 +52,19 @@ public:
     void work_copies(std::vector<std::filesystem::path> paths) { work_copies_ = std::move(paths); }
     // The file added for `path`, or nullptr.
     const AtomicFile* find(const std::filesystem::path& path) const;
+    // The record of what the commit does, the record and the earlier files kept, the renames
+    // back to back, then the record marked done and the kept files gone (see above).
     void commit();
 
 private:
+    // What the commit does to each file: its record.
+    CommitRecord plan() const;
+    // The renames back to back, the removals, each folder flushed once; a rename that fails
+    // puts the earlier set back and is a CommitFailed.
+    void rename_all(const CommitRecord& record, const std::filesystem::path& record_file);
+    // The files not committed go (their temporaries removed).
+    void clear();
+
     std::filesystem::path record_folder_;
     std::string subject_;
     std::vector<std::unique_ptr<AtomicFile>> files_;

@@ -25,9 +25,12 @@
 // 3. What each entry does, by what its target holds now (commit_record_putback.cpp): the
 //    commit's own new file or nothing gives way to the kept earlier file; its earlier file
 //    again is told put back; later work stays, its earlier file kept beside it, or told gone
-//    where the user deleted the kept file; a file the commit created or a work copy goes only
-//    while it is the file the commit wrote. A put-back the system refuses stands and is tried
-//    again by every recovery.
+//    where the user deleted the kept file; a kept file changed since the commit is no earlier
+//    file: it and its target stay as they are; a file the commit created or a work copy goes
+//    only while it is the file the commit wrote. A record of the version before keeps no
+//    earlier file's identity: where its kept file is gone, a target that is not the cut run's
+//    file is left as it is, told as one it cannot tell. A put-back the system refuses stands
+//    and is tried again by every recovery.
 #pragma once
 #include "core/frame/atomic_file.h"
 #include "core/frame/errors.h"
@@ -130,7 +133,8 @@ enum class StandingWhy {
                  // cannot be used: records are undone the newest first
 };
 
-// What one record's put-back did and what stands.
+// What one record's put-back did and what stands. Each list of what it did to a file or a folder
+// is a row of core/frame/commit_outcome.h, with its letter, its sentence and its trace words.
 struct CommitOutcome {
     struct Standing {
         Standing() = default;
@@ -149,7 +153,7 @@ struct CommitOutcome {
         // It had an earlier file, kept aside by the commit (which `kept` names while it is there).
         bool had_earlier = false;
     };
-    // A target holding later work: left as it is, its earlier file kept beside it at `kept`.
+    // A target left as it is, with the file kept beside it at `kept` (none where empty).
     struct KeptBeside {
         std::filesystem::path target;
         std::filesystem::path kept;
@@ -164,11 +168,19 @@ struct CommitOutcome {
     std::vector<std::filesystem::path> put_back;  // holding their earlier file again (or never replaced)
     std::vector<std::filesystem::path> removed;   // files the commit created, or its work copies, removed
     std::vector<KeptBeside> later_work;           // left as they are, their earlier file kept beside them
+    // The kept file no longer holds the earlier file the record noted (it was changed after the
+    // commit): it is no earlier file to put back. The target and the kept file are left as they
+    // are, the kept file beside it at `kept`.
+    std::vector<KeptBeside> kept_changed;
     // The kept earlier file was deleted by the user: the target is still the cut run's file.
     std::vector<std::filesystem::path> kept_gone;
     // The kept earlier file was deleted and the target holds neither it nor the cut run's file:
     // later work whose earlier file is gone, left as it is.
     std::vector<std::filesystem::path> earlier_gone;
+    // The kept earlier file is gone and the target is not the cut run's file, in a record of the
+    // version before, which keeps no earlier file's identity: the target may hold its earlier
+    // file (put back by a put-back cut short) or later work, and is left as it is.
+    std::vector<std::filesystem::path> cannot_tell;
     // The kept earlier file was deleted and the target is not there either.
     std::vector<std::filesystem::path> absent;
     std::vector<Standing> not_put_back;

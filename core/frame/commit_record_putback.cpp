@@ -147,20 +147,27 @@ void put_back_entry(const RecordEntry& e, const Place& place, CommitOutcome& out
     const Entry kept = look(k);
     if (!kept.there) {
         // The kept file is gone: back in its place (a put-back cut short after its rename), or
-        // deleted by the user. Only the target's bytes tell which (a record of the version
-        // before earlier files' identities: a target still there is taken as back).
+        // deleted by the user. Only the target's bytes tell which; a record of the version
+        // before earlier files' identities cannot tell, and leaves the target as it is.
         if (is_earlier(e, t, target))
             out.put_back.push_back(t);  // its earlier file (the same bytes as the cut run's, it may be)
         else if (target.there && e.kind == RecordEntry::Replaced && is_written(e, t, target))
             out.kept_gone.push_back(t);  // the target is still the cut run's file
         else if (target.there && !e.earlier.known)
-            out.put_back.push_back(t);
+            out.cannot_tell.push_back(t);  // its earlier file back, or later work
         else if (target.there)
             out.earlier_gone.push_back(t);  // later work, its earlier file gone: left as it is
         else if (place.evident)
             out.absent.push_back(t);  // the earlier file and the target both deleted
         else
             out.not_put_back.push_back(standing_entry(e, t, StandingWhy::Away));
+        return;
+    }
+    if (e.earlier.known && !is_earlier(e, k, kept) && !linked(target, kept)) {
+        // The kept file was changed after the commit: it is no earlier file to put back, nor to
+        // lose. It stays beside the target, which stays as it is too. (A kept link of the target
+        // changed with it: the commit never reached the target, written in place since; below.)
+        out.kept_changed.push_back({t, k});
         return;
     }
     if (!target.there || (!linked(target, kept) && e.kind == RecordEntry::Replaced && is_written(e, t, target))) {
@@ -313,12 +320,6 @@ void finish_done(const CommitRecord& r, const fs::path& done, const std::vector<
 
 
 }  // namespace
-
-bool CommitOutcome::changed_or_tells() const {
-    return !put_back.empty() || !removed.empty() || !later_work.empty() || !kept_gone.empty() ||
-           !earlier_gone.empty() || !absent.empty() || !not_put_back.empty() || !moved.empty() ||
-           !copy_at_path.empty();
-}
 
 std::vector<CommitOutcome> Recovery::standing() const {
     std::vector<CommitOutcome> out;

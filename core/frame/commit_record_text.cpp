@@ -4,6 +4,7 @@
 // with its identity), what a damaged record's readable lines still say, and the outcome a
 // resolved record keeps until it was told.
 #include "core/frame/commit_record.h"
+#include "core/frame/commit_outcome.h"
 #include "core/frame/commit_record_parts.h"
 
 #include "core/frame/paths.h"
@@ -438,14 +439,11 @@ bool load(const fs::path& p, CommitRecord& r, std::vector<DamagedRecord>& damage
 std::string outcome_text(const CommitOutcome& c) {
     std::string text(kOutcomeHead);
     put_line(text, 'S', {}, {c.subject});
-    for (const fs::path& p : c.put_back) put_line(text, 'B', {}, {p.native()});
-    for (const fs::path& p : c.removed) put_line(text, 'X', {}, {p.native()});
-    for (const auto& l : c.later_work) put_line(text, 'L', {}, {l.target.native(), l.kept.native()});
-    for (const fs::path& p : c.kept_gone) put_line(text, 'G', {}, {p.native()});
-    for (const fs::path& p : c.earlier_gone) put_line(text, 'E', {}, {p.native()});
-    for (const fs::path& p : c.absent) put_line(text, 'A', {}, {p.native()});
-    for (const auto& m : c.moved) put_line(text, 'M', {}, {m.recorded.native(), m.found.native()});
-    for (const fs::path& p : c.copy_at_path) put_line(text, 'C', {}, {p.native()});
+    for (const OutcomeKind& k : outcome_kinds())
+        for (const OutcomeItem& i : k.list.items(c)) {
+            if (k.list.two_paths) put_line(text, k.letter, {}, {i.first.native(), i.second.native()});
+            else put_line(text, k.letter, {}, {i.first.native()});
+        }
     for (const fs::path& p : c.targets) put_line(text, 'T', {}, {p.native()});
     return sealed(std::move(text));
 }
@@ -454,30 +452,22 @@ bool read_outcome(std::string_view text, CommitOutcome& c) {
     const std::optional<std::string_view> body = hashed_body(text);
     if (!body || !body->starts_with(kOutcomeHead)) return false;
     LineReader in(body->substr(kOutcomeHead.size()));
-    auto texts_of = [](char kind) {
-        switch (kind) {
-            case 'S': case 'B': case 'X': case 'G': case 'E': case 'A': case 'C': case 'T': return 1;
-            case 'L': case 'M': return 2;
-        }
-        return -1;
+    const auto kind_of = [](char letter) -> const OutcomeKind* {
+        for (const OutcomeKind& k : outcome_kinds())
+            if (k.letter == letter) return &k;
+        return nullptr;
+    };
+    auto texts_of = [&](char letter) {
+        if (letter == 'S' || letter == 'T') return 1;
+        const OutcomeKind* k = kind_of(letter);
+        return k ? (k->list.two_paths ? 2 : 1) : -1;
     };
     Line line;
     while (!in.done()) {
         if (!in.next(texts_of, line) || !line.numbers.empty()) return false;
-        const fs::path a = line.texts[0];
-        const fs::path b = line.texts.size() > 1 ? fs::path(line.texts[1]) : fs::path();
-        switch (line.kind) {
-            case 'S': c.subject = line.texts[0]; break;
-            case 'B': c.put_back.push_back(a); break;
-            case 'X': c.removed.push_back(a); break;
-            case 'L': c.later_work.push_back({a, b}); break;
-            case 'G': c.kept_gone.push_back(a); break;
-            case 'E': c.earlier_gone.push_back(a); break;
-            case 'A': c.absent.push_back(a); break;
-            case 'C': c.copy_at_path.push_back(a); break;
-            case 'M': c.moved.push_back({a, b}); break;
-            case 'T': c.targets.push_back(a); break;
-        }
+        if (line.kind == 'S') c.subject = line.texts[0];
+        else if (line.kind == 'T') c.targets.emplace_back(line.texts[0]);
+        else kind_of(line.kind)->list.add(c, {line.texts[0], line.texts.size() > 1 ? fs::path(line.texts[1]) : fs::path()});
     }
     return true;
 }

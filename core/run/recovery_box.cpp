@@ -1,5 +1,6 @@
 #include "core/run/recovery_box.h"
 
+#include "core/frame/commit_outcome.h"
 #include "core/frame/fatal.h"
 #include "core/frame/paths.h"
 
@@ -59,19 +60,11 @@ std::string damaged_reason(const DamagedRecord& d) {
     return "記録が壊れています（一部が欠けているか、書き換えられています）";
 }
 
-// One file on lines of its own, so a long path that wraps stays readable.
-std::string file_block(const fs::path& p) { return "\r\n" + path_text(p) + "\r\n"; }
-
-// Where a file's earlier file is, under the file's block.
-std::string kept_line(const fs::path& kept) {
-    if (kept.empty()) return "\u3000（変換前にはなかったファイルです）\r\n";
-    return "\u3000変換前のファイル：" + path_text(kept) + "\r\n";
-}
-
-// The same for a file that stands: a kept earlier file is named only while it is there.
+// Where the earlier file of a file that stands is, under the file's block: a kept earlier file is
+// named only while it is there.
 std::string kept_line(const CommitOutcome::Standing& s) {
     if (s.had_earlier && s.kept.empty()) return "\u3000（取っておいた変換前のファイルは、今は見つかりません）\r\n";
-    return kept_line(s.kept);
+    return wavecart::kept_line(s.kept);
 }
 
 // A part of a commit's text: its sentence, then its files.
@@ -86,65 +79,12 @@ enum class Told { AtStartOrConvert, AfterAFailedWrite };
 // record file only where the record stays for the user (never after a write failure, whose
 // record the next start tells).
 std::string outcome_parts(const CommitOutcome& c, Told told) {
-    std::string text, files;
-    for (const auto& p : c.put_back) files += file_block(p);
-    // Converting the log again is the way to its results once nothing of the record stands.
-    const std::string again = c.stands() ? "" : "変換の結果が要るときは、ログをもう一度変換して下さい。";
-    add_part(text, "次のファイルは変換前のファイルに戻してあります。" + again, files);
-
-    files.clear();
-    for (const auto& p : c.removed) files += file_block(p);
-    add_part(text, "次のファイルは途中で止まった変換が作ったものなので、削除しました。", files);
-
-    files.clear();
-    const bool any_kept = std::any_of(c.later_work.begin(), c.later_work.end(),
-                                      [](const CommitOutcome::KeptBeside& k) { return !k.kept.empty(); });
-    for (const auto& k : c.later_work) files += file_block(k.target) + kept_line(k.kept);
-    add_part(text,
-             std::string("次のファイルは途中で止まった変換の後に書き込まれているため、そのままにしました。") +
-                 (any_kept ? "変換前のファイルはそのそばに残してあります。"
-                             "どちらを残すか確かめて、要らない方を削除して下さい。"
-                           : ""),
-             files);
-
-    files.clear();
-    for (const auto& p : c.kept_gone) files += file_block(p);
-    add_part(text,
-             "次のファイルは、取っておいた変換前のファイルが削除されていたため、戻せませんでした。"
-             "途中で止まった変換が書いたままです。" +
-                 std::string(c.stands() ? "" : "ほかのファイルと揃えるには、ログをもう一度変換して下さい。"),
-             files);
-
-    files.clear();
-    for (const auto& p : c.earlier_gone) files += file_block(p);
-    add_part(text,
-             "次のファイルは途中で止まった変換の後に書き込まれているため、そのままにしました。"
-             "取っておいた変換前のファイルは削除されていて、ありません。",
-             files);
-
-    files.clear();
-    for (const auto& p : c.absent) files += file_block(p);
-    add_part(text,
-             "次のファイルはありません。取っておいた変換前のファイルも削除されていたため、戻せませんでした。" +
-                 std::string(c.stands() ? "" : "要るときは、ログをもう一度変換して下さい。"),
-             files);
-
-    files.clear();
-    for (const auto& p : c.copy_at_path) files += "\r\n\u3000戻した場所：" + path_text(p) + "\r\n";
-    add_part(text,
-             "記録にあるフォルダの場所で元に戻しましたが、そこにあるフォルダは記録にあるフォルダそのものではなく、"
-             "写したものか、つなぎ直したドライブです。記録にあるフォルダが別の名前でまだあるときは、その中の"
-             "ファイルは元に戻していないので、確かめて下さい。",
-             files);
-
-    files.clear();
-    for (const auto& m : c.moved)
-        files += "\r\n\u3000戻した場所：" + path_text(m.found) + "\r\n\u3000記録にあるフォルダ：" + path_text(m.recorded) +
-                 "\r\n";
-    add_part(text,
-             "記録にあるフォルダが別の場所で見つかったため、そこで元に戻しました。記録にあるフォルダもまだあるとき"
-             "（フォルダを写したときなど）は、その中のファイルは元に戻していないので、確かめて下さい。",
-             files);
+    std::string text;
+    for (const OutcomeKind& k : outcome_kinds()) {
+        std::string files;
+        for (const OutcomeItem& i : k.list.items(c)) files += k.box_item(i);
+        add_part(text, k.box_sentence(c), files);
+    }
 
     if (!c.stands()) return text;
     // A record waiting for a later one was not tried at all: every file of it waits, for one
@@ -198,24 +138,8 @@ std::string box_text(std::string text) {
 }
 
 void trace_outcome(ProgramContext& st, const CommitOutcome& c) {
-    for (const auto& p : c.put_back)
-        st.trace.line("途中で止まった変換のファイルを変換前に戻しました ：\u3000" + path_text(p));
-    for (const auto& p : c.removed)
-        st.trace.line("途中で止まった変換が作ったファイルを削除しました ：\u3000" + path_text(p));
-    for (const auto& k : c.later_work)
-        st.trace.line("途中で止まった変換の後に書き込まれたファイルなので残しました ：\u3000" + path_text(k.target) +
-                      (k.kept.empty() ? "" : " ：\u3000変換前のファイル：" + path_text(k.kept)));
-    for (const auto& p : c.kept_gone)
-        st.trace.line("変換前のファイルが削除されていたため戻せないファイル ：\u3000" + path_text(p));
-    for (const auto& p : c.earlier_gone)
-        st.trace.line("変換の後に書き込まれ、変換前のファイルが削除されていたので残しました ：\u3000" + path_text(p));
-    for (const auto& p : c.absent)
-        st.trace.line("変換前のファイルも削除されていて、ないファイル ：\u3000" + path_text(p));
-    for (const auto& p : c.copy_at_path)
-        st.trace.line("記録にあるフォルダそのものではないフォルダで元に戻しました ：\u3000" + path_text(p));
-    for (const auto& m : c.moved)
-        st.trace.line("途中で止まった変換のフォルダを別の場所で元に戻しました ：\u3000" + path_text(m.found) +
-                      " ：\u3000記録にあるフォルダ：" + path_text(m.recorded));
+    for (const OutcomeKind& k : outcome_kinds())
+        for (const OutcomeItem& i : k.list.items(c)) st.trace.line(k.trace_line(i));
     for (const auto& f : c.not_put_back)
         st.trace.line("変換前に戻せないファイル ：\u3000" + path_text(f.target) + " ：\u3000" + standing_reason(f));
 }

@@ -1,7 +1,8 @@
 // What the user is told of a recovery of cut-short commits (core/frame/commit_record.h): one box
-// for a start and for a Convert, its lines chosen by what happened to each record (put back,
-// later work left with its earlier file beside it, files removed, a kept earlier file the user
-// deleted, a folder found under another path, what stands and why, a record that cannot be
+// for a start and for a Convert, its lines chosen by what happened to each record (each outcome
+// of core/frame/commit_outcome.h: put back, later work left with its earlier file beside it,
+// files removed, a kept earlier file the user deleted or changed, a file an older record cannot
+// tell, a folder found under another path; then what stands and why, a record that cannot be
 // used), each with what the user can do; and the box of a commit whose write failed after its
 // put-back. Every file the recovery touched also goes into the trace log.
 #pragma once

@@ -1,8 +1,9 @@
 // The recovery box's words, from hand-made recoveries: each outcome of a record (put back,
-// files removed, later work with its earlier file beside it, a kept file the user deleted, a
-// folder found under another path, what stands, a damaged or untrusted record) told with what
-// the user can do; what a Convert tells of them; a write that failed inside the commit; the
-// trace log kept; a resolved record forgotten only after its box.
+// files removed, later work with its earlier file beside it, a kept file the user deleted or
+// changed, a file an older record cannot tell, a folder found under another path, what stands,
+// a damaged or untrusted record) told with what the user can do; what a Convert tells of them;
+// a write that failed inside the commit; the trace log kept; a resolved record forgotten only
+// after its box.
 #include "core/frame/codepage.h"
 #include "core/run/recovery_box.h"
 #include "tests/support/files.h"
@@ -228,6 +229,25 @@ TEST(RecoveryBox, EachOutcomeIsToldAsItIsWithWhatToDo) {
          "\r\n次のファイルはありません。取っておいた変換前のファイルも削除されていたため、戻せませんでした。"
          "要るときは、ログをもう一度変換して下さい。\r\n"
          "\r\n/logs/cq6.dup"},
+        {"a kept file changed since the commit, and a file an older record cannot tell, beside a file put back",
+         [] {
+             CommitOutcome c = outcome("/logs/cq6.all", kRecord);
+             c.put_back = {"/logs/cq6.dup"};
+             c.kept_changed = {{"/logs/cq6_hn.csv", "/logs/cq6_hn.csv.abcdefghijkl.kept"}};
+             c.cannot_tell = {"/logs/cq6_cn.csv"};
+             return Recovery{{c}, {}};
+         }(),
+         "前回の変換（/logs/cq6.all）が途中で止まっていました。\r\n"
+         "次のファイルは変換前のファイルに戻してあります。変換の結果が要るときは、ログをもう一度変換して下さい。\r\n"
+         "\r\n/logs/cq6.dup\r\n"
+         "\r\n次のファイルは、取っておいた変換前のファイルが変換の後に書き換えられていたため、元に戻さずにそのままに"
+         "しました。書き換えられたファイルは、取っておいた名前のままそのそばに残してあります。確かめて、要らないものを"
+         "削除して下さい。\r\n"
+         "\r\n/logs/cq6_hn.csv\r\n"
+         "\u3000取っておいたファイル：/logs/cq6_hn.csv.abcdefghijkl.kept\r\n"
+         "\r\n次のファイルは、取っておいた変換前のファイルがもうないため、そのままにしました。以前の版の記録なので、"
+         "このファイルが変換前のファイルか、変換の後に書き込まれたものかは分かりません。確かめて下さい。\r\n"
+         "\r\n/logs/cq6_cn.csv"},
         {"put back in a copy standing at the recorded folder's path",
          [] {
              CommitOutcome c = outcome("/logs/cq6.all", kRecord);

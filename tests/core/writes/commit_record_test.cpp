@@ -449,6 +449,30 @@ std::string as_version_2(std::string text) {
     return sealed(out);
 }
 
+// The record at `record` rewritten as the version before wrote it, whole: its head, a subject
+// line naming only the log, and three numbers (the written file's identity) on each file's line.
+void as_version_3(const fs::path& record) {
+    CommitRecord r;
+    ASSERT_TRUE(read_record(read_file(record), r));
+    std::string text = "Wavecart commit record 3\r\n";
+    const auto line = [&](const std::string& head, const std::vector<std::string>& texts) {
+        text += head;
+        for (const std::string& t : texts) text += " " + std::to_string(t.size());
+        text += "\r\n";
+        for (const std::string& t : texts) text += t;
+        text += "\r\n";
+    };
+    line("S", {r.subject});
+    for (const RecordFolder& d : r.folders)
+        line("F " + std::to_string(d.dev) + " " + std::to_string(d.ino) + " " + std::to_string(d.birth_ns), {d.folder, ""});
+    for (const RecordEntry& e : r.entries)
+        line(std::string(1, static_cast<char>(e.kind)) + " " + std::to_string(int{e.written.known}) + " " +
+                 std::to_string(e.written.size) + " " + std::to_string(e.written.hash),
+             {e.target, e.kept, e.part});
+    write_file(record, sealed(text));
+    ::chmod(record.c_str(), 0600);
+}
+
 // A record written before the found folder's own device, inode and birth time were noted
 // beside its path (three numbers on a folder's line) is still read, with none noted.
 TEST(CommitRecord, ARecordWithoutTheFoundFoldersNumbersIsStillRead) {
@@ -1295,25 +1319,7 @@ TEST(CommitRecord, ARecordOfTheVersionBeforeIsStillReadAndPutBack) {
     const fs::path record = f.record();
     CommitRecord r;
     ASSERT_TRUE(read_record(read_file(record), r));
-    // The same record as the version before wrote it: its head, a subject line naming only
-    // the log, and three numbers on each file's line.
-    std::string text = "Wavecart commit record 3\r\n";
-    const auto line = [&](const std::string& head, const std::vector<std::string>& texts) {
-        text += head;
-        for (const std::string& t : texts) text += " " + std::to_string(t.size());
-        text += "\r\n";
-        for (const std::string& t : texts) text += t;
-        text += "\r\n";
-    };
-    line("S", {r.subject});
-    for (const RecordFolder& d : r.folders)
-        line("F " + std::to_string(d.dev) + " " + std::to_string(d.ino) + " " + std::to_string(d.birth_ns), {d.folder, ""});
-    for (const RecordEntry& e : r.entries)
-        line(std::string(1, static_cast<char>(e.kind)) + " " + std::to_string(int{e.written.known}) + " " +
-                 std::to_string(e.written.size) + " " + std::to_string(e.written.hash),
-             {e.target, e.kept, e.part});
-    write_file(record, sealed(text));
-    ::chmod(record.c_str(), 0600);
+    as_version_3(record);
     CommitRecord read;
     ASSERT_TRUE(read_record(read_file(record), read));
     ASSERT_EQ(read.entries.size(), r.entries.size());
@@ -1815,6 +1821,150 @@ TEST(CommitRecord, AFolderMadeAgainWithTheRecordedInodeIsKnownByItsBirthTime) {
             EXPECT_EQ(c.copy_at_path, std::vector<fs::path>{f.logs});
             EXPECT_EQ(c.removed, std::vector<fs::path>{f.logs / "cq.dup"});
         }
+    }
+}
+
+// ---- A kept file gone or changed, told by what the output and the kept file hold ----
+
+// The kept file of `target` in its folder (empty: none).
+fs::path kept_of(const fs::path& target) {
+    for (const std::string& n : names_in(target.parent_path()))
+        if (is_kept_of(n, target)) return target.parent_path() / n;
+    return {};
+}
+
+// The lists a kept file gone or changed may tell an output in, each with its paths.
+std::map<std::string, std::vector<fs::path>> told_lists(const CommitOutcome& c) {
+    std::map<std::string, std::vector<fs::path>> out{{"put back", c.put_back},       {"kept gone", c.kept_gone},
+                                                     {"earlier gone", c.earlier_gone}, {"absent", c.absent},
+                                                     {"cannot tell", c.cannot_tell}};
+    for (const auto& l : c.later_work) out["later work"].push_back(l.target);
+    for (const auto& k : c.kept_changed) out["kept changed"].push_back(k.target);
+    return out;
+}
+
+// The list `c` tells `target` in ("" for none, "two lists" for more than one).
+std::string told_in(const CommitOutcome& c, const fs::path& target) {
+    std::string in;
+    for (const auto& [list, paths] : told_lists(c))
+        if (std::find(paths.begin(), paths.end(), target) != paths.end()) in = in.empty() ? list : "two lists";
+    return in;
+}
+
+// A kept earlier file deleted, in a record of this version and of the version before (which
+// keeps no earlier file's identity): the output is told by what it holds now and left as it is.
+// Later work as long as its earlier file is not that file. In a record of the version before,
+// an output still holding the cut run's file is told so; one holding other bytes is neither put
+// back nor later work: that record cannot tell which it holds. What was told is told the same
+// again from what the resolved record keeps, until it was told.
+TEST(CommitRecord, AKeptFileDeletedIsToldByWhatItsOutputHoldsInARecordOfEitherVersion) {
+    const struct {
+        const char* what;
+        bool version_3;
+        const char* later;  // written over cq_hn.csv by rename (none: left as the cut run wrote it)
+        const char* told;
+    } rows[] = {
+        {"later work as long as its earlier file", false, "OLD HN\r\n", "earlier gone"},
+        {"the version before: left as the cut run wrote it", true, nullptr, "kept gone"},
+        {"the version before: later work", true, "later hn\r\n", "cannot tell"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));  // every rename done
+        if (row.version_3) {
+            ASSERT_NO_FATAL_FAILURE(as_version_3(f.record()));
+        }
+        const fs::path hn = f.logs / "cq_hn.csv";
+        ASSERT_FALSE(kept_of(hn).empty());
+        fs::remove(kept_of(hn));
+        if (row.later) {
+            write_file(f.logs / "editor.tmp", row.later);
+            fs::rename(f.logs / "editor.tmp", hn);
+        }
+        const std::string bytes = read_file(hn);
+        for (int told = 0; told < 2; ++told) {  // then again, from the outcome kept until told
+            const Recovery r = recover_commits(f.work);
+            ASSERT_EQ(r.commits.size(), 1u);
+            const CommitOutcome& c = r.commits[0];
+            EXPECT_FALSE(c.stands());
+            EXPECT_EQ(told_in(c, hn), row.told);
+            EXPECT_EQ(told_in(c, f.logs / "cq_cn.csv"), "put back");
+            if (told == 1) forget_told(r);
+        }
+        EXPECT_EQ(read_file(hn), bytes);
+        EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+        EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
+        f.expect_no_record();
+    }
+}
+
+// A record of the version before, put back and killed after an output's kept file was renamed
+// back onto it: the next recovery finds its kept file gone and the output holding bytes that are
+// not the cut run's. The record cannot tell its earlier file from later work, so the output is
+// left as it is and told so, not as put back nor as later work; the rest of the set comes back.
+TEST(CommitRecord, AnOutputBackInPlaceInARecordOfTheVersionBeforeIsLeftAsItIs) {
+    Folders f;
+    ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));  // every rename done
+    ASSERT_NO_FATAL_FAILURE(as_version_3(f.record()));
+    // Killed as the put-back comes to cq_cn.csv: cq.dup removed, cq_hn.csv back in its place.
+    ASSERT_TRUE(killed_at({"", WriteStep::PutBack, "cq_cn.csv"}, [&] { recover_commits(f.work); }));
+    const fs::path hn = f.logs / "cq_hn.csv";
+    ASSERT_EQ(read_file(hn), "old hn\r\n");
+    ASSERT_TRUE(kept_of(hn).empty());
+    const Recovery r = recovered(f.work);
+    ASSERT_EQ(r.commits.size(), 1u);
+    const CommitOutcome& c = r.commits[0];
+    EXPECT_FALSE(c.stands());
+    EXPECT_EQ(c.cannot_tell, std::vector<fs::path>{hn});
+    EXPECT_EQ(told_in(c, hn), "cannot tell");
+    EXPECT_EQ(told_in(c, f.logs / "cq_cn.csv"), "put back");
+    EXPECT_EQ(told_in(c, f.logs / "old.lst"), "put back");
+    f.expect_earlier(true);
+}
+
+// A kept earlier file changed after the commit (it no longer has the size and bytes the record
+// notes for the earlier file) is no earlier file: it is never put back nor told as the earlier
+// file, never removed, and its output stays as it is too, whatever that holds (the cut run's
+// file, later work, nothing). Both are told, and told the same again until they were told; the
+// rest of the set comes back and the record resolves.
+TEST(CommitRecord, AKeptFileChangedSinceTheCommitIsNeitherPutBackNorLost) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& hn)> then;
+        std::optional<std::string> bytes;  // cq_hn.csv afterwards (none: not there)
+    } rows[] = {
+        {"over the cut run's file", [](const fs::path&) {}, "new cq_hn.csv"},
+        {"over later work", [](const fs::path& hn) { write_file(hn, "later hn\r\n"); }, "later hn\r\n"},
+        {"its output deleted", [](const fs::path& hn) { fs::remove(hn); }, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Folders f;
+        ASSERT_TRUE(killed_at({"", WriteStep::SyncFolder, "cq.dup", 2}, [&] { f.commit(); }));  // every rename done
+        const fs::path hn = f.logs / "cq_hn.csv", kept = kept_of(hn);
+        ASSERT_FALSE(kept.empty());
+        write_file(kept, "old hn, edited since\r\n");
+        row.then(hn);
+        for (int told = 0; told < 2; ++told) {  // then again, from the outcome kept until told
+            const Recovery r = recover_commits(f.work);
+            ASSERT_EQ(r.commits.size(), 1u);
+            const CommitOutcome& c = r.commits[0];
+            EXPECT_FALSE(c.stands());
+            EXPECT_EQ(told_in(c, hn), "kept changed");
+            ASSERT_EQ(c.kept_changed.size(), 1u);
+            EXPECT_EQ(c.kept_changed[0].kept, kept);
+            EXPECT_EQ(told_in(c, f.logs / "cq_cn.csv"), "put back");
+            if (told == 1) forget_told(r);
+        }
+        EXPECT_EQ(read_file(kept), "old hn, edited since\r\n");
+        EXPECT_EQ(fs::exists(hn), row.bytes.has_value());
+        if (row.bytes) {
+            EXPECT_EQ(read_file(hn), *row.bytes);
+        }
+        EXPECT_EQ(read_file(f.logs / "cq_cn.csv"), "old cn\r\n");
+        EXPECT_EQ(read_file(f.logs / "old.lst"), "old list\r\n");
+        f.expect_no_record();
     }
 }
 

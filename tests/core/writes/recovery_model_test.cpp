@@ -40,8 +40,9 @@
 //   a folder that only stands at its path): a file put back holds its earlier bytes exactly, a
 //   file removed is gone, later work beside its kept earlier file; a kept earlier file gone is
 //   told over the cut run's file, over later work (neither that nor the earlier file) or over an
-//   absent target, each only as it is; a copy at the record's path is never the commit's own
-//   folder;
+//   absent target, each only as it is; no kept file is told as changed since the commit (none
+//   is) and no file as one a record of the version before cannot tell (every record is of this
+//   version); a copy at the record's path is never the commit's own folder;
 // - each child ends as it may: killed only where the model killed it, failed only where its
 //   folder refused writes or the model refused a rename, and nothing on its error output (a
 //   sanitizer's report).
@@ -149,9 +150,10 @@ std::set<std::string> names_in(const fs::path& dir) {
     return out;
 }
 
-// True for the lines a recovery tells of one file: put back, removed, later work, and a kept
-// earlier file deleted (over the cut run's file, over later work, or with the target gone).
-bool is_file_told(const std::string& kind) { return kind.size() == 1 && std::string_view("pxbgea").find(kind) != std::string_view::npos; }
+// True for the lines a recovery tells of one file: put back, removed, later work, a kept earlier
+// file deleted (over the cut run's file, over later work, or with the target gone), a kept file
+// changed since the commit, and a file a record of the version before cannot tell.
+bool is_file_told(const std::string& kind) { return kind.size() == 1 && std::string_view("pxbgeaku").find(kind) != std::string_view::npos; }
 
 bool is_writers_name(const std::string& name) {
     return is_temporary_name(name) || name.ends_with(".kept");
@@ -229,8 +231,10 @@ void tell_recovery(const ChildLink& link, const Recovery& r) {
         for (const fs::path& p : c.put_back) link.tell("p\t" + p.string());
         for (const fs::path& p : c.removed) link.tell("x\t" + p.string());
         for (const CommitOutcome::KeptBeside& b : c.later_work) link.tell("b\t" + b.target.string() + "\t" + b.kept.string());
+        for (const CommitOutcome::KeptBeside& k : c.kept_changed) link.tell("k\t" + k.target.string() + "\t" + k.kept.string());
         for (const fs::path& p : c.kept_gone) link.tell("g\t" + p.string());
         for (const fs::path& p : c.earlier_gone) link.tell("e\t" + p.string());
+        for (const fs::path& p : c.cannot_tell) link.tell("u\t" + p.string());
         for (const fs::path& p : c.absent) link.tell("a\t" + p.string());
         for (const CommitOutcome::Moved& m : c.moved) link.tell("m\t" + m.recorded.string() + "\t" + m.found.string());
         for (const fs::path& p : c.copy_at_path) link.tell("c\t" + p.string());
@@ -805,11 +809,12 @@ private:
                 fail("told of a file in a folder that is not the commit's: " + f[0] + " " + f[1]);
             if (broken_) break;
             if (retold || !last_word) {
-                if (f[0] == "b") {
+                if (f[0] == "b" || f[0] == "k") {
                     const std::string kept = fs::path(f[2]).filename().string();
                     for (Folder& in : folders_)
                         if (in.alive() && !kept.empty() && fs::exists(in.at / kept)) in.leftovers.insert(kept);
-                } else if (f[0] == "g" || f[0] == "e" || f[0] == "a") {
+                }
+                if (f[0] == "g" || f[0] == "e" || f[0] == "a" || f[0] == "k") {
                     if (const int in = folder_at(p.parent_path()); in >= 0) excuse(folders_[static_cast<size_t>(in)]);
                 }
             } else if (f[0] == "p") {
@@ -829,6 +834,16 @@ private:
                     fail("a kept file beside later work that does not hold the earlier file: " + f[2]);
                 const int in = folder_at(p.parent_path());
                 if (in >= 0) folders_[static_cast<size_t>(in)].leftovers.insert(fs::path(f[2]).filename().string());
+            } else if (f[0] == "k") {
+                // No step here changes a kept file: one told as changed since the commit is not.
+                const std::optional<std::string> kept = bytes_at(f[2]);
+                if (!kept || kept == earlier_bytes)
+                    fail("told as a kept file changed since the commit, but it is " +
+                         std::string(!kept ? "gone" : "the earlier file") + ": " + f[2]);
+                if (const int in = folder_at(p.parent_path()); in >= 0) excuse(folders_[static_cast<size_t>(in)]);
+            } else if (f[0] == "u") {
+                fail("told as a file a record of the version before cannot tell, but every record here is of this "
+                     "version: " + f[1]);
             } else if (f[0] == "g" || f[0] == "e" || f[0] == "a") {
                 // A kept earlier file gone (deleted by the user, or never made: the run was killed
                 // before it kept it, and the target written over since) is told as it is: "g"
