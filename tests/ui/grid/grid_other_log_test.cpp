@@ -4,6 +4,7 @@
 #include "ui/dialogs/grid_editor.h"
 
 #include "core/frame/paths.h"
+#include "tests/support/box_on_screen.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/files.h"
 #include "tests/support/refused_writes.h"
@@ -47,6 +48,7 @@ protected:
         test::write_file(folder.logs() / "other_hn.csv", kOtherLogRecords);
     }
     void TearDown() override {
+        ui.show_box = nullptr;  // no box of the windows' closing is shown on the screen
         forms.unload_all();
         Forms::destroy_unloaded();
     }
@@ -100,6 +102,30 @@ TEST_P(GridOtherLog, TheQuestionNamesTheEditorsOwnFileAndTheOtherLogsFileStaysAs
                                     "\r\n\r\n編集した内容が保存されていません。上書き保存しますか？");
     EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), answer == vbYes ? kFirstLogEdited : kFirstLogRecords);
     EXPECT_EQ(test::read_file(folder.logs() / "other_hn.csv"), kOtherLogRecords);
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+}
+
+// The question on the screen is answered only by its buttons: Esc and its close box leave it
+// standing with the edit held; then はい saves the edit, いいえ leaves the file as it was, and
+// the other log is taken.
+TEST_P(GridOtherLog, EscAndTheQuestionsCloseBoxLeaveItStandingUntilItsButton) {
+    const int answer = GetParam();
+    Wavecart& w = *forms.get<Wavecart>();
+    ASSERT_NE(edit_first(w), nullptr);
+    ui.show_box = test::on_screen;
+    ui.choose_files({path_text(other)});
+    {
+        test::BoxDriver driver({test::press_escape(), test::call_close(), test::press_close_box(),
+                                test::press(answer == vbYes ? QDialogButtonBox::Yes : QDialogButtonBox::No)});
+        w.Toolbar1_ButtonClick(u("開く"));
+        EXPECT_EQ(driver.stood, (std::vector<std::string>{"Esc", "close()", "close box"}));
+    }
+    Forms::destroy_unloaded();
+
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].buttons, vbYesNo);
+    EXPECT_EQ(st.input.in_name, other);
+    EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), answer == vbYes ? kFirstLogEdited : kFirstLogRecords);
     EXPECT_FALSE(forms.is_loaded<Grid4frm>());
 }
 
