@@ -11,6 +11,7 @@
 #include "core/pipeline/convert.h"
 #include "core/settings/ini.h"
 #include "core/web/mng_lookup.h"
+#include "ui/controls.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 
@@ -42,16 +43,13 @@ class RunLock {
 public:
     void add(QObject* o) {
         if (!o) return;
-        items_.emplace_back(o, o->property("enabled").toBool());
+        before_.add(o);
         o->setProperty("enabled", false);
     }
-    ~RunLock() {
-        for (auto& [o, was] : items_)
-            if (o) o->setProperty("enabled", was);
-    }
+    ~RunLock() { before_.put_back(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, bool>> items_;
+    EnabledStates before_;
 };
 
 void lock_commands(Wavecart& w, RunLock& lock) {
