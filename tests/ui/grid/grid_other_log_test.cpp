@@ -219,6 +219,25 @@ TEST_P(GridOtherLogOpener, ASaveThatFailsKeepsTheLogOpenAndItsEditor) {
     EXPECT_FALSE(forms.is_loaded<Grid4frm>());
 }
 
+// A log that cannot be read (a folder chosen in its place) is told, and the log open before
+// stays with its display commands, whichever opener chose it.
+TEST_P(GridOtherLogOpener, ALogThatCannotBeReadKeepsTheDisplayCommands) {
+    const Opener& opener = kOpeners[GetParam()];
+    Wavecart& w = *forms.get<Wavecart>();
+    open(w, first);
+    const std::map<std::string, bool> commands = display_commands(w);
+    ASSERT_TRUE(commands.at("cmdDisp_ham_n_new"));
+    const fs::path folder_chosen = folder.logs() / "folder.all";
+    fs::create_directories(folder_chosen);
+    ui.answer(vbOK);
+    ui.choose_files({path_text(folder_chosen)});
+    opener.open(w);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(path_text(folder_chosen)), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(st.input.in_name, first);
+    EXPECT_EQ(display_commands(w), commands);
+}
+
 // The display commands the File menu greyed, as they were before it, are no longer the log's
 // once the menu has closed with no command chosen: after a Convert then (which writes output
 // file 1), a failed save on another log from the toolbar keeps them as the Convert left them.
