@@ -89,7 +89,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         const bool escape = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel);
-        // The close that the pressed button's own end of the box sends goes through.
+        // A close sent while the answer's button ends the box goes through.
         if ((!escape && e->type() != QEvent::Close) || answering_) return QObject::eventFilter(watched, e);
         if (answer_) {
             answering_ = true;
