@@ -34,6 +34,19 @@ int OptionArray::selected() const {
     return -1;
 }
 
+EnabledStates::EnabledStates(const std::vector<QObject*>& controls) {
+    for (QObject* c : controls) add(c);
+}
+
+void EnabledStates::add(QObject* control) {
+    if (control) states_.emplace_back(control, control->property("enabled").toBool());
+}
+
+void EnabledStates::put_back() const {
+    for (const auto& [c, enabled] : states_)
+        if (c) c->setProperty("enabled", enabled);
+}
+
 int value(const QCheckBox* box) {
     switch (box->checkState()) {
         case Qt::Checked: return 1;

@@ -20,12 +20,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QTableView;
@@ -91,6 +94,21 @@ protected:
 
 private:
     QButtonGroup* group_;
+};
+
+// --- enabled states ---
+
+// The enabled states of a set of controls (widgets, menu entries, toolbar buttons), each as it
+// was when added, to be given back later; a control gone meanwhile is passed over.
+class EnabledStates {
+public:
+    EnabledStates() = default;
+    explicit EnabledStates(const std::vector<QObject*>& controls);
+    void add(QObject* control);
+    void put_back() const;
+
+private:
+    std::vector<std::pair<QPointer<QObject>, bool>> states_;
 };
 
 // --- values put by code ---

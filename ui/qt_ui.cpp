@@ -8,16 +8,20 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStringList>
 #include <QStyle>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace wavecart {
 
@@ -49,10 +53,70 @@ int text_height(const QString& text, int width) {
 // margins, its icon and its row of buttons.
 constexpr int kAroundText = 160;
 
+// The standard button of each answer.
+struct AnswerButton {
+    MsgAnswer answer;
+    QMessageBox::StandardButton button;
+};
+constexpr AnswerButton kAnswerButtons[] = {
+    {vbOK, QMessageBox::Ok},         {vbCancel, QMessageBox::Cancel}, {vbAbort, QMessageBox::Abort},
+    {vbRetry, QMessageBox::Retry},   {vbIgnore, QMessageBox::Ignore}, {vbYes, QMessageBox::Yes},
+    {vbNo, QMessageBox::No},
+};
+
+QMessageBox::StandardButton button_of(MsgAnswer answer) {
+    for (const AnswerButton& a : kAnswerButtons)
+        if (a.answer == answer) return a.button;
+    return QMessageBox::NoButton;
+}
+
+std::optional<MsgAnswer> answer_of(int button) {
+    for (const AnswerButton& a : kAnswerButtons)
+        if (a.button == button) return a.answer;
+    return std::nullopt;
+}
+
+// Esc and the title bar's close box of a box: each presses the button of the box's
+// escape_answer. A box without one keeps its question open through both, and asks the
+// window manager for no close box.
+class EscapeAndClose : public QObject {
+public:
+    EscapeAndClose(QDialog& box, QAbstractButton* answer) : QObject(&box), answer_(answer) {
+        if (!answer) box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const bool escape = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel);
+        // A close sent while the answer's button ends the box goes through.
+        if ((!escape && e->type() != QEvent::Close) || answering_) return QObject::eventFilter(watched, e);
+        if (answer_) {
+            answering_ = true;
+            answer_->click();
+            answering_ = false;
+        }
+        e->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> answer_;
+    bool answering_ = false;
+};
+
+// Gives Esc and the close box of `box` the answer of `buttons` (escape_answer), pressing
+// the button `button_for` finds for it.
+template <class FindButton>
+void answer_escape_and_close(QDialog& box, int buttons, FindButton button_for) {
+    const std::optional<MsgAnswer> answer = escape_answer(buttons);
+    new EscapeAndClose(box, answer ? button_for(button_of(*answer)) : nullptr);
+}
+
 // A box whose text is taller than its screen allows: the same title, icon, text and buttons,
 // the text in a scroll area of the height the screen leaves, so the buttons stay in sight.
-// Gives the standard button pressed (0 when the box is closed).
-int exec_scrolling(const QMessageBox& box, const QRect& available) {
+// Gives the standard button pressed.
+int exec_scrolling(const QMessageBox& box, int msg_buttons, const QRect& available) {
     QDialog dialog;
     dialog.setWindowTitle(box.windowTitle());
     auto* grid = new QGridLayout(&dialog);
@@ -76,6 +140,9 @@ int exec_scrolling(const QMessageBox& box, const QRect& available) {
     QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog,
                      [&](QAbstractButton* b) { dialog.done(static_cast<int>(buttons->standardButton(b))); });
     grid->addWidget(buttons, 1, 0, 1, 2);
+    answer_escape_and_close(dialog, msg_buttons, [&](QMessageBox::StandardButton b) {
+        return buttons->button(static_cast<QDialogButtonBox::StandardButton>(b));
+    });
     return dialog.exec();
 }
 
@@ -106,16 +173,16 @@ int QtUi::msgbox(const std::string& text, int buttons, int icon, const std::stri
     const QRect available = box.screen()->availableGeometry();
     const int wrapped_at = std::min(available.width() / 2, 500) - 80;
     const bool tall = text_height(box.text(), wrapped_at) > available.height() - kAroundText;
-    switch (tall ? exec_scrolling(box, available) : box.exec()) {
-        case B::Ok: return vbOK;
-        case B::Cancel: return vbCancel;
-        case B::Abort: return vbAbort;
-        case B::Retry: return vbRetry;
-        case B::Ignore: return vbIgnore;
-        case B::Yes: return vbYes;
-        case B::No: return vbNo;
-        default: return buttons == vbOKOnly ? vbOK : vbCancel;
+    int pressed = 0;
+    if (tall) {
+        pressed = exec_scrolling(box, buttons, available);
+    } else {
+        answer_escape_and_close(box, buttons, [&](B b) { return box.button(b); });
+        pressed = box.exec();
     }
+    if (const std::optional<MsgAnswer> answer = answer_of(pressed)) return *answer;
+    // A box taken down with no button pressed (the program quitting under it).
+    return escape_answer(buttons).value_or(vbCancel);
 }
 
 int QtUi::open_file_dialog(OpenDialogInfo& info) {

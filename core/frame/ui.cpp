@@ -31,6 +31,17 @@ std::vector<DialogFilter> parse_dialog_filter(const std::string& filter) {
     return out;
 }
 
+std::optional<MsgAnswer> escape_answer(int buttons) {
+    switch (buttons) {
+        case vbOKCancel:
+        case vbYesNoCancel:
+        case vbRetryCancel: return vbCancel;
+        case vbYesNo:
+        case vbAbortRetryIgnore: return std::nullopt;
+        default: return vbOK;
+    }
+}
+
 int ShowOpenDialog(Ui& ui, OpenDialogInfo& info) { return ui.open_file_dialog(info); }
 
 }  // namespace wavecart

@@ -3,6 +3,7 @@
 // and the program's end. Texts are UTF-8.
 #pragma once
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ enum MsgAnswer : int {
     vbYes = 6,
     vbNo = 7,
 };
+
+// The answer a box shown with `buttons` gives to the Esc key and to its title bar's close
+// box: キャンセル where the box has that button, OK where OK is its only button. A box that
+// asks with はい and いいえ alone, or with 中止, 再試行 and 無視, has none: it is answered by
+// its buttons only, and has no close box.
+std::optional<MsgAnswer> escape_answer(int buttons);
 
 // The program's title, on every message box shown without a title of its own.
 inline constexpr const char* kProgramTitle = "Wavecart";

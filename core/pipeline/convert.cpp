@@ -389,6 +389,10 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         }
     }
 
+    // A Convert refused before it goes on (a record standing for its files, a name that does
+    // not fit) leaves every file beside the log as it was: the files there named like its work
+    // copies are then the user's own, not this run's.
+    bool goes_on = false;
     try {
         // An earlier Convert's commit that a kill cut short: its earlier files back first, also
         // where its folder now stands under this log's folder's path, and told before anything
@@ -400,6 +404,7 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
         // Every name the Convert keeps must fit its folder, before anything is written.
         for (const fs::path& p : outputs)
             if (!name_fits(p)) throw WriteError(p, ENAMETOOLONG);
+        goes_on = true;
         // The files the user keeps from the run (the duplicate list, output files 1 and 2,
         // the report, the manager look-up file, the zLog copies of the log): each is complete
         // and flushed before the first replaces its earlier file, then they replace them
@@ -593,9 +598,11 @@ ConvertOutcome cmdStart_Click(AppState& st, const ConvertOptions& opt, const Inp
     } catch (const std::filesystem::filesystem_error& e) {
         report_input_error(st, InputError(path_text(e.path1()), 0, file_failure_reason(e.code().value())));
     }
-    delete_run_work_files(st, st.input);
-    delete_named(st.drive_path, "zlog_1.txt");
-    delete_named(st.drive_path, "zlog_2.txt");
+    if (goes_on) {
+        delete_run_work_files(st, st.input);
+        delete_named(st.drive_path, "zlog_1.txt");
+        delete_named(st.drive_path, "zlog_2.txt");
+    }
     st.ui.status("", 0);
     out.end = ConvertOutcome::End::Stopped;
     return out;

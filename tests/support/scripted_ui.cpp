@@ -6,6 +6,10 @@ namespace wavecart::test {
 
 int ScriptedUi::msgbox(const std::string& text, int buttons, int icon, const std::string& title) {
     boxes.push_back(ShownBox{text, buttons, icon, title});
+    if (show_box) {
+        const ShownBox shown = boxes.back();
+        return show_box(shown);
+    }
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected message box \"" << title << "\": " << text;
         return buttons == vbOKOnly ? vbOK : vbCancel;

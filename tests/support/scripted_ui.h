@@ -35,6 +35,10 @@ public:
         if (on_yield) on_yield();
     }
 
+    // When set, shows each message box and gives the answer given there (a test that answers
+    // the program's own box on the screen); the queued answers are then not used.
+    std::function<int(const ShownBox&)> show_box;
+
     std::deque<int> answers;
     std::deque<std::vector<std::string>> dialogs;
     std::vector<ShownBox> boxes;

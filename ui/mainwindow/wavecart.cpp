@@ -1000,6 +1000,7 @@ void Wavecart::connect_handlers() {
     for (const auto& [a, h] : menus) on_click(a, [this, h = h] { (this->*h)(); });
     // Opening the File menu runs its click handler.
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuFile_Click(); });
+    connect(mnuFile, &QMenu::aboutToHide, this, [this] { mnuFile_closed(); });
 
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* a) { Toolbar1_ButtonClick(a->data().toString()); });

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -277,10 +278,21 @@ public:
     // The display group: the input and output viewers' and grid editors' toolbar buttons,
     // menu entries and buttons.
     std::vector<QObject*> display_group();
+    // What disp_enable_f greys: the display group and the viewer of an RTCL log's ALL copy.
+    std::vector<QObject*> display_commands();
     void chk_go();
     void disp_enable_t();
     void disp_enable_f();
+    // Opening the File menu greys the display commands; their states before are kept for
+    // the menu's log openers (display_before_file_menu).
     void mnuFile_Click();
+    // The File menu closed, with or without a command chosen.
+    void mnuFile_closed();
+    // The display commands as they were before the File menu greyed them, while a command
+    // chosen in that menu runs: a log opener that ends without taking a log puts them back
+    // (open_command takes them before its dialog). Dropped once the menu has closed and the
+    // event loop runs again.
+    const std::optional<EnabledStates>& display_before_file_menu() const { return display_before_file_menu_; }
 
     // ---- handlers and procedures whose bodies other work fills in ----
     void Form_Resize();
@@ -550,6 +562,7 @@ private:
     void build_result_grid();
 
     std::map<QString, QAction*> toolbar_buttons_;
+    std::optional<EnabledStates> display_before_file_menu_;
     bool mng_lookup_busy_ = false;  // a look-up is waiting for its page
     // The prefixes of the last Convert (a group with no member selected keeps them).
     std::string zone_prefix_, prov_prefix_;

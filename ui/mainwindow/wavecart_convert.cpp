@@ -11,6 +11,7 @@
 #include "core/pipeline/convert.h"
 #include "core/settings/ini.h"
 #include "core/web/mng_lookup.h"
+#include "ui/controls.h"
 #include "ui/mainwindow/wavecart_open.h"
 #include "ui/qt_ui.h"
 
@@ -42,16 +43,13 @@ class RunLock {
 public:
     void add(QObject* o) {
         if (!o) return;
-        items_.emplace_back(o, o->property("enabled").toBool());
+        before_.add(o);
         o->setProperty("enabled", false);
     }
-    ~RunLock() {
-        for (auto& [o, was] : items_)
-            if (o) o->setProperty("enabled", was);
-    }
+    ~RunLock() { before_.put_back(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, bool>> items_;
+    EnabledStates before_;
 };
 
 void lock_commands(Wavecart& w, RunLock& lock) {
@@ -75,6 +73,8 @@ void lock_commands(Wavecart& w, RunLock& lock) {
     // The earlier results' viewers and grid editors: the run replaces those files, and an
     // editor opened meanwhile would hold their earlier text and save it over the new.
     for (QObject* o : w.display_group()) lock.add(o);
+    // The viewers of the zLog copies of the log, which the run replaces with the rest.
+    for (QAction* a : {w.mnuDisp_zt2a, w.mnuDisp_za2t, w.mnuDisp_log2a}) lock.add(a);
     // The remarks layout.
     for (const auto& [i, b] : w.Command1) lock.add(b);
     for (const auto& [i, l] : w.lblRmks1) lock.add(l);

@@ -30,25 +30,33 @@ std::vector<QObject*> Wavecart::display_group() {
     return out;
 }
 
-namespace {
-
-void set_display_group(Wavecart& w, bool on) {
-    for (QObject* o : w.display_group()) o->setProperty("enabled", on);
+std::vector<QObject*> Wavecart::display_commands() {
+    std::vector<QObject*> out = display_group();
+    out.push_back(mnuDisp_log2a);
+    return out;
 }
 
-}  // namespace
-
 void Wavecart::disp_enable_t() {
-    guarded(st(), "Private sub disp_enable_t()", [&] { set_display_group(*this, true); });
+    guarded(st(), "Private sub disp_enable_t()", [&] {
+        for (QObject* o : display_group()) o->setProperty("enabled", true);
+    });
 }
 
 void Wavecart::disp_enable_f() {
     guarded(st(), "Private sub disp_enable_f()", [&] {
-        set_display_group(*this, false);
-        mnuDisp_log2a->setEnabled(false);
+        for (QObject* o : display_commands()) o->setProperty("enabled", false);
     });
 }
 
-void Wavecart::mnuFile_Click() { disp_enable_f(); }
+void Wavecart::mnuFile_Click() {
+    display_before_file_menu_ = EnabledStates(display_commands());
+    disp_enable_f();
+}
+
+void Wavecart::mnuFile_closed() {
+    // Queued: a command chosen in the menu runs after the menu has closed, and takes the
+    // states first.
+    QMetaObject::invokeMethod(this, [this] { display_before_file_menu_.reset(); }, Qt::QueuedConnection);
+}
 
 }  // namespace wavecart

@@ -94,12 +94,14 @@ void put_look(QLabel* l, const LabelLook& look) {
     l->setPalette(look.palette);
 }
 
-// What a log-opening command may have changed before its dialog answered: the menu's reset,
-// the opener's start (the status line, the exchange warnings) and the settings of the input
+// What a log-opening command may have changed before its dialog answered: the display
+// commands (greyed by the File menu when the command was chosen there), the menu's reset, the
+// opener's start (the status line, the exchange warnings) and the settings of the input
 // description it makes for the log to come (the RTCL generation, the Cabrillo flag).
 struct BeforeOpening {
     explicit BeforeOpening(Wavecart& w)
-        : input(w.st().input),
+        : display(w.display_before_file_menu().value_or(EnabledStates(w.display_commands()))),
+          input(w.st().input),
           prov(w.st().prov),
           frame08(w.Frame08->isEnabled()),
           shori(look_of(w.lblShori)),
@@ -107,6 +109,7 @@ struct BeforeOpening {
           dx2(look_of(w.lblDX2)) {}
 
     void put_back(Wavecart& w) const {
+        display.put_back();
         w.st().input = input;
         w.st().prov = prov;
         w.Frame08->setEnabled(frame08);
@@ -115,6 +118,7 @@ struct BeforeOpening {
         put_look(w.lblDX2, dx2);
     }
 
+    EnabledStates display;
     InputDescription input;
     ProvinceChoice prov;
     bool frame08;

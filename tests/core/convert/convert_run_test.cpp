@@ -9,6 +9,7 @@
 #include "core/frame/codepage.h"
 #include "core/frame/paths.h"
 #include "core/input/input_open.h"
+#include "core/input/output_names.h"
 #include "core/pipeline/convert.h"
 #include "core/pipeline/dup_list.h"
 #include "core/pipeline/entity_tables.h"
@@ -936,6 +937,54 @@ TEST(ConvertRun, AStandingRecordsReportNameStopsNoOtherLogAndAPutBackTakesTheWor
     Main(st, b.folder.prog());
     for (const std::string& n : names_in(logs)) EXPECT_FALSE(is_run_work_file(logs / n)) << n;
     EXPECT_TRUE(fs::exists(b.folder.prog() / "Henkan_Result" / "Henkan_240310_083016_2.txt"));
+}
+
+// A Convert refused before it goes on leaves every file beside the log as it was, those named
+// like its work copies too, which are then the user's own: where a record stands for the log's
+// files (the log's folder moved away after a cut Convert and a folder made again at its path,
+// with the log and the user's files), and where a name it would keep does not fit (a Cabrillo
+// log's zLog copy).
+TEST(ConvertRun, AConvertRefusedBeforeItGoesOnLeavesEveryFileBesideTheLog) {
+    // Files of the user's own under the names a Convert's work copies take beside the log.
+    auto lay_users_files = [](const fs::path& log) {
+        for (const char* suffix : {"_h.csv", "_h0.csv", "_c.csv", "_c0.csv"})
+            test::write_file(replace_extension_with(log, suffix), std::string("the user's ") + suffix + "\r\n");
+        for (const char* name : {"contest_n_1.csv", "hamlog_n_1.csv"})
+            test::write_file(log.parent_path() / name, std::string("the user's ") + name + "\r\n");
+    };
+    {
+        SCOPED_TRACE("a record standing");
+        Bench b;
+        b.open("cq6.all", "all");
+        convert_then_kill_the_next(b);
+        const fs::path logs = b.folder.logs();
+        fs::rename(logs, logs.parent_path() / "away");
+        fs::create_directories(logs);
+        fs::copy_file(test::fixture("convert/cq6.all"), logs / "cq6.all");
+        lay_users_files(logs / "cq6.all");
+        b.use_log(logs / "cq6.all", "all");
+        const std::map<std::string, std::string> before = files_in(logs);
+        b.ui.answer(vbOK);
+        EXPECT_EQ(b.convert().end, End::Stopped);
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text.rfind("前回の変換（" + path_text(logs / "cq6.all") + "）が途中で止まっていました。", 0), 0u)
+            << b.ui.boxes[0].text;
+        EXPECT_EQ(files_in(logs), before);
+    }
+    {
+        SCOPED_TRACE("a name that does not fit");
+        Bench b;
+        const fs::path in = b.folder.logs() / (std::string(245, 'L') + ".cbr");
+        fs::copy_file(test::fixture("convert/cq6.cbr"), in);
+        lay_users_files(in);
+        b.use_log(in, "cbr");
+        b.st.input.cbr_txt_flag = true;
+        const std::map<std::string, std::string> before = files_in(b.folder.logs());
+        b.ui.answer(vbOK);
+        EXPECT_EQ(b.convert().end, End::Stopped);
+        EXPECT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(files_in(b.folder.logs()), before);
+    }
 }
 
 // Before anything is written, a Convert checks that every name it keeps fits a file name: a

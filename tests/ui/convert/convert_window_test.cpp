@@ -234,8 +234,9 @@ TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
     EXPECT_EQ(w.lblShori->text(), u("　処理終了"));
 }
 
-// A second Convert: the earlier results' viewers and grid editors open from nothing while the
-// run replaces their files, and open again after it.
+// A second Convert: the earlier results' viewers and grid editors, the viewers of the zLog
+// copies among them (the ALL log's TXT copy the run writes, and the other copies beside it),
+// open from nothing while the run replaces their files, and open again after it.
 TEST(ConvertWindowLock, TheEarlierResultsOpenFromNothingWhileTheRunReplacesThem) {
     struct EditorsWatched : public test::ScriptedUi {
         void progress(long value) override {
@@ -244,7 +245,9 @@ TEST(ConvertWindowLock, TheEarlierResultsOpenFromNothingWhileTheRunReplacesThem)
             seen = true;
             for (QObject* o : {static_cast<QObject*>(w->cmdDisp_ham_n_new), static_cast<QObject*>(w->cmdDisp_con_n_new),
                                static_cast<QObject*>(w->mnuDisp_ham_n_new), static_cast<QObject*>(w->mnuDisp_dup),
-                               static_cast<QObject*>(w->Toolbar1_Buttons(u("hamlog_n")))})
+                               static_cast<QObject*>(w->Toolbar1_Buttons(u("hamlog_n"))),
+                               static_cast<QObject*>(w->mnuDisp_za2t), static_cast<QObject*>(w->mnuDisp_zt2a),
+                               static_cast<QObject*>(w->mnuDisp_log2a)})
                 if (o->property("enabled").toBool()) open.push_back(o->objectName().toStdString());
         }
         Wavecart* w = nullptr;
@@ -254,16 +257,22 @@ TEST(ConvertWindowLock, TheEarlierResultsOpenFromNothingWhileTheRunReplacesThem)
     WindowWatched<EditorsWatched> run;
     auto& [ui, st, folder, forms] = run;
     Wavecart& w = *ui.w;
+    for (const char* copy : {"cq6_zt2a.all", "cq6_log2a.all"}) test::write_file(folder.logs() / copy, "copy\r\n");
     ui.choose_files({path_text(folder.log("cq6.all"))});
     w.mnuOpen->trigger();
+    w.mnuMake_a2t->trigger();
+    ASSERT_TRUE(w.mnuMake_a2t->isChecked());
     w.cmdStart->click();
     ASSERT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
+    for (QAction* copy : {w.mnuDisp_za2t, w.mnuDisp_zt2a, w.mnuDisp_log2a}) ASSERT_TRUE(copy->isEnabled());
     ui.seen = false;
     w.cmdStart->click();
     EXPECT_TRUE(ui.seen);
     EXPECT_EQ(ui.open, std::vector<std::string>{});
     EXPECT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
     EXPECT_TRUE(w.cmdDisp_con_n_new->isEnabled());
+    for (QAction* copy : {w.mnuDisp_za2t, w.mnuDisp_zt2a, w.mnuDisp_log2a})
+        EXPECT_TRUE(copy->isEnabled()) << copy->objectName().toStdString();
 }
 
 // The zLog binary log carries the contest's name, which the layout's contest item puts in

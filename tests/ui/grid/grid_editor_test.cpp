@@ -4,6 +4,7 @@
 #include "ui/dialogs/frm_config.h"
 #include "ui/dialogs/frm_get_mng.h"
 #include "ui/controls.h"
+#include "tests/support/box_on_screen.h"
 #include "tests/support/refused_writes.h"
 #include "tests/ui/options/options_fixture.h"
 
@@ -877,6 +878,39 @@ TEST_F(GridEditorTest, TheEndAsksEachEditorAboutItsOwnFile) {
     EXPECT_EQ(read_file(st.input.out_name_ham_n), hn_file());
     EXPECT_EQ(read_file(st.input.out_name_con_n), hn_file_edited());
 }
+
+// The end's question through the toolbar's 終了, on the screen: Esc and its close box leave it
+// standing with the edit held; はい saves the edit, いいえ leaves the file as it was; then the
+// program ends.
+class GridEndOnScreen : public GridEditorTest, public testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        ui.show_box = nullptr;
+        GridEditorTest::TearDown();
+    }
+};
+
+TEST_P(GridEndOnScreen, TheQuestionIsAnsweredOnlyByItsButtons) {
+    const int answer = GetParam();
+    lay_phrase_lists();
+    Grid4frm* g = open4_active();
+    QTest::keyClick(g->Grid, Qt::Key_X);
+    QTest::keyClick(g->Text1, Qt::Key_Return);
+    ASSERT_TRUE(g->has_unsaved_edits());
+    ui.show_box = on_screen;
+    {
+        BoxDriver driver({press_escape(), call_close(), press_close_box(),
+                          press(answer == vbYes ? QDialogButtonBox::Yes : QDialogButtonBox::No)});
+        EXPECT_THROW(main->Toolbar1_ButtonClick(u("終了")), ProgramEnded);
+        EXPECT_EQ(driver.stood, (std::vector<std::string>{"Esc", "close()", "close box"}));
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, save_question(st.input.out_name_ham_n));
+    EXPECT_EQ(read_file(st.input.out_name_ham_n), answer == vbYes ? hn_file_edited() : hn_file());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GridEndOnScreen, testing::Values(vbYes, vbNo),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == vbYes ? "yes" : "no"; });
 
 // The editing help says lower case is made upper case: typed single-byte lower case goes
 // into the cell and the file in upper case, in every column, while double-byte characters

@@ -4,6 +4,7 @@
 #include "ui/dialogs/grid_editor.h"
 
 #include "core/frame/paths.h"
+#include "tests/support/box_on_screen.h"
 #include "tests/support/convert_folder.h"
 #include "tests/support/files.h"
 #include "tests/support/refused_writes.h"
@@ -12,11 +13,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
 
 namespace wavecart {
 namespace {
@@ -47,6 +50,7 @@ protected:
         test::write_file(folder.logs() / "other_hn.csv", kOtherLogRecords);
     }
     void TearDown() override {
+        ui.show_box = nullptr;  // no box of the windows' closing is shown on the screen
         forms.unload_all();
         Forms::destroy_unloaded();
     }
@@ -103,21 +107,86 @@ TEST_P(GridOtherLog, TheQuestionNamesTheEditorsOwnFileAndTheOtherLogsFileStaysAs
     EXPECT_FALSE(forms.is_loaded<Grid4frm>());
 }
 
+// The question on the screen is answered only by its buttons: Esc and its close box leave it
+// standing with the edit held; then はい saves the edit, いいえ leaves the file as it was, and
+// the other log is taken.
+TEST_P(GridOtherLog, EscAndTheQuestionsCloseBoxLeaveItStandingUntilItsButton) {
+    const int answer = GetParam();
+    Wavecart& w = *forms.get<Wavecart>();
+    ASSERT_NE(edit_first(w), nullptr);
+    ui.show_box = test::on_screen;
+    ui.choose_files({path_text(other)});
+    {
+        test::BoxDriver driver({test::press_escape(), test::call_close(), test::press_close_box(),
+                                test::press(answer == vbYes ? QDialogButtonBox::Yes : QDialogButtonBox::No)});
+        w.Toolbar1_ButtonClick(u("開く"));
+        EXPECT_EQ(driver.stood, (std::vector<std::string>{"Esc", "close()", "close box"}));
+    }
+    Forms::destroy_unloaded();
+
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].buttons, vbYesNo);
+    EXPECT_EQ(st.input.in_name, other);
+    EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), answer == vbYes ? kFirstLogEdited : kFirstLogRecords);
+    EXPECT_FALSE(forms.is_loaded<Grid4frm>());
+}
+
+// The display commands of the log open now, by name: its viewers and grid editors, and the
+// viewers of its results.
+std::map<std::string, bool> display_commands(Wavecart& w) {
+    std::map<std::string, bool> out;
+    for (QObject* o : {static_cast<QObject*>(w.mnuDisp_in), static_cast<QObject*>(w.cmdDisp_in),
+                       static_cast<QObject*>(w.mnuDisp_con_n_new), static_cast<QObject*>(w.cmdDisp_con_n_new),
+                       static_cast<QObject*>(w.mnuDisp_ham_n_new), static_cast<QObject*>(w.cmdDisp_ham_n_new),
+                       static_cast<QObject*>(w.mnuDisp_dup), static_cast<QObject*>(w.mnuDisp_za2t),
+                       static_cast<QObject*>(w.mnuDisp_zt2a), static_cast<QObject*>(w.mnuDisp_log2a)})
+        out[o->objectName().toStdString()] = o->property("enabled").toBool();
+    for (const char* key : {"入力ﾌｧｲﾙ", "contest_n", "hamlog_n", "＊．ｄｕｐ"})
+        out[key] = w.Toolbar1_Buttons(u(key))->isEnabled();
+    return out;
+}
+
+// A log opener: the toolbar's "開 t , a", or an entry of the File menu chosen in the open menu.
+struct Opener {
+    const char* name;
+    void (*open)(Wavecart& w);
+};
+
+const Opener kOpeners[] = {
+    {"toolbar", [](Wavecart& w) { w.Toolbar1_ButtonClick(u("開く")); }},
+    {"file_menu",
+     [](Wavecart& w) {
+         w.mnuFile->popup(w.mapToGlobal(QPoint(0, 0)));
+         w.mnuFile->setActiveAction(w.mnuOpen);
+         QTest::keyClick(w.mnuFile, Qt::Key_Return);
+     }},
+};
+
+class GridOtherLogOpener : public GridOtherLogBase, public testing::WithParamInterface<int> {};
+
 // When the editor's save fails, the other log is not taken: the first log stays open with
-// its labels, the editor keeps its edits, and the display command shows that editor, on the
-// file of the log that is open. The next try asks again.
-TEST_F(GridOtherLogBase, ASaveThatFailsKeepsTheLogOpenAndItsEditor) {
+// its labels and display commands, the editor keeps its edits, and the display command shows
+// that editor, on the file of the log that is open. The next try asks again.
+TEST_P(GridOtherLogOpener, ASaveThatFailsKeepsTheLogOpenAndItsEditor) {
+    const Opener& opener = kOpeners[GetParam()];
+    test::write_file(folder.logs() / "first_cn.csv", kFirstLogRecords);
+    test::write_file(folder.logs() / "first_za2t.txt", "copy\r\n");
     Wavecart& w = *forms.get<Wavecart>();
     Grid4frm* g = edit_first(w);
     ASSERT_NE(g, nullptr);
     const QString label = w.lblIn_name->text();
     const QString count = w.Label37->text();
+    const std::map<std::string, bool> commands = display_commands(w);
+    ASSERT_TRUE(commands.at("mnuDisp_in"));
+    ASSERT_TRUE(commands.at("cmdDisp_con_n_new"));
+    ASSERT_TRUE(commands.at("hamlog_n"));
+    ASSERT_TRUE(commands.at("mnuDisp_za2t"));
     {
         const test::RefusedWrites refused("first_hn.csv", WriteStep::Write, ENOSPC);
         ui.answer(vbYes);
         ui.answer(vbOK);  // the write failure
         ui.choose_files({path_text(other)});
-        w.Toolbar1_ButtonClick(u("開く"));
+        opener.open(w);
     }
     Forms::destroy_unloaded();
 
@@ -129,6 +198,7 @@ TEST_F(GridOtherLogBase, ASaveThatFailsKeepsTheLogOpenAndItsEditor) {
     EXPECT_EQ(st.input.out_name_ham_n, folder.logs() / "first_hn.csv");
     EXPECT_EQ(w.lblIn_name->text(), label);
     EXPECT_EQ(w.Label37->text(), count);
+    EXPECT_EQ(display_commands(w), commands);
     ASSERT_EQ(forms.find<Grid4frm>(), g);
     EXPECT_TRUE(g->has_unsaved_edits());
     EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), kFirstLogRecords);
@@ -141,13 +211,69 @@ TEST_F(GridOtherLogBase, ASaveThatFailsKeepsTheLogOpenAndItsEditor) {
     ui.boxes.clear();
     ui.answer(vbYes);
     ui.choose_files({path_text(other)});
-    w.Toolbar1_ButtonClick(u("開く"));
+    opener.open(w);
     Forms::destroy_unloaded();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(st.input.in_name, other);
     EXPECT_EQ(test::read_file(folder.logs() / "first_hn.csv"), kFirstLogEdited);
     EXPECT_FALSE(forms.is_loaded<Grid4frm>());
 }
+
+// A log that cannot be read (a folder chosen in its place) is told, and the log open before
+// stays with its display commands, whichever opener chose it.
+TEST_P(GridOtherLogOpener, ALogThatCannotBeReadKeepsTheDisplayCommands) {
+    const Opener& opener = kOpeners[GetParam()];
+    Wavecart& w = *forms.get<Wavecart>();
+    open(w, first);
+    const std::map<std::string, bool> commands = display_commands(w);
+    ASSERT_TRUE(commands.at("cmdDisp_ham_n_new"));
+    const fs::path folder_chosen = folder.logs() / "folder.all";
+    fs::create_directories(folder_chosen);
+    ui.answer(vbOK);
+    ui.choose_files({path_text(folder_chosen)});
+    opener.open(w);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(path_text(folder_chosen)), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(st.input.in_name, first);
+    EXPECT_EQ(display_commands(w), commands);
+}
+
+// The display commands the File menu greyed, as they were before it, are no longer the log's
+// once the menu has closed with no command chosen: after a Convert then (which writes output
+// file 1), a failed save on another log from the toolbar keeps them as the Convert left them.
+TEST_F(GridOtherLogBase, AFailedSaveKeepsTheCommandsOfNowNotOfAnEarlierFileMenu) {
+    Wavecart& w = *forms.get<Wavecart>();
+    open(w, first);
+    ASSERT_FALSE(w.cmdDisp_con_n_new->isEnabled());
+    w.mnuFile->popup(w.mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(w.mnuFile, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    w.cmdStart->click();
+    ASSERT_TRUE(w.cmdDisp_con_n_new->isEnabled());
+    for (const auto& b : ui.boxes) ADD_FAILURE() << b.text;
+    ui.boxes.clear();
+    w.Toolbar1_ButtonClick(u("hamlog_n"));
+    Grid4frm* g = forms.find<Grid4frm>();
+    ASSERT_NE(g, nullptr);
+    g->set_current(1, 1);
+    g->CellEditOpen(U'X');
+    g->CellEditCommit();
+    const std::map<std::string, bool> commands = display_commands(w);
+    {
+        const test::RefusedWrites refused("first_hn.csv", WriteStep::Write, ENOSPC);
+        ui.answer(vbYes);
+        ui.answer(vbOK);  // the write failure
+        ui.choose_files({path_text(other)});
+        w.Toolbar1_ButtonClick(u("開く"));
+    }
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(st.input.in_name, first);
+    EXPECT_EQ(display_commands(w), commands);
+    ui.answer(vbNo);  // the edit given up as the windows close
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, GridOtherLogOpener, testing::Range(0, static_cast<int>(std::size(kOpeners))),
+                         [](const testing::TestParamInfo<int>& info) { return kOpeners[info.param].name; });
 
 INSTANTIATE_TEST_SUITE_P(Answers, GridOtherLog, testing::Values(vbYes, vbNo),
                          [](const testing::TestParamInfo<int>& info) { return info.param == vbYes ? "yes" : "no"; });
