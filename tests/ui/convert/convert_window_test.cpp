@@ -235,8 +235,9 @@ TEST(ConvertWindowLock, InputOptionsAndLayoutCommandsAreOffWhileTheRunGoes) {
 }
 
 // A second Convert: the earlier results' viewers and grid editors, the viewers of the zLog
-// copies among them (the ALL log's TXT copy the run writes, and the other copies beside it),
-// open from nothing while the run replaces their files, and open again after it.
+// copies among them (the ALL log's TXT copy the run writes, and the other copies beside it) and
+// of the manager look-up file, open from nothing while the run replaces their files, and open
+// again after it.
 TEST(ConvertWindowLock, TheEarlierResultsOpenFromNothingWhileTheRunReplacesThem) {
     struct EditorsWatched : public test::ScriptedUi {
         void progress(long value) override {
@@ -247,7 +248,8 @@ TEST(ConvertWindowLock, TheEarlierResultsOpenFromNothingWhileTheRunReplacesThem)
                                static_cast<QObject*>(w->mnuDisp_ham_n_new), static_cast<QObject*>(w->mnuDisp_dup),
                                static_cast<QObject*>(w->Toolbar1_Buttons(u("hamlog_n"))),
                                static_cast<QObject*>(w->mnuDisp_za2t), static_cast<QObject*>(w->mnuDisp_zt2a),
-                               static_cast<QObject*>(w->mnuDisp_log2a)})
+                               static_cast<QObject*>(w->mnuDisp_log2a), static_cast<QObject*>(w->mnuDisp_Get_Mng_result),
+                               static_cast<QObject*>(w->cmdDisp_Get_Mng_result)})
                 if (o->property("enabled").toBool()) open.push_back(o->objectName().toStdString());
         }
         Wavecart* w = nullptr;
@@ -258,21 +260,25 @@ TEST(ConvertWindowLock, TheEarlierResultsOpenFromNothingWhileTheRunReplacesThem)
     auto& [ui, st, folder, forms] = run;
     Wavecart& w = *ui.w;
     for (const char* copy : {"cq6_zt2a.all", "cq6_log2a.all"}) test::write_file(folder.logs() / copy, "copy\r\n");
+    // An earlier look-up's result file of this log, its first line naming the log.
+    test::write_file(folder.logs() / "cq6.mng_rslt", path_text(folder.log("cq6.all")) + "\r\nearlier look-up\r\n");
     ui.choose_files({path_text(folder.log("cq6.all"))});
     w.mnuOpen->trigger();
     w.mnuMake_a2t->trigger();
     ASSERT_TRUE(w.mnuMake_a2t->isChecked());
     w.cmdStart->click();
     ASSERT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
-    for (QAction* copy : {w.mnuDisp_za2t, w.mnuDisp_zt2a, w.mnuDisp_log2a}) ASSERT_TRUE(copy->isEnabled());
+    for (QAction* copy : {w.mnuDisp_za2t, w.mnuDisp_zt2a, w.mnuDisp_log2a, w.mnuDisp_Get_Mng_result})
+        ASSERT_TRUE(copy->isEnabled()) << copy->objectName().toStdString();
     ui.seen = false;
     w.cmdStart->click();
     EXPECT_TRUE(ui.seen);
     EXPECT_EQ(ui.open, std::vector<std::string>{});
     EXPECT_TRUE(w.cmdDisp_ham_n_new->isEnabled());
     EXPECT_TRUE(w.cmdDisp_con_n_new->isEnabled());
-    for (QAction* copy : {w.mnuDisp_za2t, w.mnuDisp_zt2a, w.mnuDisp_log2a})
+    for (QAction* copy : {w.mnuDisp_za2t, w.mnuDisp_zt2a, w.mnuDisp_log2a, w.mnuDisp_Get_Mng_result})
         EXPECT_TRUE(copy->isEnabled()) << copy->objectName().toStdString();
+    EXPECT_TRUE(w.cmdDisp_Get_Mng_result->isEnabled());
 }
 
 // The zLog binary log carries the contest's name, which the layout's contest item puts in
