@@ -72,11 +72,12 @@ void lock_commands(Wavecart& w, RunLock& lock) {
     lock.add(w.txtQSL_S);
     // The earlier results' viewers and grid editors: the run replaces those files, and an
     // editor opened meanwhile would hold their earlier text and save it over the new.
-    for (QObject* o : w.display_group()) lock.add(o);
-    // The viewers of the zLog copies of the log and of its manager look-up file, which the run
-    // replaces with the rest.
-    for (QAction* a : {w.mnuDisp_zt2a, w.mnuDisp_za2t, w.mnuDisp_log2a, w.mnuDisp_Get_Mng_result}) lock.add(a);
-    lock.add(w.cmdDisp_Get_Mng_result);
+    for (QObject* o : w.display_commands()) lock.add(o);
+    // The viewers of the other zLog copies of the log and of its manager look-up file, which
+    // the run replaces with the rest.
+    for (QObject* o : {static_cast<QObject*>(w.mnuDisp_zt2a), static_cast<QObject*>(w.mnuDisp_za2t),
+                       static_cast<QObject*>(w.mnuDisp_Get_Mng_result), static_cast<QObject*>(w.cmdDisp_Get_Mng_result)})
+        lock.add(o);
     // The remarks layout.
     for (const auto& [i, b] : w.Command1) lock.add(b);
     for (const auto& [i, l] : w.lblRmks1) lock.add(l);
